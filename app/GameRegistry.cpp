@@ -1,0 +1,8 @@
+#include "app/GameRegistry.h"
+
+#include "engine/Resources.h"
+
+void RegisterGameComponents() {
+    // Game components register here as they arrive, e.g.
+    // engine::ComponentRegistry::Register<Board>("Board");
+}

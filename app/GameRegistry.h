@@ -1,0 +1,3 @@
+#pragma once
+// Makes every game component known to templates and scene files by its type name.
+void RegisterGameComponents();

@@ -1,0 +1,114 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+template <class T>
+bool ParseNumber(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end;
+}
+}  // namespace
+
+const char* Usage() {
+    return "usage: bakeshop [options]\n"
+           "  --data-dir DIR      save file and preferences (default: the per-user data folder)\n"
+           "  --scene NAME        open this scene first\n"
+           "  --level N           play level N\n"
+           "  --level-file FILE   play a level file from anywhere\n"
+           "  --headless          no window, no sound, virtual time\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --screenshot FILE   write the last frame as PNG\n"
+           "  --size WxH          screen size in pixels (default 720x1280)\n"
+           "  --seed N            seed of the random generators\n"
+           "  --autoplay POLICY   a bot plays (random, greedy)\n"
+           "  --stats             print frame statistics as one JSON line at exit\n"
+           "  --record FILE       record touches and board hashes\n"
+           "  --replay FILE       replay a recording and check it\n"
+           "  --help              this text\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--stats") o.stats = true;
+        else if (a == "--help" || a == "-h") {
+            error = "help";
+            return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.level) || o.level < 1) {
+                error = "--level needs a level number, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--level-file") {
+            if (!value(v)) return std::nullopt;
+            o.levelFile = v;
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            o.seconds = std::strtod(v, &end);
+            if (!end || *end || o.seconds < 0) {
+                error = "--seconds needs a number of seconds, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            std::string s = v;
+            size_t x = s.find('x');
+            if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), o.width) ||
+                !ParseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+                o.height > 8192) {
+                error = "--size needs WIDTHxHEIGHT, not \"" + s + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            uint64_t seed = 0;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed needs a whole number, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            o.autoplay = v;
+            if (o.autoplay != "random" && o.autoplay != "greedy") {
+                error = "--autoplay knows the policies random and greedy, not \"" + o.autoplay + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--record") {
+            if (!value(v)) return std::nullopt;
+            o.record = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return std::nullopt;
+            o.replay = v;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,138 @@
+// bakeshop: the game program. Parses the command line, picks the backend, runs the frames.
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "app/Demo.h"
+#include "app/GameRegistry.h"
+#include "app/Options.h"
+#include "engine/Engine.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/sdl/Backends.h"
+
+using namespace engine;
+
+namespace {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+std::string AssetsDir() {
+    if (const char* env = std::getenv("BAKESHOP_ASSETS"); env && *env) return env;
+    return BAKESHOP_ASSETS_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    std::string error;
+    auto parsed = ParseOptions(argc, argv, error);
+    if (!parsed) {
+        if (error == "help") {
+            std::fputs(Usage(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "bakeshop: %s\n%s", error.c_str(), Usage());
+        return 2;
+    }
+    Options opt = *parsed;
+
+    std::filesystem::path dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : std::filesystem::path(opt.dataDir);
+    if (!Application::SetPersistentDataPath(dataDir, error)) {
+        std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
+        return 3;
+    }
+
+    Engine::InitResources(AssetsDir(), BAKESHOP_ASSETS_GEN_DIR);
+    Random::SeedAll(opt.seed ? *opt.seed
+                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    PlayerPrefs::Load();
+    RegisterGameComponents();
+    RegisterDemo();
+
+    std::unique_ptr<Platform> platform;
+    headless::HeadlessPlatform* headlessPlatform = nullptr;
+    if (opt.headless) {
+        Screen::SetSize(opt.width, opt.height);
+        auto h = std::make_unique<headless::HeadlessPlatform>();
+        if (!opt.screenshot.empty()) {
+            auto r = sdl::CreateOffscreenRenderer(opt.width, opt.height, error);
+            if (!r) {
+                std::fprintf(stderr, "bakeshop: cannot draw off-screen: %s\n", error.c_str());
+                return 1;
+            }
+            h->SetRenderer(std::move(r));
+        }
+        headlessPlatform = h.get();
+        platform = std::move(h);
+        // Without an end a headless run would never stop.
+        if (opt.seconds < 0 && opt.autoplay.empty() && opt.replay.empty()) opt.seconds = 10;
+    } else {
+        sdl::WindowOptions w;
+        if (opt.width != 720 || opt.height != 1280) {
+            w.width = opt.width;
+            w.height = opt.height;
+        }
+        platform = sdl::CreateWindowPlatform(w, error);
+        if (!platform) {
+            std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    std::string first = opt.scene;
+    if (first.empty()) first = SceneManager::HasScene("Splash") ? "Splash" : "Demo";
+    SceneManager::LoadScene(first);
+    if (!SceneManager::ApplyPending()) {
+        std::fprintf(stderr, "bakeshop: scene \"%s\" does not exist\n", first.c_str());
+        return 1;
+    }
+
+    std::vector<double> frameMs;
+    double firstFrameMs = -1;
+    while (!Input::QuitRequested()) {
+        if (opt.seconds >= 0 && Time::timeAsDouble() + 1e-9 >= opt.seconds) break;
+        double cpu = ThreadCpuMs();
+        Engine::Frame(*platform);
+        frameMs.push_back(ThreadCpuMs() - cpu);
+        if (firstFrameMs < 0)
+            firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    }
+
+    int rc = 0;
+    if (!opt.screenshot.empty()) {
+        Renderer* r = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
+        if (r) r->Render(BuildDrawList(), Camera::main().background);
+        if (!r || !r->SavePng(opt.screenshot)) {
+            std::fprintf(stderr, "bakeshop: cannot write the screenshot %s\n", opt.screenshot.c_str());
+            rc = 1;
+        }
+    }
+    Engine::Shutdown();
+
+    if (opt.stats) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("{\"frames\":%zu,\"medianFrameMs\":%.3f,\"p99FrameMs\":%.3f,\"peakRssMb\":%.1f,\"firstFrameMs\":%.1f}\n",
+                    frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
+                    static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
+    }
+    platform.reset();
+    return rc;
+}

@@ -1,0 +1,80 @@
+#include "engine/Engine.h"
+
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+double g_fixedAccumulator = 0;
+}
+
+void Engine::InitResources(const std::string& assetsDir, const std::string& generatedDir) {
+    Resources::SetRoots({assetsDir, generatedDir});
+    if (auto text = Resources::LoadText("SortingLayers")) {
+        try {
+            auto names = Json::parse(*text);
+            if (names.is_array()) {
+                std::vector<std::string> list;
+                for (auto& n : names)
+                    if (n.is_string()) list.push_back(n.get<std::string>());
+                SortingLayers::Set(list);
+            }
+        } catch (const Json::exception& e) {
+            Log::Info("SortingLayers: ", e.what());
+        }
+    }
+}
+
+void Engine::Frame(Platform& platform) {
+    const double dt = platform.NextFrameDelta();
+    Time::Advance(dt);
+
+    platform.PumpEvents();
+    for (const InputEvent& e : Input::BeginFrame()) {
+        if (e.type == InputEvent::Type::Pause) World::Get().BroadcastPause(true);
+        if (e.type == InputEvent::Type::Resume) World::Get().BroadcastPause(false);
+    }
+    UI::ProcessPointer();
+
+    World::Get().StartAndUpdate();
+
+    g_fixedAccumulator += dt;
+    while (g_fixedAccumulator + 1e-9 >= Time::fixedDeltaTime) {
+        g_fixedAccumulator -= Time::fixedDeltaTime;
+        Routines::RunFixedSteps(Time::timeAsDouble() - g_fixedAccumulator);
+    }
+    Routines::RunDue();
+
+    Tweens::Update(static_cast<float>(dt));
+
+    if (Renderer* r = platform.renderer()) {
+        r->Render(BuildDrawList(), Camera::main().background);
+        platform.Present();
+    }
+
+    Routines::RunEndOfFrame();
+
+    World::Get().FlushDestroys();
+    PlayerPrefs::SaveIfDirty();
+    SceneManager::ApplyPending();
+}
+
+void Engine::Shutdown() {
+    World::Get().BroadcastQuit();
+    PlayerPrefs::SaveIfDirty();
+    World::Get().Clear();
+    Routines::Clear();
+    Tweens::Clear();
+    ParticlePool::Clear();
+}
+
+void Engine::ResetForTest() {
+    World::Get().Clear();
+    Routines::Clear();
+    Tweens::Clear();
+    ParticlePool::Clear();
+    Input::Reset();
+    Time::Reset();
+    g_fixedAccumulator = 0;
+}
+
+}  // namespace engine

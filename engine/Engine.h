@@ -1,0 +1,61 @@
+#pragma once
+// The engine seam: everything the game reaches of the platform goes through engine/.
+//
+// Frame order, the same in the window and headless (tests rely on it):
+//   1. the clock advances by the frame's delta
+//   2. input: the backend's events are applied (Input), then UI buttons see the pointer
+//   3. Start of new components, then Update of every active, enabled component (creation order)
+//   4. fixed steps: routines waiting for FixedStep, once per 0.02 s of game time that passed
+//   5. routines due this frame (waits that ended, next-frame waits, finished awaited routines)
+//   6. tweens
+//   7. render (when something renders)
+//   8. end-of-frame routines
+//   9. deferred destroys, then preference writes, then a pending scene load
+//
+// Scenes are data files under assets/Scenes/ (see Scene.h); programs may register builders too.
+#include <memory>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Files.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Particles.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+
+namespace engine {
+
+// A backend: where frames come from and where they go.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Queues this frame's input events (Input::Queue).
+    virtual void PumpEvents() = 0;
+    // Seconds since the previous frame: measured in the window, a fixed step headless.
+    virtual double NextFrameDelta() = 0;
+    virtual Renderer* renderer() = 0;  // nullptr when nothing is drawn
+    virtual void Present() {}
+    virtual bool headless() const = 0;
+};
+
+namespace Engine {
+// Runs one frame in the documented order.
+void Frame(Platform& platform);
+// Sets up resources roots and sorting layers from "SortingLayers".
+void InitResources(const std::string& assetsDir, const std::string& generatedDir);
+// Ends the run: tells components the application quits, writes preferences, destroys everything.
+void Shutdown();
+// Destroys every object, routine and tween and resets the clock (between tests).
+void ResetForTest();
+}  // namespace Engine
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+std::string& DataPath() {
+    static std::string p;
+    return p;
+}
+bool (*g_beforeRename)() = nullptr;
+}  // namespace
+
+fs::path Application::DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "bakeshop";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/bakeshop";
+    return fs::current_path() / "bakeshop-data";
+}
+
+bool Application::SetPersistentDataPath(const fs::path& folder, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        error = "data folder " + folder.string() + " cannot be created: " + (ec ? ec.message() : "not a folder");
+        return false;
+    }
+    fs::path probe = folder / ".write-test";
+    if (!WriteFileAtomic(probe, "ok")) {
+        error = "data folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    fs::remove(probe, ec);
+    DataPath() = folder.string();
+    return true;
+}
+
+const std::string& Application::persistentDataPath() { return DataPath(); }
+
+bool WriteFileAtomic(const fs::path& file, const std::string& bytes) {
+    fs::path tmp = file;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (g_beforeRename && !g_beforeRename()) return false;  // as if the program died here
+    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void SetBeforeRenameHookForTest(bool (*hook)()) { g_beforeRename = hook; }
+
+}  // namespace engine

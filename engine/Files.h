@@ -1,0 +1,27 @@
+#pragma once
+// The persistent data folder and atomic file writes.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+namespace Application {
+// Creates the folder if needed and checks that it can be written. On failure returns false and
+// sets `error` to one line saying why.
+bool SetPersistentDataPath(const std::filesystem::path& folder, std::string& error);
+const std::string& persistentDataPath();
+// The platform's per-user data folder for the game ($XDG_DATA_HOME/bakeshop or ~/.local/share/bakeshop).
+std::filesystem::path DefaultDataPath();
+}  // namespace Application
+
+// Writes a whole file so that a crash at any moment leaves either the old or the new contents:
+// a temporary file beside it is written, flushed to disk and renamed over the target.
+bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// Test seam: a hook run after the temporary file is flushed and before the rename; returning false
+// abandons the write there, as a crash at that moment would.
+void SetBeforeRenameHookForTest(bool (*hook)());
+
+}  // namespace engine

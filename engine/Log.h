@@ -1,0 +1,34 @@
+#pragma once
+// Diagnostic log. Lines go to standard error; tests may install a sink to read them.
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace Log {
+void Write(const std::string& line);
+// Replace the destination of log lines (nullptr restores standard error).
+void SetSink(std::function<void(const std::string&)> sink);
+
+template <class... Args>
+void Info(const Args&... args) {
+    std::ostringstream out;
+    (out << ... << args);
+    Write(out.str());
+}
+}  // namespace Log
+
+// Fills "{0}", "{1}", ... placeholders with the given values, in the style of the log texts the
+// game uses ("{0} {1}").
+std::string FormatPlaceholders(const std::string& pattern, const std::vector<std::string>& values);
+
+template <class T>
+std::string ToText(const T& v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,291 @@
+#include "engine/Object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Routine.h"
+#include "engine/World.h"
+
+namespace engine {
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+namespace detail {
+bool SlotAlive(SlotRef ref) {
+    auto& slots = World::Get().slots;
+    return ref.index != 0 && ref.index < slots.size() && slots[ref.index].generation == ref.generation;
+}
+SlotRef SlotOf(const GameObject* object) { return object->slot(); }
+SlotRef SlotOf(const Component* component) {
+    return component->gameObject() ? component->gameObject()->slot() : SlotRef{};
+}
+}  // namespace detail
+
+// ---- components -------------------------------------------------------------------------
+
+bool Component::IsActiveAndEnabled() const { return enabled && object_ && object_->activeInHierarchy(); }
+
+RoutineRef Component::StartCoroutine(Routine routine, const std::string& name) {
+    return Routines::Start(object_, std::move(routine), name);
+}
+void Component::StopCoroutine(const std::string& name) { Routines::Stop(object_, name); }
+void Component::StopAllCoroutines() { Routines::StopAll(object_); }
+
+// ---- objects ----------------------------------------------------------------------------
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+GameObject::~GameObject() = default;
+
+static Vector3 Rotate(Vector3 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+Vector3 GameObject::TransformPoint(Vector3 p) const {
+    Vector3 local = Rotate(Vector3::Scale(p, localScale), localRotation) + localPosition;
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vector3 v = Rotate(inParent - localPosition, -localRotation);
+    auto safe = [](float a, float s) { return s == 0 ? 0.0f : a / s; };
+    return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
+}
+
+Vector3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void GameObject::SetPosition(Vector3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Vector3 GameObject::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; }
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    Vector3 world = position();
+    Vector3 worldScale = lossyScale();
+    float worldRot = rotation();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(world);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
+        auto safe = [](float a, float s) { return s == 0 ? a : a / s; };
+        localScale = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+        localRotation = worldRot - (parent_ ? parent_->rotation() : 0.0f);
+    }
+    if (live_ && activeInHierarchy()) World::Get().AwakeSubtree(this);
+}
+
+GameObject* GameObject::FindChild(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto* child : children_) {
+        if (child->name != head || child->destroyed_) continue;
+        if (slash == std::string::npos) return child;
+        if (auto* found = child->FindChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (active && live_ && activeInHierarchy()) World::Get().AwakeSubtree(this);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->object_ = this;
+    components_.push_back(std::move(component));
+    if (live_ && activeInHierarchy() && !raw->awoken_) {
+        raw->awoken_ = true;
+        raw->Awake();
+    }
+    return raw;
+}
+
+// ---- registry ---------------------------------------------------------------------------
+
+GameObject* World::Create(const std::string& name, GameObject* parent, bool live) {
+    uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    auto& slot = slots[index];
+    slot.object = std::make_unique<GameObject>(name);
+    GameObject* object = slot.object.get();
+    object->slot_ = {index, slot.generation};
+    object->creation_ = nextCreation++;
+    object->live_ = live;
+    objects.push_back(object);
+    if (parent) object->SetParent(parent, false);
+    return object;
+}
+
+void World::MakeLive(GameObject* root) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->live_ = true;
+        for (auto* c : o->children_) stack.push_back(c);
+    }
+    if (root->activeInHierarchy()) AwakeSubtree(root);
+}
+
+void World::AwakeSubtree(GameObject* object) {
+    if (!object->active_ || !object->live_ || object->destroyed_) return;
+    // Awake may add components or children; walk by index.
+    for (size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        if (c->awoken_) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+    for (size_t i = 0; i < object->children_.size(); ++i) AwakeSubtree(object->children_[i]);
+}
+
+void World::StartAndUpdate() {
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count && i < objects.size(); ++i) {
+        GameObject* o = objects[i];
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (!c->enabled || !c->awoken_ || c->started_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < count && i < objects.size(); ++i) {
+        GameObject* o = objects[i];
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->enabled && c->started_) c->Update();
+            if (o->destroyed_ || !o->activeInHierarchy()) break;
+        }
+    }
+}
+
+void World::DestroyNow(GameObject* object) {
+    // Children first, so a component's OnDestroy still finds its parent.
+    while (!object->children_.empty()) DestroyNow(object->children_.back());
+    object->destroyed_ = true;
+    for (auto& c : object->components_)
+        if (c->awoken_) c->OnDestroy();
+    Routines::EndOwnedBy(object);
+    if (object->parent_) {
+        auto& siblings = object->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        object->parent_ = nullptr;
+    }
+    auto& slot = slots[object->slot_.index];
+    ++slot.generation;
+    if (slot.generation == 0) slot.generation = 1;
+    freeSlots.push_back(object->slot_.index);
+    objects.erase(std::find(objects.begin(), objects.end(), object));
+    slot.object.reset();
+}
+
+void World::FlushDestroys() {
+    // OnDestroy may ask for more destroys; drain until none are left.
+    while (!pendingDestroy.empty()) {
+        std::vector<Handle<GameObject>> batch(pendingDestroy.begin(), pendingDestroy.end());
+        pendingDestroy.clear();
+        for (auto& h : batch)
+            if (GameObject* o = h.get()) DestroyNow(o);
+    }
+}
+
+void World::DestroySceneObjects() {
+    FlushDestroys();
+    std::vector<Handle<GameObject>> roots;
+    for (auto* o : objects)
+        if (!o->parent_ && !o->persistent_) roots.emplace_back(o);
+    for (auto& h : roots)
+        if (GameObject* o = h.get()) DestroyNow(o);
+}
+
+void World::Clear() {
+    pendingDestroy.clear();
+    std::vector<Handle<GameObject>> roots;
+    for (auto* o : objects)
+        if (!o->parent_) roots.emplace_back(o);
+    for (auto& h : roots)
+        if (GameObject* o = h.get()) DestroyNow(o);
+}
+
+void World::BroadcastPause(bool paused) {
+    std::vector<Handle<Component>> all;
+    for (auto* o : objects)
+        for (auto& c : o->components_) all.emplace_back(c.get());
+    for (auto& h : all)
+        if (Component* c = h.get()) c->OnApplicationPause(paused);
+}
+
+void World::BroadcastQuit() {
+    std::vector<Handle<Component>> all;
+    for (auto* o : objects)
+        for (auto& c : o->components_) all.emplace_back(c.get());
+    for (auto& h : all)
+        if (Component* c = h.get()) c->OnApplicationQuit();
+}
+
+// ---- free functions ---------------------------------------------------------------------
+
+GameObject* CreateObject(const std::string& name, GameObject* parent) {
+    return World::Get().Create(name, parent, true);
+}
+
+void Destroy(GameObject* object) {
+    if (!object || object->destroyed()) return;
+    World::Get().pendingDestroy.push_back(object);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    object->root()->persistent_ = true;
+}
+
+GameObject* Find(const std::string& name) {
+    for (auto* o : World::Get().objects)
+        if (!o->destroyed() && o->name == name && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+const std::vector<GameObject*>& AllObjects() { return World::Get().objects; }
+
+}  // namespace engine

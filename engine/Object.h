@@ -1,0 +1,199 @@
+#pragma once
+// Scene objects, components and weak handles.
+//
+// Every object lives in one slot of the object registry. A Handle<T> holds the slot index and the
+// slot's generation; once the object is destroyed the generation moves on and every handle to it,
+// or to one of its components, reads as empty. Anything kept across a frame is a handle; raw
+// pointers live only inside one call.
+//
+// Destroy() is deferred: the object is marked and taken apart at the end of the frame (after the
+// end-of-frame routines), so code running in the same frame may still read it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class GameObject;
+class Routine;
+struct RoutineRef;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* gameObject() const { return object_; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    // Values written in a template or scene file ("fields"); called before Awake.
+    virtual void Deserialize(const Json& /*fields*/) {}
+
+    bool enabled = true;
+    bool IsActiveAndEnabled() const;
+
+    // Routines owned by this component's object (see Routine.h).
+    RoutineRef StartCoroutine(Routine routine, const std::string& name = "");
+    void StopCoroutine(const std::string& name);
+    void StopAllCoroutines();
+
+private:
+    friend class GameObject;
+    friend struct World;
+    GameObject* object_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+struct SlotRef {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+};
+
+namespace detail {
+bool SlotAlive(SlotRef ref);
+SlotRef SlotOf(const GameObject* object);
+SlotRef SlotOf(const Component* component);
+}  // namespace detail
+
+// Weak handle to an object or to a component; empty once the object is destroyed.
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) : ptr_(target) {
+        if (target) slot_ = detail::SlotOf(target);
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}
+
+    T* get() const { return (ptr_ && detail::SlotAlive(slot_)) ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Handle& o) const { return get() == o.get(); }
+    bool operator==(const T* o) const { return get() == o; }
+    void reset() { ptr_ = nullptr; slot_ = {}; }
+
+private:
+    T* ptr_ = nullptr;
+    SlotRef slot_{};
+};
+
+class GameObject {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+
+    // Transform. Position is local to the parent; scale and z rotation (degrees) too.
+    Vector3 localPosition{};
+    Vector3 localScale{1, 1, 1};
+    float localRotation = 0;
+
+    Vector3 position() const;              // world position
+    void SetPosition(Vector3 world);       // keeps the local position consistent with the parent
+    Vector3 lossyScale() const;
+    float rotation() const;                // world z rotation
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    // Child by name, or by a path of names separated by '/'.
+    GameObject* FindChild(const std::string& path) const;
+    GameObject* root();
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    bool destroyed() const { return destroyed_; }
+    bool survivesSceneLoad() const { return persistent_; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    // Adds an already-built component (used by templates); Awake runs when the object is live.
+    Component* Attach(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : children_)
+            if (auto* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* child : children_) child->GetComponentsInChildren(out);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    SlotRef slot() const { return slot_; }
+    uint64_t creationIndex() const { return creation_; }
+
+private:
+    friend struct World;
+    friend void DontDestroyOnLoad(GameObject* object);
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool persistent_ = false;
+    bool live_ = false;  // Awake may run (false while a template is being assembled)
+    SlotRef slot_{};
+    uint64_t creation_ = 0;
+};
+
+// Object lifetime and lookup.
+GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+// Marks the object (and its children) for destruction at the end of this frame.
+void Destroy(GameObject* object);
+// Keeps the object (a root object) alive across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+// First active object with that name, searched in creation order (roots and children alike).
+GameObject* Find(const std::string& name);
+// Every live object in creation order (for render lists, hit tests and diagnostics).
+const std::vector<GameObject*>& AllObjects();
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Particle effects and the pool that hands out self-recycling instances of an effect template.
+#include <string>
+#include <vector>
+
+#include "engine/Random.h"
+#include "engine/Render.h"
+
+namespace engine {
+
+class ParticleSystem : public Component, public Drawable {
+public:
+    SpriteRef sprite;
+    int count = 12;
+    float duration = 1.0f;
+    float lifeMin = 0.3f, lifeMax = 0.6f;
+    float speedMin = 1, speedMax = 3;
+    float sizeMin = 0.1f, sizeMax = 0.25f;
+    Color color{}, endColor{1, 1, 1, 0};
+    float gravity = 0;
+    float spread = 360;   // degrees around straight up
+    float spin = 0;       // degrees per second, either way
+    std::string sortingLayerName = "Effect";
+    int sortingOrder = 0;
+    bool pooled = false;  // deactivates itself when done, ready for reuse
+
+    void Play();
+    bool IsAlive() const { return playing_; }
+    void Awake() override;
+    void Update() override;
+    void Deserialize(const Json& fields) override;
+    void CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) override;
+
+private:
+    struct Particle {
+        Vector3 pos, vel;
+        float age, life, size, angle, spin;
+    };
+    std::vector<Particle> particles_;
+    float elapsed_ = 0;
+    bool playing_ = false;
+};
+
+namespace ParticlePool {
+// A ready instance of the effect at `path`, placed at `world` and playing; nullptr when missing.
+GameObject* Spawn(const std::string& path, Vector3 world, GameObject* parent = nullptr);
+size_t PooledCount(const std::string& path);
+void Clear();
+}  // namespace ParticlePool
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/Prefs.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+struct Store {
+    // Each entry is {"type": "int"|"float"|"string", "value": ...}; the type is kept so a key read
+    // with the wrong getter answers the fallback, as the store on the phone does.
+    nlohmann::json values = nlohmann::json::object();
+    bool dirty = false;
+};
+Store& S() {
+    static Store s;
+    return s;
+}
+std::filesystem::path File() { return std::filesystem::path(Application::persistentDataPath()) / "prefs.json"; }
+
+void Put(const std::string& key, const char* type, nlohmann::json value) {
+    S().values[key] = {{"type", type}, {"value", std::move(value)}};
+    S().dirty = true;
+}
+const nlohmann::json* Get(const std::string& key, const char* type) {
+    auto it = S().values.find(key);
+    if (it == S().values.end() || !it->is_object() || it->value("type", "") != type) return nullptr;
+    auto v = it->find("value");
+    return v == it->end() ? nullptr : &*v;
+}
+}  // namespace
+
+void PlayerPrefs::SetInt(const std::string& k, int v) { Put(k, "int", v); }
+int PlayerPrefs::GetInt(const std::string& k, int fallback) {
+    auto* v = Get(k, "int");
+    return v && v->is_number_integer() ? v->get<int>() : fallback;
+}
+void PlayerPrefs::SetFloat(const std::string& k, float v) { Put(k, "float", v); }
+float PlayerPrefs::GetFloat(const std::string& k, float fallback) {
+    auto* v = Get(k, "float");
+    return v && v->is_number() ? v->get<float>() : fallback;
+}
+void PlayerPrefs::SetString(const std::string& k, const std::string& v) { Put(k, "string", v); }
+std::string PlayerPrefs::GetString(const std::string& k, const std::string& fallback) {
+    auto* v = Get(k, "string");
+    return v && v->is_string() ? v->get<std::string>() : fallback;
+}
+bool PlayerPrefs::HasKey(const std::string& k) { return S().values.contains(k); }
+void PlayerPrefs::DeleteKey(const std::string& k) {
+    if (S().values.erase(k)) S().dirty = true;
+}
+void PlayerPrefs::DeleteAll() {
+    S().values = nlohmann::json::object();
+    S().dirty = true;
+}
+
+void PlayerPrefs::Save() {
+    if (Application::persistentDataPath().empty()) return;
+    if (WriteFileAtomic(File(), S().values.dump(1))) S().dirty = false;
+    else Log::Info("preferences could not be written to ", File().string());
+}
+
+void PlayerPrefs::SaveIfDirty() {
+    if (S().dirty) Save();
+}
+
+void PlayerPrefs::Load() {
+    S() = Store{};
+    auto text = ReadWholeFile(File());
+    if (!text) return;
+    try {
+        auto parsed = nlohmann::json::parse(*text);
+        if (parsed.is_object()) S().values = std::move(parsed);
+        else throw std::runtime_error("not a JSON object");
+    } catch (const std::exception& e) {
+        auto aside = File();
+        aside += ".unreadable";
+        std::error_code ec;
+        std::filesystem::rename(File(), aside, ec);
+        Log::Info("preferences ", File().string(), " could not be read (", e.what(), "); kept as ", aside.string(),
+                  ", starting from defaults");
+    }
+}
+
+}  // namespace engine

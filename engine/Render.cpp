@@ -1,0 +1,177 @@
+#include "engine/Render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/UI.h"
+
+namespace engine {
+
+namespace {
+struct LayerTable {
+    std::vector<std::string> names{"Default"};
+    std::unordered_map<std::string, int> index{{"Default", 0}};
+};
+LayerTable& Layers() {
+    static LayerTable t;
+    return t;
+}
+int g_screenW = 720, g_screenH = 1280;
+
+}  // namespace
+
+Color ReadColor(const Json& v, Color fallback) {
+    if (!v.is_array() || v.size() < 3) return fallback;
+    for (const auto& x : v)
+        if (!x.is_number()) return fallback;
+    Color c = fallback;
+    c.r = v[0].get<float>();
+    c.g = v[1].get<float>();
+    c.b = v[2].get<float>();
+    if (v.size() > 3) c.a = v[3].get<float>();
+    return c;
+}
+Vector3 ReadSize(const Json& v) {
+    if (v.is_number()) return {v.get<float>(), v.get<float>(), 0};
+    if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
+        return {v[0].get<float>(), v[1].get<float>(), 0};
+    return {};
+}
+
+void SortingLayers::Set(std::vector<std::string> names) {
+    auto& t = Layers();
+    t.names = std::move(names);
+    t.index.clear();
+    for (size_t i = 0; i < t.names.size(); ++i) t.index[t.names[i]] = static_cast<int>(i);
+}
+
+int SortingLayers::IndexOf(const std::string& name) {
+    auto& t = Layers();
+    auto it = t.index.find(name);
+    if (it != t.index.end()) return it->second;
+    int i = static_cast<int>(t.names.size());
+    t.names.push_back(name);
+    t.index[name] = i;
+    return i;
+}
+
+// ---- sprites and colliders --------------------------------------------------------------
+
+void SpriteRenderer::SetSprite(const std::string& path) { sprite = Resources::LoadSprite(path); }
+
+Vector3 SpriteRenderer::BoundsSize() const {
+    if (size.x > 0 && size.y > 0) return size;
+    if (!sprite) return {};
+    return {sprite->width / 100.0f, sprite->height / 100.0f, 0};
+}
+
+void SpriteRenderer::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    if (auto it = f.find("image"); it != f.end() && it->is_string()) SetSprite(it->get<std::string>());
+    if (auto it = f.find("size"); it != f.end()) size = ReadSize(*it);
+    if (auto it = f.find("color"); it != f.end()) color = ReadColor(*it, color);
+    if (auto it = f.find("layer"); it != f.end() && it->is_string()) sortingLayerName = it->get<std::string>();
+    if (auto it = f.find("order"); it != f.end() && it->is_number()) sortingOrder = it->get<int>();
+    if (auto it = f.find("flipX"); it != f.end() && it->is_boolean()) flipX = it->get<bool>();
+}
+
+void Collider2D::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    if (auto it = f.find("size"); it != f.end()) size = ReadSize(*it);
+    if (auto it = f.find("radius"); it != f.end() && it->is_number()) radius = it->get<float>();
+}
+
+bool Collider2D::OverlapPoint(Vector3 world) const {
+    GameObject* o = gameObject();
+    Vector3 local = o->InverseTransformPoint(world);
+    if (radius > 0) return local.x * local.x + local.y * local.y <= radius * radius;
+    return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector3 world) {
+    Collider2D* best = nullptr;
+    std::pair<int, int> bestKey{-1, 0};
+    for (GameObject* o : AllObjects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        auto* c = o->GetComponent<Collider2D>();
+        if (!c || !c->enabled || !c->OverlapPoint(world)) continue;
+        std::pair<int, int> key{0, 0};
+        if (auto* s = o->GetComponent<SpriteRenderer>()) key = {SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder};
+        if (!best || key >= bestKey) {
+            best = c;
+            bestKey = key;
+        }
+    }
+    return best;
+}
+
+// ---- camera and screen ------------------------------------------------------------------
+
+Camera& Camera::main() {
+    static Camera camera;
+    return camera;
+}
+float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::PixelsPerUnit() const { return static_cast<float>(Screen::height()) / (2 * orthographicSize); }
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    float ppu = PixelsPerUnit();
+    return {position.x + (s.x - Screen::width() / 2.0f) / ppu, position.y + (s.y - Screen::height() / 2.0f) / ppu, 0};
+}
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
+    float ppu = PixelsPerUnit();
+    return {(w.x - position.x) * ppu + Screen::width() / 2.0f, (w.y - position.y) * ppu + Screen::height() / 2.0f, 0};
+}
+
+int Screen::width() { return g_screenW; }
+int Screen::height() { return g_screenH; }
+void Screen::SetSize(int w, int h) {
+    g_screenW = std::max(1, w);
+    g_screenH = std::max(1, h);
+}
+
+// ---- draw list --------------------------------------------------------------------------
+
+std::vector<DrawCommand> BuildDrawList() {
+    std::vector<std::pair<std::pair<int, int>, DrawCommand>> world;
+    std::vector<std::pair<std::pair<int, int>, DrawCommand>> ui;
+    const Camera& cam = Camera::main();
+    const float ppu = cam.PixelsPerUnit();
+    for (GameObject* o : AllObjects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (auto& comp : o->components()) {
+            if (!comp->enabled) continue;
+            if (auto* s = dynamic_cast<SpriteRenderer*>(comp.get())) {
+                if (!s->sprite) continue;
+                Vector3 size = Vector3::Scale(s->BoundsSize(), o->lossyScale());
+                Vector3 p = cam.WorldToScreenPoint(o->position());
+                DrawCommand cmd;
+                cmd.kind = DrawCommand::Kind::Sprite;
+                cmd.sprite.sprite = s->sprite.get();
+                cmd.sprite.cx = p.x;
+                cmd.sprite.cy = static_cast<float>(Screen::height()) - p.y;
+                cmd.sprite.w = std::fabs(size.x) * ppu;
+                cmd.sprite.h = std::fabs(size.y) * ppu;
+                cmd.sprite.angle = -o->rotation();
+                cmd.sprite.color = s->color;
+                cmd.sprite.flipX = s->flipX != (size.x < 0);
+                world.push_back({{SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder}, cmd});
+            } else if (auto* c = dynamic_cast<Canvas*>(comp.get())) {
+                c->CollectDraws(ui);
+            } else if (auto* d = dynamic_cast<Drawable*>(comp.get())) {
+                d->CollectDraws(world);
+            }
+        }
+    }
+    auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(world.begin(), world.end(), byKey);
+    std::stable_sort(ui.begin(), ui.end(), byKey);
+    std::vector<DrawCommand> out;
+    out.reserve(world.size() + ui.size());
+    for (auto& w : world) out.push_back(std::move(w.second));
+    for (auto& u : ui) out.push_back(std::move(u.second));
+    return out;
+}
+
+}  // namespace engine

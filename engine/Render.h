@@ -1,0 +1,120 @@
+#pragma once
+// What can be drawn: sprites in the scene, and the draw list a backend renders each frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+
+namespace engine {
+
+// Sorting layers in drawing order, read from "SortingLayers"; unknown names sort after them.
+namespace SortingLayers {
+void Set(std::vector<std::string> names);
+int IndexOf(const std::string& name);
+}  // namespace SortingLayers
+
+class SpriteRenderer : public Component {
+public:
+    SpriteRef sprite;
+    Vector3 size{};        // drawn size in scene units; zero means the sprite's natural size
+    Color color{};
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    bool flipX = false;
+
+    void SetSprite(const std::string& path);
+    // Drawn size in scene units before the object's scale.
+    Vector3 BoundsSize() const;
+    void Deserialize(const Json& fields) override;
+};
+
+// A box or circle for the 2D hit test.
+class Collider2D : public Component {
+public:
+    Vector3 size{0.9f, 0.9f, 0};
+    float radius = 0;  // > 0 makes it a circle
+    bool OverlapPoint(Vector3 world) const;
+    void Deserialize(const Json& fields) override;
+};
+
+namespace Physics2D {
+// The collider under a scene point that is drawn on top; nullptr when none.
+Collider2D* OverlapPoint(Vector3 world);
+}  // namespace Physics2D
+
+class Camera {
+public:
+    static Camera& main();
+    float orthographicSize = 8.0f;   // half the visible height in scene units
+    Vector3 position{};
+    Color background{0.98f, 0.93f, 0.86f, 1};
+    float aspect() const;
+    float PixelsPerUnit() const;
+    // Screen points are pixels with y measured up from the bottom edge.
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+};
+
+namespace Screen {
+int width();
+int height();
+void SetSize(int w, int h);  // backend only
+}  // namespace Screen
+
+// ---- draw list ---------------------------------------------------------------------------
+
+struct DrawSprite {
+    const Sprite* sprite = nullptr;
+    float cx = 0, cy = 0;        // centre, pixels from the top-left corner
+    float w = 0, h = 0;          // drawn size, pixels
+    float angle = 0;             // degrees clockwise on screen
+    Color color{};
+    float fill = 1;              // horizontal fill amount, 0..1
+    bool flipX = false;
+};
+struct DrawText {
+    std::string text;
+    float cx = 0, cy = 0;
+    float size = 0;              // pixels
+    Color color{};
+    Color outline{0, 0, 0, 0};
+    int align = 0;               // -1 left, 0 centre, 1 right (around cx)
+};
+struct DrawRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    Color color{};
+};
+struct DrawCommand {
+    enum class Kind { Sprite, Text, Rect } kind = Kind::Sprite;
+    DrawSprite sprite;
+    DrawText text;
+    DrawRect rect;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void Render(const std::vector<DrawCommand>& commands, Color clear) = 0;
+    virtual bool SavePng(const std::string& file) = 0;
+    virtual float MeasureText(const std::string& text, float sizePx) = 0;
+};
+
+// Anything drawn by a component that is not a sprite (UI, particles) adds itself here.
+class Drawable {
+public:
+    virtual ~Drawable() = default;
+    // Appends draw commands with their sort keys (layer index, order).
+    virtual void CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) = 0;
+};
+
+// Readers for template fields: a colour [r, g, b, a?] and a size [w, h] or a number.
+Color ReadColor(const Json& value, Color fallback);
+Vector3 ReadSize(const Json& value);
+
+// Builds this frame's draw list: world sprites and drawables sorted by layer and order, UI on top.
+std::vector<DrawCommand> BuildDrawList();
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Resources by path ("Prefabs/Cookies/blue", "Levels/12", "Sounds/swap"), looked up under the
+// resource roots in order (the source assets, then the build's generated assets). A missing
+// resource is a null result, never an error.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+// A picture: an SVG file with its natural size in SVG user units.
+struct Sprite {
+    std::string path;   // resource path
+    std::string file;   // file on disk
+    float width = 0, height = 0;
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+struct AudioClip {
+    std::string path;
+    std::string file;
+    float length = 0;   // seconds
+};
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+namespace Resources {
+void SetRoots(std::vector<std::filesystem::path> roots);
+const std::vector<std::filesystem::path>& Roots();
+// The file for a resource path with one of the extensions, or nothing.
+std::optional<std::filesystem::path> Resolve(const std::string& path, std::initializer_list<const char*> extensions);
+// A text asset (.json or .txt).
+std::optional<std::string> LoadText(const std::string& path);
+// A parsed template; nullptr when missing or unparsable (the parse error is logged once).
+const Json* LoadTemplate(const std::string& path);
+SpriteRef LoadSprite(const std::string& path);
+AudioClipRef LoadAudio(const std::string& path);
+void ClearCache();
+}  // namespace Resources
+
+// Component types that templates and scenes can name.
+namespace ComponentRegistry {
+using Factory = std::unique_ptr<Component> (*)();
+void Register(const std::string& typeName, Factory factory);
+template <class T>
+void Register(const std::string& typeName) {
+    Register(typeName, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
+}
+std::unique_ptr<Component> Create(const std::string& typeName);
+}  // namespace ComponentRegistry
+
+// Builds an object tree from a template description. Awake runs once the whole tree exists.
+GameObject* InstantiateJson(const Json& description, const std::string& defaultName, GameObject* parent);
+// Copy of the template at a resource path, named "<template>(Clone)"; nullptr when missing.
+GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
+GameObject* Instantiate(const std::string& path, Vector3 worldPosition, GameObject* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+enum class WaitKind { Running, Seconds, Frame, EndFrame, Fixed, Routine, Done };
+
+struct Entry {
+    uint64_t id = 0;
+    Routine::Handle handle;
+    Handle<GameObject> owner;
+    SlotRef ownerSlot;
+    std::string name;
+    WaitKind kind = WaitKind::Running;
+    double wake = 0;
+    uint64_t suspendPass = 0;
+    uint64_t awaited = 0;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+struct Scheduler {
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::unordered_map<uint64_t, Entry*> byId;
+    Entry* current = nullptr;
+    uint64_t nextId = 1;
+    uint64_t pass = 1;
+    bool dirty = false;
+
+    void Finish(Entry* e) {
+        if (e->handle) {
+            e->handle.destroy();
+            e->handle = nullptr;
+        }
+        e->kind = WaitKind::Done;
+        byId.erase(e->id);
+        dirty = true;
+    }
+    void Resume(Entry* e) {
+        Entry* previous = current;
+        current = e;
+        e->kind = WaitKind::Running;
+        e->running = true;
+        e->handle.resume();
+        e->running = false;
+        current = previous;
+        if (e->handle.done() || e->stopRequested) Finish(e);
+    }
+    void Suspend(WaitKind kind) {
+        assert(current && "co_await outside a started routine");
+        if (!current) std::abort();
+        current->kind = kind;
+        current->suspendPass = pass;
+    }
+    void Compact() {
+        if (!dirty) return;
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const std::unique_ptr<Entry>& e) { return e->kind == WaitKind::Done; }),
+                      entries.end());
+        dirty = false;
+    }
+    template <class Pred>
+    void RunPass(Pred due) {
+        ++pass;
+        const size_t count = entries.size();
+        for (size_t i = 0; i < count; ++i) {
+            Entry* e = entries[i].get();
+            if (e->kind == WaitKind::Done || e->running || e->suspendPass >= pass) continue;
+            if (due(*e)) Resume(e);
+        }
+        Compact();
+    }
+    void StopEntry(Entry* e) {
+        if (e->kind == WaitKind::Done) return;
+        if (e->running) e->stopRequested = true;
+        else Finish(e);
+    }
+};
+
+Scheduler& S() {
+    static Scheduler s;
+    return s;
+}
+
+constexpr double kEpsilon = 1e-6;
+
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+    std::fprintf(stderr, "unhandled exception in a routine\n");
+    std::terminate();
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (handle_) handle_.destroy();
+        handle_ = o.handle_;
+        o.handle_ = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+bool RoutineRef::Running() const { return id != 0 && S().byId.count(id) != 0; }
+void RoutineRef::await_suspend(std::coroutine_handle<>) const noexcept {
+    S().Suspend(WaitKind::Routine);
+    S().current->awaited = id;
+}
+void Wait::await_suspend(std::coroutine_handle<>) const noexcept {
+    S().Suspend(WaitKind::Seconds);
+    S().current->wake = Time::timeAsDouble() + seconds;
+}
+void NextFrame::await_suspend(std::coroutine_handle<>) const noexcept { S().Suspend(WaitKind::Frame); }
+void EndOfFrame::await_suspend(std::coroutine_handle<>) const noexcept { S().Suspend(WaitKind::EndFrame); }
+void FixedStep::await_suspend(std::coroutine_handle<>) const noexcept { S().Suspend(WaitKind::Fixed); }
+
+RoutineRef Routines::Start(GameObject* owner, Routine routine, const std::string& name) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (!owner || owner->destroyed()) {
+        h.destroy();
+        return {};
+    }
+    auto entry = std::make_unique<Entry>();
+    Entry* e = entry.get();
+    e->id = S().nextId++;
+    e->handle = h;
+    e->owner = owner;
+    e->ownerSlot = owner->slot();
+    e->name = name;
+    h.promise().id = e->id;
+    S().entries.push_back(std::move(entry));
+    S().byId[e->id] = e;
+    RoutineRef ref{e->id};
+    S().Resume(e);
+    return ref;
+}
+
+void Routines::Stop(GameObject* owner, const std::string& name) {
+    if (!owner) return;
+    SlotRef slot = owner->slot();
+    for (auto& e : S().entries)
+        if (e->ownerSlot.index == slot.index && e->ownerSlot.generation == slot.generation && e->name == name)
+            S().StopEntry(e.get());
+}
+
+void Routines::StopAll(GameObject* owner) { EndOwnedBy(owner); }
+
+void Routines::EndOwnedBy(GameObject* owner) {
+    if (!owner) return;
+    SlotRef slot = owner->slot();
+    for (auto& e : S().entries)
+        if (e->ownerSlot.index == slot.index && e->ownerSlot.generation == slot.generation) S().StopEntry(e.get());
+}
+
+void Routines::RunFixedSteps(double) {
+    S().RunPass([](const Entry& e) { return e.kind == WaitKind::Fixed; });
+}
+
+void Routines::RunDue() {
+    const double now = Time::timeAsDouble();
+    S().RunPass([now](const Entry& e) {
+        switch (e.kind) {
+            case WaitKind::Seconds: return now + kEpsilon >= e.wake;
+            case WaitKind::Frame: return true;
+            case WaitKind::Routine: return !RoutineRef{e.awaited}.Running();
+            default: return false;
+        }
+    });
+}
+
+void Routines::RunEndOfFrame() {
+    S().RunPass([](const Entry& e) { return e.kind == WaitKind::EndFrame; });
+}
+
+double Routines::NextDueTime() {
+    double next = std::numeric_limits<double>::infinity();
+    for (auto& e : S().entries) {
+        switch (e->kind) {
+            case WaitKind::Seconds: next = std::min(next, e->wake); break;
+            case WaitKind::Frame:
+            case WaitKind::EndFrame:
+            case WaitKind::Fixed: return -std::numeric_limits<double>::infinity();
+            case WaitKind::Routine:
+                if (!RoutineRef{e->awaited}.Running()) return -std::numeric_limits<double>::infinity();
+                break;
+            default: break;
+        }
+    }
+    return next;
+}
+
+size_t Routines::Count() { return S().byId.size(); }
+
+void Routines::Clear() {
+    for (auto& e : S().entries) S().StopEntry(e.get());
+    S().Compact();
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+// Routines: C++20 coroutines owned by the object that started them.
+//
+//   Routine Board::DestroyMatches() {
+//       ...
+//       co_await Wait(0.1f);          // seconds of game time
+//       co_await NextFrame();
+//       co_await EndOfFrame();        // after rendering, before deferred destroys
+//       co_await FixedStep();         // the next 0.02 s fixed step
+//       co_await StartCoroutine(Other());   // wait for another routine to end
+//   }
+//
+// A started routine runs at once up to its first co_await. Each later resumption happens in the
+// routine phase of a later frame (never twice in one pass), in the order the routines were started.
+// Destroying the owner ends its routines; their locals are destroyed, nothing after the co_await
+// runs. Keep awaitables small values and routines member or free functions: no capturing lambdas.
+#include <coroutine>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+
+class Routine {
+public:
+    struct promise_type {
+        uint64_t id = 0;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    ~Routine();
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = nullptr;
+        return h;
+    }
+
+private:
+    Handle handle_ = nullptr;
+};
+
+// Names a started routine; awaiting it waits until it has ended (at once if it already has).
+struct RoutineRef {
+    uint64_t id = 0;
+    bool Running() const;
+    bool await_ready() const noexcept { return !Running(); }
+    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct Wait {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct FixedStep {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+namespace Routines {
+RoutineRef Start(GameObject* owner, Routine routine, const std::string& name = "");
+void Stop(GameObject* owner, const std::string& name);
+void StopAll(GameObject* owner);
+void EndOwnedBy(GameObject* owner);
+// Frame phases, called by the main loop.
+void RunFixedSteps(double fixedTime);
+void RunDue();
+void RunEndOfFrame();
+// Earliest game time at which a waiting routine becomes due; +infinity if none waits on time,
+// -infinity if one waits for the next frame, the end of a frame or a fixed step.
+double NextDueTime();
+size_t Count();
+void Clear();
+}  // namespace Routines
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// One clock for the whole game. The window feeds real frame times, the headless backend feeds
+// virtual time; game code reads the same values either way.
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+namespace Time {
+float time();               // game time at the start of this frame, seconds
+double timeAsDouble();
+float deltaTime();          // duration of the last frame
+constexpr float fixedDeltaTime = 0.02f;
+uint64_t frameCount();
+// Advances the clock by one frame of dt seconds (main loop only).
+void Advance(double dt);
+void Reset();
+}  // namespace Time
+
+// Local date and time, as 100-nanosecond ticks since 0001-01-01 00:00:00 (local clock).
+struct DateTime {
+    int64_t ticks = 0;
+    static constexpr int64_t TicksPerSecond = 10'000'000;
+    static DateTime Now();
+    static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    int Year() const;
+    int Month() const;
+    int Day() const;
+    int Hour() const;
+    int Minute() const;
+    int Second() const;
+    DateTime AddSeconds(double s) const { return {ticks + static_cast<int64_t>(s * TicksPerSecond)}; }
+    double SecondsSince(DateTime earlier) const {
+        return static_cast<double>(ticks - earlier.ticks) / TicksPerSecond;
+    }
+    auto operator<=>(const DateTime&) const = default;
+};
+
+// Replaces the source of DateTime::Now (tests move time with it); nullptr restores the system clock.
+void SetNowSource(std::function<DateTime()> source);
+
+}  // namespace engine

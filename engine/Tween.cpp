@@ -1,0 +1,308 @@
+#include "engine/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <unordered_map>
+
+namespace engine {
+
+float Evaluate(Ease ease, float t) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
+    auto outBounce = [](float x) {
+        constexpr float n1 = 7.5625f, d1 = 2.75f;
+        if (x < 1 / d1) return n1 * x * x;
+        if (x < 2 / d1) { x -= 1.5f / d1; return n1 * x * x + 0.75f; }
+        if (x < 2.5f / d1) { x -= 2.25f / d1; return n1 * x * x + 0.9375f; }
+        x -= 2.625f / d1;
+        return n1 * x * x + 0.984375f;
+    };
+    t = Clamp01(t);
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::InQuart: return t * t * t * t;
+        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
+        case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+        case Ease::InSine: return 1 - std::cos(t * pi / 2);
+        case Ease::OutSine: return std::sin(t * pi / 2);
+        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+        case Ease::InExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+        case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case Ease::InOutExpo:
+            if (t == 0 || t == 1) return t;
+            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+        case Ease::InOutBack:
+            return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
+                            : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+        case Ease::InBounce: return 1 - outBounce(1 - t);
+        case Ease::OutBounce: return outBounce(t);
+        case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
+        case Ease::InElastic:
+            if (t == 0 || t == 1) return t;
+            return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * pi / 3));
+        case Ease::OutElastic:
+            if (t == 0 || t == 1) return t;
+            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * pi / 3)) + 1;
+        case Ease::InOutElastic: {
+            if (t == 0 || t == 1) return t;
+            constexpr float c5 = (2 * pi) / 4.5f;
+            return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
+                            : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
+        }
+    }
+    return t;
+}
+
+Ease EaseFromName(const std::string& name) {
+    static const std::unordered_map<std::string, Ease> names = {
+        {"linear", Ease::Linear},
+        {"easeInQuad", Ease::InQuad}, {"easeOutQuad", Ease::OutQuad}, {"easeInOutQuad", Ease::InOutQuad},
+        {"easeInCubic", Ease::InCubic}, {"easeOutCubic", Ease::OutCubic}, {"easeInOutCubic", Ease::InOutCubic},
+        {"easeInQuart", Ease::InQuart}, {"easeOutQuart", Ease::OutQuart}, {"easeInOutQuart", Ease::InOutQuart},
+        {"easeInSine", Ease::InSine}, {"easeOutSine", Ease::OutSine}, {"easeInOutSine", Ease::InOutSine},
+        {"easeInExpo", Ease::InExpo}, {"easeOutExpo", Ease::OutExpo}, {"easeInOutExpo", Ease::InOutExpo},
+        {"easeInBack", Ease::InBack}, {"easeOutBack", Ease::OutBack}, {"easeInOutBack", Ease::InOutBack},
+        {"easeInBounce", Ease::InBounce}, {"easeOutBounce", Ease::OutBounce}, {"easeInOutBounce", Ease::InOutBounce},
+        {"easeInElastic", Ease::InElastic}, {"easeOutElastic", Ease::OutElastic},
+        {"easeInOutElastic", Ease::InOutElastic},
+    };
+    auto it = names.find(name);
+    return it == names.end() ? Ease::Linear : it->second;
+}
+
+struct TweenRunner {
+    std::vector<std::unique_ptr<Tween>> running;
+    std::vector<std::unique_ptr<Tween>> added;  // created during the tween phase: join after it
+    bool updating = false;
+
+    static TweenRunner& Get() {
+        static TweenRunner r;
+        return r;
+    }
+
+    static float PathLength(const std::vector<Vector3>& p) {
+        float total = 0;
+        for (size_t i = 1; i < p.size(); ++i) total += Vector3::Distance(p[i - 1], p[i]);
+        return total;
+    }
+    static Vector3 PointOnPath(const std::vector<Vector3>& p, float s) {
+        if (p.empty()) return {};
+        float total = PathLength(p), want = s * total;
+        for (size_t i = 1; i < p.size(); ++i) {
+            float seg = Vector3::Distance(p[i - 1], p[i]);
+            if (want <= seg || i + 1 == p.size()) return seg > 0 ? Vector3::Lerp(p[i - 1], p[i], std::min(1.0f, want / seg)) : p[i];
+            want -= seg;
+        }
+        return p.back();
+    }
+
+    static void Capture(Tween& t, GameObject* o) {
+        switch (t.kind_) {
+            case Tween::Kind::Move: t.from_ = o->position(); break;
+            case Tween::Kind::MoveLocal: t.from_ = o->localPosition; break;
+            case Tween::Kind::MovePath: t.path_.insert(t.path_.begin(), o->position()); break;
+            case Tween::Kind::MovePathLocal: t.path_.insert(t.path_.begin(), o->localPosition); break;
+            case Tween::Kind::MoveBy: t.from_ = o->localPosition; t.to_ = o->localPosition + t.to_; break;
+            case Tween::Kind::Scale: case Tween::Kind::PunchScale: t.from_ = o->localScale; break;
+            case Tween::Kind::Rotate: case Tween::Kind::ShakeRotation: t.from_ = {o->localRotation, 0, 0}; break;
+            case Tween::Kind::Value: break;
+        }
+    }
+
+    static void Apply(Tween& t, GameObject* o, float raw) {
+        constexpr float pi = std::numbers::pi_v<float>;
+        const float e = Evaluate(t.ease_, raw);
+        switch (t.kind_) {
+            case Tween::Kind::Move: o->SetPosition(Vector3::Lerp(t.from_, t.to_, e)); break;
+            case Tween::Kind::MoveLocal:
+            case Tween::Kind::MoveBy: o->localPosition = Vector3::Lerp(t.from_, t.to_, e); break;
+            case Tween::Kind::MovePath: o->SetPosition(PointOnPath(t.path_, e)); break;
+            case Tween::Kind::MovePathLocal: o->localPosition = PointOnPath(t.path_, e); break;
+            case Tween::Kind::Scale: o->localScale = Vector3::Lerp(t.from_, t.to_, e); break;
+            case Tween::Kind::Rotate: o->localRotation = Lerp(t.from_.x, t.to_.x, e); break;
+            case Tween::Kind::ShakeRotation: {
+                float fade = 1 - raw;
+                o->localRotation = t.from_.x + t.to_.x * fade * std::sin(raw * pi * 2 * 6);
+                break;
+            }
+            case Tween::Kind::PunchScale: {
+                float spring = std::sin(raw * pi * 3) * (1 - raw);
+                o->localScale = t.from_ + t.to_ * spring;
+                break;
+            }
+            case Tween::Kind::Value: break;
+        }
+    }
+
+    // Advances one tween; true when it is over and can be dropped.
+    static bool Step(Tween& t, float dt) {
+        GameObject* o = t.target_.get();
+        if (t.hasTarget_ && !o) return true;
+        if (t.finished_) return true;
+        t.elapsed_ += dt;
+        if (!t.started_) {
+            if (t.elapsed_ < t.delay_) return false;
+            t.started_ = true;
+            t.elapsed_ -= t.delay_;
+            if (o) Capture(t, o);
+            if (t.onStart_) {
+                auto f = t.onStart_;
+                f();
+                if (t.finished_ || (t.hasTarget_ && !t.target_.get())) return true;
+            }
+        }
+        for (;;) {
+            float raw = t.duration_ > 0 ? std::min(1.0f, t.elapsed_ / t.duration_) : 1.0f;
+            bool backwards = t.loop_ == LoopType::PingPong && (t.played_ % 2 == 1);
+            float shown = backwards ? 1 - raw : raw;
+            if (o) Apply(t, o, shown);
+            if (t.kind_ == Tween::Kind::Value && t.onUpdate_)
+                t.onUpdate_(Lerp(t.fromValue_, t.toValue_, Evaluate(t.ease_, shown)));
+            else if (t.onUpdate_)
+                t.onUpdate_(shown);
+            if (raw < 1.0f) return false;
+            ++t.played_;
+            if (t.loop_ != LoopType::None && (t.loops_ < 0 || t.played_ < t.loops_)) {
+                t.elapsed_ -= t.duration_;
+                if (t.duration_ <= 0) return false;  // a zero-length loop would spin; wait a frame
+                if (t.elapsed_ < t.duration_) continue;
+                t.elapsed_ = std::fmod(t.elapsed_, t.duration_);
+                continue;
+            }
+            t.finished_ = true;
+            if (t.onComplete_) {
+                auto f = std::move(t.onComplete_);
+                f();
+            }
+            return true;
+        }
+    }
+};
+
+struct TweenFactory {
+    static Tween& Make(GameObject* target, Tween::Kind kind, Vector3 to, float duration, bool hasTarget = true) {
+        auto t = std::make_unique<Tween>();
+        t->kind_ = kind;
+        t->target_ = target;
+        t->hasTarget_ = hasTarget;
+        t->to_ = to;
+        t->duration_ = duration;
+        Tween& ref = *t;
+        auto& r = TweenRunner::Get();
+        (r.updating ? r.added : r.running).push_back(std::move(t));
+        return ref;
+    }
+    static Tween& Path(GameObject* target, Tween::Kind kind, std::vector<Vector3> points, float duration) {
+        Tween& t = Make(target, kind, points.empty() ? Vector3{} : points.back(), duration);
+        t.path_ = std::move(points);
+        return t;
+    }
+};
+
+struct TweenOps {
+static Tween& Value(GameObject* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
+    Tween& t = TweenFactory::Make(owner, Tween::Kind::Value, {}, d, owner != nullptr);
+    t.fromValue_ = from;
+    t.toValue_ = to;
+    t.onUpdate_ = std::move(onUpdate);
+    return t;
+}
+
+static void Stop(GameObject* target, const std::string& name) {
+    auto stop = [&](std::vector<std::unique_ptr<Tween>>& list) {
+        for (auto& t : list)
+            if (t->target_.get() == target && (name.empty() || t->name_ == name)) {
+                t->finished_ = true;
+                t->onComplete_ = nullptr;
+            }
+    };
+    stop(TweenRunner::Get().running);
+    stop(TweenRunner::Get().added);
+}
+
+static bool IsRunning(GameObject* target, const std::string& name) {
+    auto any = [&](std::vector<std::unique_ptr<Tween>>& list) {
+        for (auto& t : list)
+            if (!t->finished_ && t->target_.get() == target && (name.empty() || t->name_ == name)) return true;
+        return false;
+    };
+    return any(TweenRunner::Get().running) || any(TweenRunner::Get().added);
+}
+
+static void Update(float dt) {
+    auto& r = TweenRunner::Get();
+    r.updating = true;
+    // Callbacks may create tweens (they join after this pass) or stop others (marked finished).
+    for (size_t i = 0; i < r.running.size(); ++i) {
+        if (TweenRunner::Step(*r.running[i], dt)) r.running[i]->finished_ = true;
+    }
+    r.updating = false;
+    r.running.erase(std::remove_if(r.running.begin(), r.running.end(),
+                                   [](const std::unique_ptr<Tween>& t) { return t->finished_; }),
+                    r.running.end());
+    for (auto& t : r.added) r.running.push_back(std::move(t));
+    r.added.clear();
+}
+
+static size_t Count() { return TweenRunner::Get().running.size() + TweenRunner::Get().added.size(); }
+
+static double NextEventIn() {
+    double next = std::numeric_limits<double>::infinity();
+    for (auto& t : TweenRunner::Get().running) {
+        if (t->finished_) continue;
+        // Anything that draws or reports every frame must be stepped frame by frame.
+        if (t->started_ && t->onUpdate_) return 0;
+        double left = t->started_ ? t->duration_ - t->elapsed_ : t->delay_ - t->elapsed_;
+        next = std::min(next, std::max(0.0, left));
+    }
+    if (!TweenRunner::Get().added.empty()) return 0;
+    return next;
+}
+
+static void Clear() {
+    TweenRunner::Get().running.clear();
+    TweenRunner::Get().added.clear();
+}
+};
+
+namespace Tweens {
+Tween& MoveTo(GameObject* o, Vector3 p, float d) { return TweenFactory::Make(o, Tween::Kind::Move, p, d); }
+Tween& MoveLocalTo(GameObject* o, Vector3 p, float d) { return TweenFactory::Make(o, Tween::Kind::MoveLocal, p, d); }
+Tween& MovePath(GameObject* o, std::vector<Vector3> p, float d) {
+    return TweenFactory::Path(o, Tween::Kind::MovePath, std::move(p), d);
+}
+Tween& MovePathLocal(GameObject* o, std::vector<Vector3> p, float d) {
+    return TweenFactory::Path(o, Tween::Kind::MovePathLocal, std::move(p), d);
+}
+Tween& MoveBy(GameObject* o, Vector3 off, float d) { return TweenFactory::Make(o, Tween::Kind::MoveBy, off, d); }
+Tween& ScaleTo(GameObject* o, Vector3 s, float d) { return TweenFactory::Make(o, Tween::Kind::Scale, s, d); }
+Tween& RotateTo(GameObject* o, float deg, float d) { return TweenFactory::Make(o, Tween::Kind::Rotate, {deg, 0, 0}, d); }
+Tween& ShakeRotation(GameObject* o, float strength, float d) {
+    return TweenFactory::Make(o, Tween::Kind::ShakeRotation, {strength, 0, 0}, d);
+}
+Tween& PunchScale(GameObject* o, Vector3 amount, float d) {
+    return TweenFactory::Make(o, Tween::Kind::PunchScale, amount, d);
+}
+Tween& Value(GameObject* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
+    return TweenOps::Value(owner, from, to, d, std::move(onUpdate));
+}
+void Stop(GameObject* target, const std::string& name) { TweenOps::Stop(target, name); }
+bool IsRunning(GameObject* target, const std::string& name) { return TweenOps::IsRunning(target, name); }
+void Update(float dt) { TweenOps::Update(dt); }
+size_t Count() { return TweenOps::Count(); }
+double NextEventIn() { return TweenOps::NextEventIn(); }
+void Clear() { TweenOps::Clear(); }
+}  // namespace Tweens
+
+}  // namespace engine

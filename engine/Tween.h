@@ -1,0 +1,98 @@
+#pragma once
+// Tweens: animations of an object's transform (or of a plain value) over game time.
+//
+//   Tweens::MoveTo(piece, target, 0.2f).SetEase(Ease::OutBack).SetName("drop").OnComplete(callback);
+//
+// The tween reads its starting value when its delay has passed. The start callback runs then, in
+// the tween phase of a frame, never inside the call that created the tween. The completion
+// callback runs once when a non-looping tween ends. A tween whose object is destroyed, or that is
+// stopped by name, ends without its completion callback. Callbacks must capture weak handles only.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+enum class Ease {
+    Linear,
+    InQuad, OutQuad, InOutQuad,
+    InCubic, OutCubic, InOutCubic,
+    InQuart, OutQuart, InOutQuart,
+    InSine, OutSine, InOutSine,
+    InExpo, OutExpo, InOutExpo,
+    InBack, OutBack, InOutBack,
+    InBounce, OutBounce, InOutBounce,
+    InElastic, OutElastic, InOutElastic,
+};
+float Evaluate(Ease ease, float t);
+// "linear", "easeOutBack", "easeInOutQuad", ...; Linear for an unknown name.
+Ease EaseFromName(const std::string& name);
+
+enum class LoopType { None, Restart, PingPong };
+
+class Tween {
+public:
+    enum class Kind { Move, MoveLocal, MovePath, MovePathLocal, MoveBy, Scale, Rotate, ShakeRotation, PunchScale, Value };
+
+    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+    Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
+    // count < 0 loops for ever; count is the number of plays in all.
+    Tween& SetLoops(LoopType type, int count = -1) { loop_ = type; loops_ = count; return *this; }
+    Tween& SetName(const std::string& name) { name_ = name; return *this; }
+    Tween& OnStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
+    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+    Tween& OnUpdate(std::function<void(float)> f) { onUpdate_ = std::move(f); return *this; }
+
+    const std::string& name() const { return name_; }
+    GameObject* target() const { return target_.get(); }
+    bool finished() const { return finished_; }
+
+private:
+    friend struct TweenRunner;
+    friend struct TweenFactory;
+    friend struct TweenOps;
+    Kind kind_ = Kind::Move;
+    Handle<GameObject> target_;
+    bool hasTarget_ = true;
+    Vector3 from_{}, to_{};
+    std::vector<Vector3> path_;
+    float duration_ = 0, delay_ = 0, elapsed_ = 0;
+    Ease ease_ = Ease::Linear;
+    LoopType loop_ = LoopType::None;
+    int loops_ = 1, played_ = 0;
+    std::string name_;
+    std::function<void()> onStart_, onComplete_;
+    std::function<void(float)> onUpdate_;
+    bool started_ = false, finished_ = false;
+    float fromValue_ = 0, toValue_ = 0;
+};
+
+namespace Tweens {
+Tween& MoveTo(GameObject* target, Vector3 world, float duration);
+Tween& MoveLocalTo(GameObject* target, Vector3 local, float duration);
+// Moves through the points in order, at constant speed along the polyline.
+Tween& MovePath(GameObject* target, std::vector<Vector3> worldPoints, float duration);
+Tween& MovePathLocal(GameObject* target, std::vector<Vector3> localPoints, float duration);
+Tween& MoveBy(GameObject* target, Vector3 offset, float duration);
+Tween& ScaleTo(GameObject* target, Vector3 scale, float duration);
+Tween& RotateTo(GameObject* target, float degrees, float duration);
+// Shakes the z rotation by up to `strength` degrees, fading out, and returns to the start angle.
+Tween& ShakeRotation(GameObject* target, float strength, float duration);
+// Pushes the scale by `amount` and springs back to the start scale.
+Tween& PunchScale(GameObject* target, Vector3 amount, float duration);
+// Animates a number; the tween belongs to `owner` and ends with it (owner may be null).
+Tween& Value(GameObject* owner, float from, float to, float duration, std::function<void(float)> onUpdate);
+
+void Stop(GameObject* target, const std::string& name = "");  // "" stops every tween of the object
+bool IsRunning(GameObject* target, const std::string& name = "");
+void Update(float dt);   // main loop only
+size_t Count();
+// Time until the earliest running tween ends or starts (for headless fast-forward); +inf if none.
+double NextEventIn();
+void Clear();
+}  // namespace Tweens
+
+}  // namespace engine

@@ -1,0 +1,306 @@
+#include "engine/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Input.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+Handle<UIButton> g_pressed;
+Vector3 g_pressedScale{1, 1, 1};
+
+struct UIHit {
+    GameObject* object;
+    float x0, y0, x1, y1;  // screen pixels, y down
+};
+
+float GroupAlpha(GameObject* o, GameObject* canvas) {
+    float a = 1;
+    for (GameObject* p = o; p; p = p->parent()) {
+        if (auto* r = p->GetComponent<UIRect>()) a *= r->alpha;
+        if (p == canvas) break;
+    }
+    return a;
+}
+
+Vector3 ElementSize(GameObject* o) {
+    if (auto* r = o->GetComponent<UIRect>()) return r->size;
+    if (auto* i = o->GetComponent<UIImage>(); i && i->sprite) return {i->sprite->width, i->sprite->height, 0};
+    return {0, 0, 0};
+}
+
+// Visits the canvas subtree depth-first in drawing order.
+template <class F>
+void Walk(GameObject* o, F&& visit) {
+    if (!o->activeSelf() || o->destroyed()) return;
+    visit(o);
+    for (size_t i = 0; i < o->children().size(); ++i) Walk(o->children()[i], visit);
+}
+
+std::vector<Canvas*> SortedCanvases() {
+    std::vector<Canvas*> canvases;
+    for (GameObject* o : AllObjects())
+        if (!o->destroyed() && o->activeInHierarchy())
+            if (auto* c = o->GetComponent<Canvas>(); c && c->enabled) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+struct Placement {
+    float cx, cy, w, h, scaleX, scaleY, angle;
+};
+Placement Place(GameObject* o, GameObject* canvas) {
+    const float s = Canvas::Scale();
+    Vector3 p = canvas->InverseTransformPoint(o->position());
+    Vector3 cs = canvas->lossyScale(), os = o->lossyScale();
+    float sx = cs.x != 0 ? os.x / cs.x : 0, sy = cs.y != 0 ? os.y / cs.y : 0;
+    Vector3 size = ElementSize(o);
+    return {Screen::width() / 2.0f + p.x * s, Screen::height() / 2.0f - p.y * s, size.x * std::fabs(sx) * s,
+            size.y * std::fabs(sy) * s, sx, sy, -(o->rotation() - canvas->rotation())};
+}
+}  // namespace
+
+// ---- canvas -----------------------------------------------------------------------------
+
+// Width and height weigh equally: the geometric mean of the two ratios.
+float Canvas::Scale() {
+    return std::sqrt((Screen::width() / kReferenceWidth) * (Screen::height() / kReferenceHeight));
+}
+
+Vector3 Canvas::ScreenToCanvas(Vector3 screen) {
+    float s = Scale();
+    return {(screen.x - Screen::width() / 2.0f) / s, (screen.y - Screen::height() / 2.0f) / s, 0};
+}
+
+void Canvas::Deserialize(const Json& f) {
+    if (f.is_object()) sortingOrder = f.value("order", 0);
+}
+
+void Canvas::CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) {
+    GameObject* root = gameObject();
+    int order = 0;
+    const int layer = 100000 + sortingOrder;
+    Walk(root, [&](GameObject* o) {
+        if (o == root && !o->GetComponent<UIImage>() && !o->GetComponent<UIText>()) return;
+        float alpha = GroupAlpha(o, root);
+        if (alpha <= 0) return;
+        Placement pl = Place(o, root);
+        if (auto* img = o->GetComponent<UIImage>(); img && img->enabled && img->sprite) {
+            DrawCommand cmd;
+            cmd.kind = DrawCommand::Kind::Sprite;
+            cmd.sprite.sprite = img->sprite.get();
+            cmd.sprite.cx = pl.cx;
+            cmd.sprite.cy = pl.cy;
+            cmd.sprite.w = pl.w;
+            cmd.sprite.h = pl.h;
+            cmd.sprite.angle = pl.angle;
+            cmd.sprite.color = img->color;
+            cmd.sprite.color.a *= alpha;
+            cmd.sprite.fill = img->fillAmount;
+            cmd.sprite.flipX = pl.scaleX < 0;
+            out.push_back({{layer, order++}, cmd});
+        } else if (img && img->enabled && img->color.a > 0) {
+            // An image without a picture is a plain rectangle of its colour.
+            DrawCommand cmd;
+            cmd.kind = DrawCommand::Kind::Rect;
+            cmd.rect = {pl.cx - pl.w / 2, pl.cy - pl.h / 2, pl.w * Clamp01(img->fillAmount), pl.h, img->color};
+            cmd.rect.color.a *= alpha;
+            out.push_back({{layer, order++}, cmd});
+        }
+        if (auto* txt = o->GetComponent<UIText>(); txt && txt->enabled && !txt->text.empty()) {
+            DrawCommand cmd;
+            cmd.kind = DrawCommand::Kind::Text;
+            cmd.text.text = txt->text;
+            cmd.text.cx = pl.cx;
+            cmd.text.cy = pl.cy;
+            cmd.text.size = txt->fontSize * Scale() * std::fabs(pl.scaleY);
+            cmd.text.color = txt->color;
+            cmd.text.color.a *= alpha;
+            cmd.text.outline = txt->outlineColor;
+            cmd.text.outline.a *= alpha;
+            cmd.text.align = txt->align;
+            if (txt->align != 0) cmd.text.cx += txt->align * pl.w / 2;
+            out.push_back({{layer, order++}, cmd});
+        }
+    });
+}
+
+// ---- elements ---------------------------------------------------------------------------
+
+void UIRect::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    if (auto it = f.find("size"); it != f.end()) size = ReadSize(*it);
+    if (auto it = f.find("alpha"); it != f.end() && it->is_number()) alpha = it->get<float>();
+}
+
+void UIImage::SetSprite(const std::string& path) { sprite = Resources::LoadSprite(path); }
+
+void UIImage::CrossFadeAlpha(float target, float duration) {
+    Tweens::Stop(gameObject(), "CrossFadeAlpha");
+    Handle<UIImage> self(this);
+    Tweens::Value(gameObject(), color.a, target, duration, [self](float v) {
+        if (UIImage* i = self.get()) i->color.a = v;
+    }).SetName("CrossFadeAlpha");
+}
+
+void UIImage::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    if (auto it = f.find("sprite"); it != f.end() && it->is_string()) SetSprite(it->get<std::string>());
+    if (auto it = f.find("color"); it != f.end()) color = ReadColor(*it, color);
+    if (auto it = f.find("fill"); it != f.end() && it->is_number()) fillAmount = it->get<float>();
+    if (auto it = f.find("raycast"); it != f.end() && it->is_boolean()) raycastTarget = it->get<bool>();
+}
+
+void UIText::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    if (auto it = f.find("text"); it != f.end() && it->is_string()) text = it->get<std::string>();
+    if (auto it = f.find("size"); it != f.end() && it->is_number()) fontSize = it->get<float>();
+    if (auto it = f.find("color"); it != f.end()) color = ReadColor(*it, color);
+    if (auto it = f.find("outline"); it != f.end()) outlineColor = ReadColor(*it, outlineColor);
+    if (auto it = f.find("align"); it != f.end() && it->is_string()) {
+        std::string a = it->get<std::string>();
+        align = a == "left" ? -1 : (a == "right" ? 1 : 0);
+    }
+}
+
+void UIButton::Click() {
+    if (!interactable) return;
+    // A handler may destroy this button or add listeners; run a copy.
+    auto handlers = onClick;
+    for (auto& h : handlers) h();
+}
+
+void UIButton::Deserialize(const Json& f) {
+    if (f.is_object()) interactable = f.value("interactable", true);
+}
+
+// ---- animator ---------------------------------------------------------------------------
+
+void Animator::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    defaultState = f.value("default", std::string());
+    if (auto it = f.find("states"); it != f.end() && it->is_object()) {
+        for (auto& [name, s] : it->items()) {
+            State st;
+            if (!s.is_object()) continue;
+            st.duration = s.value("duration", 0.3f);
+            if (auto sc = s.find("scale"); sc != s.end() && sc->is_array() && sc->size() == 2) {
+                st.animScale = true;
+                st.scaleFrom = (*sc)[0].get<float>();
+                st.scaleTo = (*sc)[1].get<float>();
+            }
+            if (auto al = s.find("alpha"); al != s.end() && al->is_array() && al->size() == 2) {
+                st.animAlpha = true;
+                st.alphaFrom = (*al)[0].get<float>();
+                st.alphaTo = (*al)[1].get<float>();
+            }
+            st.ease = EaseFromName(s.value("ease", std::string("linear")));
+            states.emplace_back(name, st);
+        }
+    }
+    if (auto it = f.find("triggers"); it != f.end() && it->is_object())
+        for (auto& [trigger, state] : it->items())
+            if (state.is_string()) triggers.emplace_back(trigger, state.get<std::string>());
+}
+
+void Animator::Awake() {
+    if (!defaultState.empty()) Play(defaultState);
+}
+
+void Animator::Play(const std::string& state) {
+    for (auto& [name, s] : states)
+        if (name == state) {
+            current_ = name;
+            elapsed_ = 0;
+            playing_ = true;
+            Update();
+            return;
+        }
+}
+
+void Animator::SetTrigger(const std::string& trigger) {
+    for (auto& [t, state] : triggers)
+        if (t == trigger) {
+            Play(state);
+            return;
+        }
+    Play(trigger);  // a trigger named like its state
+}
+
+void Animator::Update() {
+    if (!playing_) return;
+    const State* st = nullptr;
+    for (auto& [name, s] : states)
+        if (name == current_) st = &s;
+    if (!st) return;
+    float raw = st->duration > 0 ? Clamp01(elapsed_ / st->duration) : 1.0f;
+    float e = Evaluate(st->ease, raw);
+    GameObject* o = gameObject();
+    if (st->animScale) {
+        float v = Lerp(st->scaleFrom, st->scaleTo, e);
+        o->localScale = {v, v, 1};
+    }
+    if (st->animAlpha) {
+        float a = Lerp(st->alphaFrom, st->alphaTo, e);
+        if (auto* r = o->GetComponent<UIRect>()) r->alpha = a;
+        else if (auto* s = o->GetComponent<SpriteRenderer>()) s->color.a = a;
+    }
+    if (raw >= 1) playing_ = false;
+    elapsed_ += Time::deltaTime();
+}
+
+// ---- pointer ----------------------------------------------------------------------------
+
+GameObject* UI::Raycast(Vector3 screen) {
+    float x = screen.x, y = static_cast<float>(Screen::height()) - screen.y;
+    GameObject* hit = nullptr;
+    for (Canvas* c : SortedCanvases()) {
+        GameObject* root = c->gameObject();
+        Walk(root, [&](GameObject* o) {
+            if (GroupAlpha(o, root) <= 0) return;
+            auto* img = o->GetComponent<UIImage>();
+            bool target = (img && img->enabled && img->raycastTarget) || o->GetComponent<UIButton>();
+            if (!target) return;
+            Placement p = Place(o, root);
+            if (std::fabs(x - p.cx) <= p.w / 2 && std::fabs(y - p.cy) <= p.h / 2) hit = o;
+        });
+    }
+    return hit;
+}
+
+bool UI::IsPointerOverUI() { return Raycast(Input::mousePosition()) != nullptr; }
+
+void UI::ProcessPointer() {
+    if (Input::GetMouseButtonDown()) {
+        if (UIButton* old = g_pressed.get()) old->gameObject()->localScale = g_pressedScale;
+        g_pressed.reset();
+        GameObject* hit = Raycast(Input::mousePosition());
+        for (GameObject* o = hit; o; o = o->parent())
+            if (auto* b = o->GetComponent<UIButton>()) {
+                if (b->interactable) {
+                    g_pressed = b;
+                    g_pressedScale = o->localScale;
+                    o->localScale = g_pressedScale * 0.94f;
+                }
+                break;
+            }
+    }
+    if (Input::GetMouseButtonUp()) {
+        UIButton* b = g_pressed.get();
+        g_pressed.reset();
+        if (!b) return;
+        b->gameObject()->localScale = g_pressedScale;
+        GameObject* hit = Raycast(Input::mousePosition());
+        for (GameObject* o = hit; o; o = o->parent())
+            if (o == b->gameObject()) {
+                b->Click();
+                break;
+            }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Canvas UI in 720 x 1280 reference units, scaled to the window. A UI object's local position is in
+// reference units, relative to its parent; the canvas origin is the centre of the screen, y up.
+// Elements are drawn depth-first in hierarchy order, later siblings on top, above the scene.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Render.h"
+#include "engine/Tween.h"
+
+namespace engine {
+
+constexpr float kReferenceWidth = 720, kReferenceHeight = 1280;
+
+class Canvas : public Component, public Drawable {
+public:
+    int sortingOrder = 0;
+    static float Scale();                       // window pixels per reference unit
+    static Vector3 ScreenToCanvas(Vector3 screen);  // screen pixels (y up) to reference units
+    void CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) override;
+    void Deserialize(const Json& fields) override;
+};
+
+// Size and group alpha of a UI element (alpha multiplies into every descendant).
+class UIRect : public Component {
+public:
+    Vector3 size{100, 100, 0};
+    float alpha = 1;
+    void Deserialize(const Json& fields) override;
+};
+
+class UIImage : public Component {
+public:
+    SpriteRef sprite;
+    Color color{};
+    float fillAmount = 1;
+    bool raycastTarget = true;
+    void SetSprite(const std::string& path);
+    // Fades the colour's alpha to `target` over `duration` seconds.
+    void CrossFadeAlpha(float target, float duration);
+    void Deserialize(const Json& fields) override;
+};
+
+class UIText : public Component {
+public:
+    std::string text;
+    float fontSize = 36;
+    Color color{0.2f, 0.12f, 0.08f, 1};
+    Color outlineColor{0, 0, 0, 0};
+    int align = 0;
+    void Deserialize(const Json& fields) override;
+};
+
+class UIButton : public Component {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+    void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
+    void Click();
+    void Deserialize(const Json& fields) override;
+};
+
+// Named animation states with triggers: each state animates the object's scale and group alpha.
+class Animator : public Component {
+public:
+    struct State {
+        float duration = 0.3f;
+        bool animScale = false, animAlpha = false;
+        float scaleFrom = 1, scaleTo = 1, alphaFrom = 1, alphaTo = 1;
+        Ease ease = Ease::Linear;
+    };
+    std::vector<std::pair<std::string, State>> states;
+    std::vector<std::pair<std::string, std::string>> triggers;  // trigger -> state
+    std::string defaultState;
+
+    void Play(const std::string& state);
+    void SetTrigger(const std::string& trigger);
+    const std::string& currentState() const { return current_; }
+    bool IsPlaying() const { return playing_; }
+    void Awake() override;
+    void Update() override;
+    void Deserialize(const Json& fields) override;
+
+private:
+    std::string current_;
+    float elapsed_ = 0;
+    bool playing_ = false;
+};
+
+namespace UI {
+// Pointer handling for buttons; called by the main loop after input.
+void ProcessPointer();
+// True when a raycast target of an open canvas lies under the pointer.
+bool IsPointerOverUI();
+GameObject* Raycast(Vector3 screen);
+}  // namespace UI
+
+}  // namespace engine

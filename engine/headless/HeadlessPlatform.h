@@ -1,0 +1,31 @@
+#pragma once
+// The headless backend: no window, no audio device, virtual time at a fixed step. It draws only
+// when asked to (for a screenshot), through an off-screen software renderer.
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace engine::headless {
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(double step = 1.0 / 60.0) : step_(step) {}
+    void PumpEvents() override {}
+    double NextFrameDelta() override { return step_; }
+    Renderer* renderer() override { return drawing_ ? renderer_.get() : nullptr; }
+    bool headless() const override { return true; }
+
+    void SetStep(double step) { step_ = step; }
+    // Gives the platform something to draw with (it draws only while drawing is on).
+    void SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+    void SetDrawing(bool on) { drawing_ = on; }
+    Renderer* offscreen() { return renderer_.get(); }
+
+private:
+    double step_;
+    std::unique_ptr<Renderer> renderer_;
+    bool drawing_ = false;
+};
+
+}  // namespace engine::headless

@@ -1,0 +1,28 @@
+#pragma once
+// Entry points of the SDL2 backend. This header has no SDL types, so the app and the headless
+// backend can use it without seeing SDL.
+#include <memory>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Render.h"
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    int width = 540, height = 960;
+    std::string title = "Bakeshop";
+};
+
+// A resizable portrait window with vsync, mouse and touch, and SDL_mixer sound.
+// Falls back to the software renderer when no accelerated one exists. nullptr + error on failure.
+std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std::string& error);
+
+// Draws into memory with SDL's software renderer (headless screenshots).
+std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height, std::string& error);
+
+// Path of the interface font: a Chinese-capable font found through fontconfig, else DejaVu Sans.
+std::string FindInterfaceFont();
+
+}  // namespace engine::sdl

@@ -1,0 +1,254 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/sdl/Backends.h"
+
+namespace engine::sdl {
+
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+// Rasterisation sizes step by about 1.5x so a scale tween re-rasterises a few times, not every frame.
+int Bucket(float px) {
+    int b = 8;
+    while (b < px && b < 4096) b = (b % 3 == 0) ? b / 3 * 4 : b / 2 * 3;
+    return b;
+}
+
+bool HasChar(FcPattern* font, FcChar32 c) {
+    FcCharSet* set = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, c);
+}
+
+std::string Match(const char* pattern, FcChar32 mustHave, int* index) {
+    std::string file;
+    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result;
+    FcPattern* m = FcFontMatch(nullptr, p, &result);
+    if (m) {
+        FcChar8* f = nullptr;
+        if ((!mustHave || HasChar(m, mustHave)) && FcPatternGetString(m, FC_FILE, 0, &f) == FcResultMatch) {
+            file = reinterpret_cast<const char*>(f);
+            int i = 0;
+            if (index && FcPatternGetInteger(m, FC_INDEX, 0, &i) == FcResultMatch) *index = i;
+        }
+        FcPatternDestroy(m);
+    }
+    FcPatternDestroy(p);
+    return file;
+}
+}  // namespace
+
+std::string FindInterfaceFont() {
+    int index = 0;
+    std::string f = Match("sans-serif:lang=zh-cn", 0x5173 /* 关 */, &index);
+    if (f.empty()) f = Match("DejaVu Sans", 0, &index);
+    return f;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+    if (!TTF_WasInit()) TTF_Init();
+    int index = 0;
+    fontFile_ = Match("sans-serif:lang=zh-cn", 0x5173, &index);
+    if (fontFile_.empty()) {
+        fontFile_ = Match("DejaVu Sans", 0, &index);
+        Log::Info("no Chinese-capable font found; using ", fontFile_.empty() ? "no font" : fontFile_);
+    }
+    fontIndex_ = index;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, t] : sprites_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    if (surface_) {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+}
+
+TTF_Font* SdlRenderer::Font(int size, int outline) {
+    auto key = std::make_pair(size, outline);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = fontFile_.empty() ? nullptr : TTF_OpenFontIndex(fontFile_.c_str(), size, fontIndex_);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_[key] = f;
+    return f;
+}
+
+SDL_Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, float w, float h) {
+    // Keep the picture's aspect ratio; pick the bucket from the larger side.
+    float aspect = sprite.height > 0 ? sprite.width / sprite.height : 1;
+    int bw, bh;
+    if (w >= h) {
+        bw = Bucket(w);
+        bh = std::max(1, static_cast<int>(std::lround(bw / aspect)));
+    } else {
+        bh = Bucket(h);
+        bw = std::max(1, static_cast<int>(std::lround(bh * aspect)));
+    }
+    auto key = std::make_tuple(sprite.file, bw, bh);
+    auto it = sprites_.find(key);
+    if (it != sprites_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.c_str(), "rb")) {
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, bw, bh);
+        SDL_RWclose(rw);
+        if (s) {
+            texture = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_FreeSurface(s);
+            if (texture) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            }
+        } else {
+            Log::Info("sprite ", sprite.file, ": ", IMG_GetError());
+        }
+    }
+    sprites_[key] = texture;
+    return texture;
+}
+
+SDL_Texture* SdlRenderer::TextTexture(const DrawText& t, int& w, int& h) {
+    int size = std::max(4, static_cast<int>(std::lround(t.size)));
+    int outline = t.outline.a > 0 ? std::max(1, size / 14) : 0;
+    char key[96];
+    std::snprintf(key, sizeof key, "|%d|%02x%02x%02x|%02x%02x%02x|%d|", size, Byte(t.color.r), Byte(t.color.g),
+                  Byte(t.color.b), Byte(t.outline.r), Byte(t.outline.g), Byte(t.outline.b), outline);
+    std::string k = t.text + key;
+    auto it = texts_.find(k);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        w = it->second.w;
+        h = it->second.h;
+        return it->second.texture;
+    }
+    TTF_Font* font = Font(size, 0);
+    if (!font) return nullptr;
+    SDL_Color fg{Byte(t.color.r), Byte(t.color.g), Byte(t.color.b), 255};
+    SDL_Surface* text = TTF_RenderUTF8_Blended(font, t.text.c_str(), fg);
+    if (!text) return nullptr;
+    SDL_Surface* final = text;
+    if (outline > 0) {
+        if (TTF_Font* of = Font(size, outline)) {
+            SDL_Color oc{Byte(t.outline.r), Byte(t.outline.g), Byte(t.outline.b), 255};
+            if (SDL_Surface* back = TTF_RenderUTF8_Blended(of, t.text.c_str(), oc)) {
+                SDL_Rect dst{outline, outline, text->w, text->h};
+                SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(text, nullptr, back, &dst);
+                SDL_FreeSurface(text);
+                final = back;
+            }
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, final);
+    w = final->w;
+    h = final->h;
+    SDL_FreeSurface(final);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Labels that count up (scores) make many textures: drop ones unused for a while.
+    if (texts_.size() > 512) {
+        for (auto i = texts_.begin(); i != texts_.end();) {
+            if (frame_ - i->second.lastUsed > 120) {
+                SDL_DestroyTexture(i->second.texture);
+                i = texts_.erase(i);
+            } else {
+                ++i;
+            }
+        }
+    }
+    texts_[k] = {texture, w, h, frame_};
+    return texture;
+}
+
+float SdlRenderer::MeasureText(const std::string& text, float sizePx) {
+    TTF_Font* f = Font(std::max(4, static_cast<int>(std::lround(sizePx))), 0);
+    int w = 0, h = 0;
+    if (f) TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+void SdlRenderer::DrawOne(const DrawSprite& s) {
+    if (!s.sprite || s.w < 0.5f || s.h < 0.5f || s.color.a <= 0 || s.fill <= 0) return;
+    SDL_Texture* tex = SpriteTexture(*s.sprite, s.w, s.h);
+    if (!tex) return;
+    int tw, th;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_SetTextureColorMod(tex, Byte(s.color.r), Byte(s.color.g), Byte(s.color.b));
+    SDL_SetTextureAlphaMod(tex, Byte(s.color.a));
+    float fill = Clamp01(s.fill);
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
+    SDL_FRect dst{s.cx - s.w / 2, s.cy - s.h / 2, s.w * fill, s.h};
+    SDL_FPoint centre{s.w / 2, s.h / 2};
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, s.angle, &centre, s.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawOne(const DrawText& t) {
+    if (t.color.a <= 0) return;
+    int w = 0, h = 0;
+    SDL_Texture* tex = TextTexture(t, w, h);
+    if (!tex) return;
+    SDL_SetTextureAlphaMod(tex, Byte(t.color.a));
+    float x = t.align < 0 ? t.cx : (t.align > 0 ? t.cx - w : t.cx - w / 2.0f);
+    SDL_FRect dst{x, t.cy - h / 2.0f, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+}
+
+void SdlRenderer::Render(const std::vector<DrawCommand>& commands, Color clear) {
+    ++frame_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    SDL_RenderClear(renderer_);
+    for (const DrawCommand& c : commands) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Sprite: DrawOne(c.sprite); break;
+            case DrawCommand::Kind::Text: DrawOne(c.text); break;
+            case DrawCommand::Kind::Rect: {
+                SDL_SetRenderDrawColor(renderer_, Byte(c.rect.color.r), Byte(c.rect.color.g), Byte(c.rect.color.b),
+                                       Byte(c.rect.color.a));
+                SDL_FRect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+                SDL_RenderFillRectF(renderer_, &r);
+                break;
+            }
+        }
+    }
+}
+
+bool SdlRenderer::SavePng(const std::string& file) {
+    if (surface_) return IMG_SavePNG(surface_, file.c_str()) == 0;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, file.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height, std::string& error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        error = SDL_GetError();
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(r, surface);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,332 @@
+// The engine seam: routines, frame order, handles, tweens, resources, preferences and hit tests.
+#include <filesystem>
+#include <fstream>
+
+#include "EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Trace : Component {
+    std::vector<std::string>* log = nullptr;
+    void Update() override { log->push_back("update"); }
+};
+
+// Records the frame on which each step of a routine ran.
+struct Stepper : Component {
+    std::vector<uint64_t> frames;
+    bool* destroyedFlag = nullptr;
+    struct Guard {
+        bool* flag;
+        ~Guard() {
+            if (flag) *flag = true;
+        }
+    };
+    Routine WaitHalfSecond() {
+        frames.push_back(Time::frameCount());
+        co_await Wait(0.5f);
+        frames.push_back(Time::frameCount());
+    }
+    Routine EndOfFrames(std::vector<std::string>* log) {
+        for (;;) {
+            co_await EndOfFrame();
+            log->push_back("end");
+        }
+    }
+    Routine Forever() {
+        Guard g{destroyedFlag};
+        for (;;) {
+            co_await NextFrame();
+            frames.push_back(Time::frameCount());
+        }
+    }
+    Routine Child() {
+        co_await Wait(0.1f);
+        frames.push_back(Time::frameCount());
+    }
+    Routine Parent() {
+        co_await StartCoroutine(Child());
+        frames.push_back(Time::frameCount() + 1000);
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineTest, RoutineWaitResumesOnTheFrameItsTimeIsReached) {
+    Frames(3);  // start mid-run: game time 0.05
+    auto* s = CreateObject("o")->AddComponent<Stepper>();
+    s->StartCoroutine(s->WaitHalfSecond());
+    ASSERT_EQ(s->frames.size(), 1u);
+    Frames(29);
+    EXPECT_EQ(s->frames.size(), 1u) << "0.483 s have passed, the wait is not over";
+    Frames(1);
+    ASSERT_EQ(s->frames.size(), 2u);
+    EXPECT_EQ(s->frames[1] - s->frames[0], 30u);
+}
+
+TEST_F(EngineTest, AwaitingAnotherRoutineResumesAfterItEnds) {
+    auto* s = CreateObject("o")->AddComponent<Stepper>();
+    s->StartCoroutine(s->Parent());
+    Frames(12);
+    ASSERT_EQ(s->frames.size(), 2u);
+    EXPECT_EQ(s->frames[0], 6u);            // child: 0.1 s after frame 0
+    EXPECT_GE(s->frames[1], 1000u + 6u);    // parent only after the child
+}
+
+TEST_F(EngineTest, EndOfFrameRunsAfterEveryUpdate) {
+    std::vector<std::string> log;
+    GameObject* o = CreateObject("o");
+    o->AddComponent<Trace>()->log = &log;
+    auto* s = o->AddComponent<Stepper>();
+    s->StartCoroutine(s->EndOfFrames(&log));
+    Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "end", "update", "end", "update", "end"}));
+}
+
+TEST_F(EngineTest, DestroyEndsRoutinesAndEmptiesHandlesAtTheEndOfTheFrame) {
+    bool routineDestroyed = false;
+    GameObject* o = CreateObject("piece");
+    GameObject* child = CreateObject("child", o);
+    auto* s = o->AddComponent<Stepper>();
+    s->destroyedFlag = &routineDestroyed;
+    s->StartCoroutine(s->Forever(), "forever");
+    Handle<GameObject> ho(o), hc(child);
+    Handle<Stepper> hs(s);
+    Frames(2);
+    ASSERT_EQ(s->frames.size(), 2u);
+
+    Destroy(o);
+    EXPECT_TRUE(ho) << "a destroyed object stays readable until the end of the frame";
+    Frames(1);
+    EXPECT_FALSE(ho);
+    EXPECT_FALSE(hc) << "children go with their parent";
+    EXPECT_FALSE(hs) << "component handles empty too";
+    EXPECT_TRUE(routineDestroyed) << "the routine's frame was destroyed";
+    EXPECT_EQ(Find("piece"), nullptr);
+
+    // The slot is reused by a new object; the old handle must stay empty.
+    GameObject* reuse = CreateObject("new");
+    EXPECT_FALSE(ho);
+    EXPECT_TRUE(Handle<GameObject>(reuse));
+}
+
+TEST_F(EngineTest, StopCoroutineByName) {
+    auto* s = CreateObject("o")->AddComponent<Stepper>();
+    s->StartCoroutine(s->Forever(), "forever");
+    Frames(2);
+    s->StopCoroutine("forever");
+    Frames(3);
+    EXPECT_EQ(s->frames.size(), 2u);
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+TEST_F(EngineTest, EasingCurves) {
+    struct Case {
+        Ease ease;
+        float t, expected;
+    } cases[] = {
+        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutSine, 1.0f, 1.0f},
+        {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InOutSine, 0.5f, 0.5f},    {Ease::OutExpo, 0.0f, 0.0f},     {Ease::OutElastic, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-4f) << static_cast<int>(c.ease);
+    EXPECT_EQ(EaseFromName("easeOutBack"), Ease::OutBack);
+    EXPECT_EQ(EaseFromName("no such curve"), Ease::Linear);
+}
+
+TEST_F(EngineTest, TweenCallbacksAndTiming) {
+    GameObject* o = CreateObject("o");
+    std::vector<uint64_t> started, completed;
+    Tweens::MoveTo(o, {6, 0, 0}, 0.5f)
+        .SetDelay(0.25f)
+        .OnStart([&] { started.push_back(Time::frameCount()); })
+        .OnComplete([&] { completed.push_back(Time::frameCount()); });
+    EXPECT_TRUE(started.empty()) << "the start callback never runs inside the creating call";
+    Frames(14);
+    EXPECT_TRUE(started.empty());
+    Frames(1);  // 0.25 s
+    EXPECT_EQ(started, std::vector<uint64_t>{15});
+    EXPECT_FLOAT_EQ(o->position().x, 0.0f);
+    Frames(15);  // halfway
+    EXPECT_NEAR(o->position().x, 3.0f, 1e-3f);
+    Frames(15);
+    EXPECT_EQ(completed, std::vector<uint64_t>{45});
+    EXPECT_FLOAT_EQ(o->position().x, 6.0f);
+    Frames(5);
+    EXPECT_EQ(completed.size(), 1u);
+}
+
+TEST_F(EngineTest, TweenStopsWithItsObjectOrByName) {
+    GameObject* a = CreateObject("a");
+    GameObject* b = CreateObject("b");
+    int completions = 0;
+    Tweens::ScaleTo(a, {2, 2, 2}, 1.0f).OnComplete([&] { ++completions; });
+    Tweens::RotateTo(b, 90, 1.0f).SetName("spin").OnComplete([&] { ++completions; });
+    Frames(10);
+    Destroy(a);
+    Tweens::Stop(b, "spin");
+    Frames(70);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(Tweens::Count(), 0u);
+    EXPECT_LT(b->localRotation, 90.0f);
+}
+
+TEST_F(EngineTest, PingPongLoopComesBack) {
+    GameObject* o = CreateObject("o");
+    Tweens::MoveLocalTo(o, {1, 0, 0}, 0.5f).SetLoops(LoopType::PingPong, 2);
+    Frames(30);
+    EXPECT_NEAR(o->localPosition.x, 1.0f, 1e-3f);
+    Frames(30);
+    EXPECT_NEAR(o->localPosition.x, 0.0f, 1e-3f);
+    EXPECT_EQ(Tweens::Count(), 0u);
+}
+
+TEST_F(EngineTest, MissingAndBrokenResourcesAreNull) {
+    std::vector<std::string> lines;
+    Log::SetSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Nothing/here"), nullptr);
+    EXPECT_EQ(Instantiate("Prefabs/Nothing/here"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("nothing"), nullptr);
+    EXPECT_EQ(Resources::LoadAudio("Sounds/nothing"), nullptr);
+    EXPECT_FALSE(Resources::LoadText("../secrets"));
+    EXPECT_TRUE(lines.empty()) << "a missing resource is not an error";
+
+    EXPECT_EQ(Instantiate("broken"), nullptr);
+    Log::SetSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("broken.json"), std::string::npos) << lines[0];
+}
+
+TEST_F(EngineTest, InstantiateBuildsTheTemplateTree) {
+    GameObject* parent = CreateObject("Board");
+    GameObject* o = Instantiate("piece", {1, 2, 0}, parent);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->name, "piece(Clone)");
+    EXPECT_EQ(o->parent(), parent);
+    EXPECT_EQ(o->position(), Vector3(1, 2, 0));
+    ASSERT_NE(o->FindChild("Shine"), nullptr);
+    auto* r = o->GetComponent<SpriteRenderer>();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->sprite);
+    EXPECT_FLOAT_EQ(r->BoundsSize().x, 1.0f);  // 100 SVG units
+    EXPECT_EQ(r->sortingOrder, 2);
+}
+
+TEST_F(EngineTest, HitTestFindsTheTopCollider) {
+    GameObject* low = Instantiate("piece", {0, 0, 0});
+    GameObject* high = Instantiate("piece", {0.5f, 0, 0});
+    high->GetComponent<SpriteRenderer>()->sortingOrder = 5;
+    struct Case {
+        Vector3 point;
+        GameObject* expected;
+    } cases[] = {{{-0.4f, 0, 0}, low}, {{0.25f, 0, 0}, high}, {{0.9f, 0.4f, 0}, high}, {{3, 3, 0}, nullptr}};
+    for (const Case& c : cases) {
+        Collider2D* hit = Physics2D::OverlapPoint(c.point);
+        EXPECT_EQ(hit ? hit->gameObject() : nullptr, c.expected) << c.point.x << "," << c.point.y;
+    }
+    // Screen centre is the camera's position; 80 pixels per unit on a 720x1280 screen.
+    Vector3 world = Camera::main().ScreenToWorldPoint({360 + 40, 640, 0});
+    EXPECT_NEAR(world.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(world.y, 0.0f, 1e-5f);
+}
+
+TEST_F(EngineTest, ReparentingKeepsTheWorldPosition) {
+    GameObject* a = CreateObject("a");
+    a->localPosition = {1, 1, 0};
+    a->localScale = {2, 2, 1};
+    GameObject* b = CreateObject("b");
+    b->localPosition = {3, -1, 0};
+    b->SetParent(a);
+    EXPECT_NEAR(b->position().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(b->position().y, -1.0f, 1e-5f);
+    EXPECT_NEAR(b->localPosition.x, 1.0f, 1e-5f);
+}
+
+TEST_F(EngineTest, PreferencesRoundTripAndInterruptedSaveKeepsTheOldFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("bakeshop-prefs-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::string error;
+    ASSERT_TRUE(Application::SetPersistentDataPath(dir, error)) << error;
+
+    PlayerPrefs::Load();
+    PlayerPrefs::SetInt("music_on", 1);
+    PlayerPrefs::SetFloat("string_timer", 12.5f);
+    PlayerPrefs::SetString("Next_claim_Time", "2026-12-23T10:00:00");
+    PlayerPrefs::Save();
+    PlayerPrefs::Load();
+    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 1);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("string_timer"), 12.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("Next_claim_Time"), "2026-12-23T10:00:00");
+    EXPECT_EQ(PlayerPrefs::GetInt("string_timer", -1), -1) << "a float is not an int";
+    EXPECT_FALSE(PlayerPrefs::HasKey("sound_on"));
+    PlayerPrefs::DeleteKey("music_on");
+    EXPECT_FALSE(PlayerPrefs::HasKey("music_on"));
+    PlayerPrefs::SetInt("music_on", 0);
+    PlayerPrefs::Save();
+
+    // A crash after the temporary file is written but before the rename.
+    SetBeforeRenameHookForTest([] { return false; });
+    PlayerPrefs::SetInt("music_on", 7);
+    PlayerPrefs::Save();
+    SetBeforeRenameHookForTest(nullptr);
+    PlayerPrefs::Load();
+    EXPECT_EQ(PlayerPrefs::GetInt("music_on", -1), 0) << "the old file is intact";
+
+    // An unreadable store is kept aside and the game starts from defaults.
+    std::ofstream(dir / "prefs.json") << "{not json";
+    PlayerPrefs::Load();
+    EXPECT_FALSE(PlayerPrefs::HasKey("music_on"));
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.unreadable"));
+    fs::remove_all(dir);
+}
+
+TEST_F(EngineTest, UnwritableDataFolderIsReported) {
+    std::string error;
+    EXPECT_FALSE(Application::SetPersistentDataPath("/proc/bakeshop-cannot-be-here", error));
+    EXPECT_NE(error.find("/proc/bakeshop-cannot-be-here"), std::string::npos) << error;
+}
+
+TEST_F(EngineTest, RandomRangesAndSeeds) {
+    RandomGenerator a(42), b(42);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        int x = a.Range(3, 7);
+        EXPECT_EQ(x, b.Range(3, 7));
+        ASSERT_GE(x, 3);
+        ASSERT_LT(x, 7);
+        sawLow |= x == 3;
+        sawHigh |= x == 6;
+        float f = a.Range(-1.0f, 1.0f);
+        b.Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST_F(EngineTest, ButtonClickNeedsPressAndReleaseOnIt) {
+    GameObject* canvas = CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* button = CreateObject("Button", canvas);
+    button->localPosition = {100, 0, 0};
+    button->AddComponent<UIRect>()->size = {200, 100, 0};
+    button->AddComponent<UIImage>();
+    int clicks = 0;
+    button->AddComponent<UIButton>()->AddListener([&] { ++clicks; });
+    // Canvas centre is screen (360, 640); the button spans x 360..560 on a 720x1280 screen.
+    auto tap = [&](float downX, float upX) {
+        Input::Queue({InputEvent::Type::PointerDown, downX, 640});
+        Input::Queue({InputEvent::Type::PointerUp, upX, 640});
+        Frames(2);
+    };
+    tap(460, 460);
+    EXPECT_EQ(clicks, 1);
+    tap(460, 100);  // dragged off before release
+    EXPECT_EQ(clicks, 1);
+    tap(100, 460);
+    EXPECT_EQ(clicks, 1);
+}
