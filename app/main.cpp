@@ -10,6 +10,7 @@
 
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
+#include "app/LevelLaunch.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessPlatform.h"
@@ -96,7 +97,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string first = opt.scene;
+    error.clear();
+    std::string first = PrepareLevelLaunch(opt, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
+        return 1;
+    }
+    if (!opt.scene.empty()) first = opt.scene;
     if (first.empty()) first = SceneManager::HasScene("Splash") ? "Splash" : "Demo";
     SceneManager::LoadScene(first);
     if (!SceneManager::ApplyPending()) {
