@@ -25,7 +25,8 @@ void StopMusic();
 bool MusicPlaying();
 void SetMusicVolume(float volume);
 float MusicVolume();
-void SetGlobalVolume(float volume);  // every sound and the music
+// The listener volume: scales every sound effect. The music ignores it and has its own volume.
+void SetGlobalVolume(float volume);
 float GlobalVolume();
 // Every one-shot played so far, as (frame, clip path); tests read it, the engine never clears it
 // unless asked.

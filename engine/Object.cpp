@@ -103,6 +103,22 @@ GameObject* GameObject::FindChild(const std::string& path) const {
     return nullptr;
 }
 
+int GameObject::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
 GameObject* GameObject::root() {
     GameObject* o = this;
     while (o->parent_) o = o->parent_;

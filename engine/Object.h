@@ -43,6 +43,8 @@ public:
     virtual void OnApplicationQuit() {}
     // Values written in a template or scene file ("fields"); called before Awake.
     virtual void Deserialize(const Json& /*fields*/) {}
+    // A named operation that scene data can bind to (a button's "onClick"); true when handled.
+    virtual bool InvokeAction(const std::string& /*action*/) { return false; }
 
     bool enabled = true;
     bool IsActiveAndEnabled() const;
@@ -123,6 +125,9 @@ public:
     // Child by name, or by a path of names separated by '/'.
     GameObject* FindChild(const std::string& path) const;
     GameObject* root();
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;

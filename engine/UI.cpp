@@ -99,16 +99,16 @@ void Canvas::CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand
             cmd.sprite.h = pl.h;
             cmd.sprite.angle = pl.angle;
             cmd.sprite.color = img->color;
-            cmd.sprite.color.a *= alpha;
+            cmd.sprite.color.a *= alpha * img->rendererAlpha;
             cmd.sprite.fill = img->fillAmount;
             cmd.sprite.flipX = pl.scaleX < 0;
             out.push_back({{layer, order++}, cmd});
-        } else if (img && img->enabled && img->color.a > 0) {
+        } else if (img && img->enabled && img->color.a * img->rendererAlpha > 0) {
             // An image without a picture is a plain rectangle of its colour.
             DrawCommand cmd;
             cmd.kind = DrawCommand::Kind::Rect;
             cmd.rect = {pl.cx - pl.w / 2, pl.cy - pl.h / 2, pl.w * Clamp01(img->fillAmount), pl.h, img->color};
-            cmd.rect.color.a *= alpha;
+            cmd.rect.color.a *= alpha * img->rendererAlpha;
             out.push_back({{layer, order++}, cmd});
         }
         if (auto* txt = o->GetComponent<UIText>(); txt && txt->enabled && !txt->text.empty()) {
@@ -142,8 +142,8 @@ void UIImage::SetSprite(const std::string& path) { sprite = Resources::LoadSprit
 void UIImage::CrossFadeAlpha(float target, float duration) {
     Tweens::Stop(gameObject(), "CrossFadeAlpha");
     Handle<UIImage> self(this);
-    Tweens::Value(gameObject(), color.a, target, duration, [self](float v) {
-        if (UIImage* i = self.get()) i->color.a = v;
+    Tweens::Value(gameObject(), rendererAlpha, target, duration, [self](float v) {
+        if (UIImage* i = self.get()) i->rendererAlpha = v;
     }).SetName("CrossFadeAlpha");
 }
 
@@ -167,15 +167,34 @@ void UIText::Deserialize(const Json& f) {
     }
 }
 
+bool InvokeBoundAction(GameObject* from, const std::string& target, const std::string& action) {
+    GameObject* start = target.empty() ? from : Find(target);
+    for (GameObject* o = start; o; o = target.empty() ? o->parent() : nullptr) {
+        // The component list may change inside the action; walk by index.
+        for (size_t i = 0; i < o->components().size(); ++i)
+            if (o->components()[i]->InvokeAction(action)) return true;
+    }
+    return false;
+}
+
 void UIButton::Click() {
     if (!interactable) return;
-    // A handler may destroy this button or add listeners; run a copy.
+    // A handler may destroy this button or add listeners; run copies.
     auto handlers = onClick;
+    auto bound = bindings;
+    Handle<GameObject> self(gameObject());
     for (auto& h : handlers) h();
+    for (auto& b : bound)
+        if (GameObject* o = self.get()) InvokeBoundAction(o, b.target, b.action);
 }
 
 void UIButton::Deserialize(const Json& f) {
-    if (f.is_object()) interactable = f.value("interactable", true);
+    if (!f.is_object()) return;
+    interactable = f.value("interactable", true);
+    if (auto it = f.find("onClick"); it != f.end() && it->is_array())
+        for (auto& b : *it)
+            if (b.is_object() && b.contains("call") && b["call"].is_string())
+                bindings.push_back({b.value("target", std::string()), b["call"].get<std::string>()});
 }
 
 // ---- animator ---------------------------------------------------------------------------
@@ -282,6 +301,8 @@ void UI::ProcessPointer() {
         for (GameObject* o = hit; o; o = o->parent())
             if (auto* b = o->GetComponent<UIButton>()) {
                 if (b->interactable) {
+                    auto downs = b->onPointerDown;
+                    for (auto& d : downs) d();
                     g_pressed = b;
                     g_pressedScale = o->localScale;
                     o->localScale = g_pressedScale * 0.94f;

@@ -36,8 +36,10 @@ public:
     Color color{};
     float fillAmount = 1;
     bool raycastTarget = true;
+    // The renderer's own alpha, multiplied with the colour's: what CrossFadeAlpha animates.
+    float rendererAlpha = 1;
     void SetSprite(const std::string& path);
-    // Fades the colour's alpha to `target` over `duration` seconds.
+    // Fades the renderer alpha to `target` over `duration` seconds (the colour is left alone).
     void CrossFadeAlpha(float target, float duration);
     void Deserialize(const Json& fields) override;
 };
@@ -52,14 +54,27 @@ public:
     void Deserialize(const Json& fields) override;
 };
 
+// A clickable UI element. Handlers come from code (AddListener) or from data:
+//   "button": { "onClick": [ { "call": "Close" }, { "target": "Board", "call": "Replay" } ] }
+// A binding without a target goes to the first component of the button's own object or of one of
+// its ancestors that handles the action; with a target, to the object of that name.
 class UIButton : public Component {
 public:
+    struct Binding {
+        std::string target, action;
+    };
     bool interactable = true;
     std::vector<std::function<void()>> onClick;
+    std::vector<std::function<void()>> onPointerDown;  // touch-down on the button
+    std::vector<Binding> bindings;
     void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
     void Click();
     void Deserialize(const Json& fields) override;
 };
+
+// Calls `action` on the first component that handles it: on `target` (by name) or, when the target
+// is empty, on `from` and then its ancestors. True when one did.
+bool InvokeBoundAction(GameObject* from, const std::string& target, const std::string& action);
 
 // Named animation states with triggers: each state animates the object's scale and group alpha.
 class Animator : public Component {

@@ -50,7 +50,7 @@ public:
             Log::Info("music ", clip.file, ": ", Mix_GetError());
             return;
         }
-        Mix_VolumeMusic(Level(musicVolume_ * master_));
+        Mix_VolumeMusic(Level(musicVolume_));
         Mix_PlayMusic(music_, loop ? -1 : 1);
     }
     void StopMusic() override {
@@ -58,12 +58,10 @@ public:
     }
     void SetMusicVolume(float volume) override {
         musicVolume_ = volume;
-        if (ok_) Mix_VolumeMusic(Level(musicVolume_ * master_));
+        if (ok_) Mix_VolumeMusic(Level(musicVolume_));
     }
-    void SetMasterVolume(float volume) override {
-        master_ = volume;
-        if (ok_) Mix_VolumeMusic(Level(musicVolume_ * master_));
-    }
+    // Effects only: the music keeps its own volume.
+    void SetMasterVolume(float volume) override { master_ = volume; }
 
 private:
     static int Level(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME); }

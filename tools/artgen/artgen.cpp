@@ -1335,7 +1335,7 @@ void mapArt() {
             double x = rng.range(0, 720), y = rng.range(0, 1280);
             s.ellipse(x, y, rng.range(20, 60), rng.range(8, 20), fill(hex(0x93cf78), 0.5));
         }
-        const char* road = "M360 1290C120 1180 100 1040 300 960C520 880 640 760 480 640C320 520 80 480 200 320C300 190 560 160 360 -10";
+        const char* road = "M360 1290C120 1180 100 1040 300 960C520 880 640 760 480 640C320 520 80 480 200 320C300 190 552 78 360 -10";
         s.path(road, stroke(hex(0x9a6a3a), 92, 0.5));
         s.path(road, stroke(hex(0xf3d9a8), 80));
         s.path(road, {"none", css(hex(0xfff3dc)), 6, 0.9, "stroke-dasharray=\"24 22\" stroke-linecap=\"round\""});
@@ -1417,9 +1417,28 @@ void bigPictures() {
         }
         s.rect(170, 380, 380, 60, 30, fillStroke(hex(0xf6c12e), hex(0x8a5a10), 4));
         for (int k = 0; k < 5; ++k) sparkle(s, {200.0 + k * 80, 410}, 16, kWhite);
-        goldStar(s, {160, 560}, 40, true);
-        goldStar(s, {560, 560}, 40, true);
-        goldStar(s, {360, 540}, 56, true);
+        // the name, in piped icing letters (the rasteriser has no text, so the letters are strokes)
+        const char* letters[8] = {
+            "M0 0V60M0 0H22Q38 0 38 15Q38 30 22 30H0M22 30Q40 30 40 45Q40 60 22 60H0",  // B
+            "M0 60L20 0L40 60M8 38H32",                                                  // A
+            "M0 0V60M36 0L2 34M14 24L38 60",                                             // K
+            "M36 0H0V60H36M0 30H28",                                                     // E
+            "M36 8Q30 0 18 0Q2 0 2 15Q2 28 20 30Q38 32 38 46Q38 60 20 60Q6 60 0 50",    // S
+            "M0 0V60M38 0V60M0 30H38",                                                   // H
+            "M20 0Q0 0 0 30Q0 60 20 60Q40 60 40 30Q40 0 20 0Z",                          // O
+            "M0 60V0H22Q40 0 40 17Q40 34 22 34H0",                                       // P
+        };
+        for (int pass = 0; pass < 3; ++pass)
+            for (int k = 0; k < 8; ++k) {
+                s.open("translate(" + num(92 + k * 68) + " " + num(478 + (k % 2) * 6) + ") scale(1.3)");
+                const Col c = pass == 0 ? kInk : pass == 1 ? kColours[k % 6].c : kWhite;
+                s.path(letters[k], {"none", css(c), pass == 0 ? 13.0 : pass == 1 ? 8.0 : 2.0, pass == 2 ? 0.6 : 1.0,
+                                    "stroke-linecap=\"round\" stroke-linejoin=\"round\""});
+                s.close();
+            }
+        goldStar(s, {200, 640}, 36, true);
+        goldStar(s, {520, 640}, 36, true);
+        goldStar(s, {360, 628}, 50, true);
         save(s, "Sprites/UI/splash");
     }
     {

@@ -101,11 +101,11 @@ const std::vector<Partial> kSoft = {{1, 1, 1}, {2, 0.12, 0.8}};
 
 void pluck(Canvas& c, double at, double midi, double amp, double tau = 0.25) {
     double f = midiHz(midi);
-    tone(c, at, std::min(2.5, tau * 6), f, f, amp, 0.004, tau, kPluck);
+    tone(c, at, std::min(2.0, tau * 5), f, f, amp, 0.004, tau, kPluck);
 }
 void bell(Canvas& c, double at, double midi, double amp, double tau = 0.35) {
     double f = midiHz(midi);
-    tone(c, at, std::min(3.0, tau * 6), f, f, amp, 0.002, tau, kBell);
+    tone(c, at, std::min(2.5, tau * 5), f, f, amp, 0.002, tau, kBell);
 }
 void glide(Canvas& c, double at, double len, double f0, double f1, double amp, double tau = 10, const std::vector<Partial>& p = kSoft) {
     tone(c, at, len, f0, f1, amp, 0.004, tau, p);

@@ -1,0 +1,93 @@
+#pragma once
+// The play scene's board: the shared state of a level in play and the grid geometry.
+//
+// One class spread over several files by concern. This header holds the fields every part of the
+// board shares and the geometry; generation, turn flow, matching, destruction, drop, gingerbread,
+// boosters and hints add their members in their own sections below and their own Board*.cpp files.
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "match3/ItemType.h"
+
+class Node;
+class Item;
+class PopupOpener;
+class UITarget;
+class UITop;
+
+class Board : public engine::Component {
+public:
+    // ---- shared state --------------------------------------------------------------------
+    std::vector<engine::Handle<Node>> nodes;  // every cell, in board order
+    GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
+    bool lockSwap = false;
+    int moveLeft = 0;
+    int dropTime = 0;  // cascade step of the current turn
+    int score = 0;
+    int star = 0;
+    int target1Left = 0;
+    int target2Left = 0;
+    int target3Left = 0;
+    int target4Left = 0;
+
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
+    std::vector<engine::Handle<Item>> boosterItems;
+    engine::Handle<Item> ovenTouchItem;
+
+    // Counters that make each cascade step wait for every animation of the turn.
+    int destroyingItems = 0;
+    int droppingItems = 0;
+    int flyingItems = 0;
+    int matching = 0;
+
+    bool movingGingerbread = false;
+    bool generatingGingerbread = false;
+    bool skipGenerateGingerbread = false;
+    bool showingInspiringPopup = false;
+    int skipGingerbreadCount = 0;
+
+    std::vector<engine::Handle<Item>> changingList;
+    std::vector<engine::Handle<Item>> sameColorList;
+    engine::Handle<Item> touchedItem;
+    engine::Handle<Item> swappedItem;
+
+    engine::Handle<engine::GameObject> target1;
+    engine::Handle<engine::GameObject> target2;
+    engine::Handle<engine::GameObject> target3;
+    engine::Handle<engine::GameObject> target4;
+    engine::Handle<::UITarget> UITarget;
+    engine::Handle<::UITop> UITop;
+
+    engine::Handle<PopupOpener> targetPopup;
+    engine::Handle<PopupOpener> completedPopup;
+    engine::Handle<PopupOpener> winPopup;
+    engine::Handle<PopupOpener> losePopup;
+    engine::Handle<PopupOpener> noMatchesPopup;
+    engine::Handle<PopupOpener> plus5MovesPopup;
+    engine::Handle<PopupOpener> amazingPopup;
+    engine::Handle<PopupOpener> excellentPopup;
+    engine::Handle<PopupOpener> greatPopup;
+
+    int checkHintCall = 0;
+    int showHintCall = 0;
+    std::vector<engine::Handle<Item>> hintItems;
+
+    engine::Vector3 firstNodePosition{};             // cell (0, 0); zero until first asked for
+    engine::Vector3 localScale{1, 1, 1};             // board scale for the screen
+
+    // ---- geometry and access -------------------------------------------------------------
+    int NodeOrder(int i, int j) const;
+    // None outside the grid (and before the cells exist).
+    Node* GetNode(int row, int column) const;
+    float NodeSize() const { return 0.96f; }
+    engine::Vector3 CalculateFirstNodePosition() const;
+    engine::Vector3 NodeLocalPosition(int i, int j);
+    // Scene position of the first piece in column j at or below row i; zero when there is none.
+    engine::Vector3 ColumnFirstItemPosition(int i, int j) const;
+    // One entry per cell in board order; empty cells give empty handles.
+    std::vector<engine::Handle<Item>> GetListItems() const;
+    // Resets localScale, logs the screen ratios "{0} {1}" and shrinks the board on a screen
+    // narrower than 9:16. Called when the board starts.
+    void ScaleToScreen();
+};

@@ -1,0 +1,300 @@
+// Building the board from the level description: cells, tiles and their borders, waffles, pieces,
+// cages and the exit boxes of collectible levels; then recolouring until no run is ready-made.
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "match3/Board.h"
+#include "match3/Cage.h"
+#include "match3/Item.h"
+#include "match3/LevelLoader.h"
+#include "match3/Node.h"
+#include "match3/Tile.h"
+#include "match3/Waffle.h"
+
+namespace {
+
+template <class T>
+T LayerAt(const std::vector<T>& layer, int order) {
+    if (order < 0 || order >= static_cast<int>(layer.size())) return T{};
+    return layer[static_cast<size_t>(order)];
+}
+
+// The component of a freshly made object, added when its template does not carry one.
+template <class T>
+T* Ensure(engine::GameObject* object) {
+    T* c = object->GetComponent<T>();
+    return c ? c : object->AddComponent<T>();
+}
+
+bool HasCollectibleTarget(const LevelLoader& level) {
+    return level.target1Type == TARGET_TYPE::COLLECTIBLE || level.target2Type == TARGET_TYPE::COLLECTIBLE ||
+           level.target3Type == TARGET_TYPE::COLLECTIBLE || level.target4Type == TARGET_TYPE::COLLECTIBLE;
+}
+
+bool LeavesPiecesToChance(const LevelLoader& level) {
+    for (ITEM_TYPE t : level.itemLayerData)
+        if (t == ITEM_TYPE::COOKIE_RAMDOM || t == ITEM_TYPE::GINGERBREAD_RANDOM || t == ITEM_TYPE::ROCK_CANDY_RANDOM)
+            return true;
+    return false;
+}
+
+bool HasWeightedColor(const LevelLoader& level) {
+    for (size_t k = 0; k < level.usingCookies.size() && k < level.cookieWeight.size(); ++k)
+        if (level.cookieWeight[k] > 0) return true;
+    return false;
+}
+
+const char* TileTemplate(TILE_TYPE type) {
+    switch (type) {
+        case TILE_TYPE::LIGHT_TILE: return "Prefabs/PlayScene/TileLayer/LightTile";
+        case TILE_TYPE::DARD_TILE: return "Prefabs/PlayScene/TileLayer/DarkTile";
+        default: return "Prefabs/PlayScene/TileLayer/NoneTile";
+    }
+}
+
+// A rounds limit for the recolouring: a level whose runs cannot be broken (one colour only) must
+// not hang the start of the level.
+constexpr int kMaxNoMatchRounds = 200;
+
+}  // namespace
+
+bool Board::CanGenerateBoard(std::string& why) const {
+    const LevelLoader* level = LevelLoader::instance.get();
+    if (!level) {
+        why = "no level is loaded";
+        return false;
+    }
+    if (level->row <= 0 || level->column <= 0) {
+        why = "the grid is empty";
+        return false;
+    }
+    if (LeavesPiecesToChance(*level) && !HasWeightedColor(*level)) {
+        why = "it leaves pieces to chance but no cookie colour has a positive weight";
+        return false;
+    }
+    return true;
+}
+
+bool Board::GenerateBoard() {
+    std::string why;
+    if (!CanGenerateBoard(why)) {
+        int number = LevelLoader::instance ? LevelLoader::instance->level : 0;
+        engine::Log::Info("level ", number, " cannot be generated: ", why);
+        return false;
+    }
+    const LevelLoader& level = *LevelLoader::instance;
+    nodes.clear();
+    nodes.reserve(static_cast<size_t>(level.row * level.column));
+    for (int i = 0; i < level.row; ++i) {
+        for (int j = 0; j < level.column; ++j) {
+            engine::GameObject* object = engine::Instantiate("Prefabs/PlayScene/Node", gameObject());
+            // The cell is the board's bookkeeping, not just a picture: it exists without its template.
+            if (!object) object = engine::CreateObject("Node", gameObject());
+            object->name = "Node " + std::to_string(NodeOrder(i, j));
+            Node* node = Ensure<Node>(object);
+            node->board = this;
+            node->i = i;
+            node->j = j;
+            nodes.push_back(node);
+        }
+    }
+    GenerateTileLayer();
+    GenerateTileBorder();
+    GenerateWaffleLayer();
+    GenerateItemLayer();
+    GenerateCageLayer();
+    GenerateCollectibleBoxByColumn();
+    GenerateCollectibleBoxByNode();
+    return true;
+}
+
+void Board::GenerateTileLayer() {
+    const LevelLoader& level = *LevelLoader::instance;
+    for (auto& handle : nodes) {
+        Node* node = handle.get();
+        if (!node) continue;
+        TILE_TYPE type = LayerAt(level.tileLayerData, node->OrderOnBoard());
+        engine::GameObject* object = engine::Instantiate(TileTemplate(type), node->gameObject());
+        // Without its picture a tile still decides where pieces rest and fall.
+        if (!object) object = engine::CreateObject("Tile", node->gameObject());
+        object->name = "Tile";
+        object->localPosition = NodeLocalPosition(node->i, node->j);
+        Tile* tile = Ensure<Tile>(object);
+        tile->type = type;
+        tile->node = node;
+        node->tile = tile;
+    }
+}
+
+void Board::GenerateTileBorder() {
+    for (auto& handle : nodes)
+        if (Node* node = handle.get(); node && node->tile) node->tile->SetBorder();
+}
+
+void Board::GenerateWaffleLayer() {
+    const LevelLoader& level = *LevelLoader::instance;
+    for (auto& handle : nodes) {
+        Node* node = handle.get();
+        if (!node) continue;
+        WAFFLE_TYPE type = LayerAt(level.waffleLayerData, node->OrderOnBoard());
+        if (type == WAFFLE_TYPE::NONE) continue;
+        engine::GameObject* object =
+            engine::Instantiate("Prefabs/Items/waffle_" + std::to_string(static_cast<int>(type)), node->gameObject());
+        if (!object) continue;
+        object->name = "Waffle";
+        object->localPosition = NodeLocalPosition(node->i, node->j);
+        Waffle* waffle = Ensure<Waffle>(object);
+        waffle->type = type;
+        waffle->node = node;
+        node->waffle = waffle;
+    }
+}
+
+void Board::GenerateItemLayer() {
+    const LevelLoader& level = *LevelLoader::instance;
+    for (auto& handle : nodes) {
+        Node* node = handle.get();
+        if (!node || !node->CanStoreItem()) continue;
+        node->GenerateItem(LayerAt(level.itemLayerData, node->OrderOnBoard()));
+        if (engine::GameObject* mask = engine::Instantiate("Prefabs/PlayScene/Mask", node->gameObject())) {
+            mask->name = "Mask";
+            mask->localPosition = NodeLocalPosition(node->i, node->j);
+        }
+    }
+}
+
+void Board::GenerateCageLayer() {
+    const LevelLoader& level = *LevelLoader::instance;
+    for (auto& handle : nodes) {
+        Node* node = handle.get();
+        if (!node || LayerAt(level.cageLayerData, node->OrderOnBoard()) != CAGE_TYPE::CAGE_1) continue;
+        engine::GameObject* object = engine::Instantiate("Prefabs/Items/cage_1", node->gameObject());
+        if (!object) continue;
+        object->name = "Cage";
+        object->localPosition = NodeLocalPosition(node->i, node->j);
+        Cage* cage = Ensure<Cage>(object);
+        cage->type = CAGE_TYPE::CAGE_1;
+        cage->node = node;
+        node->cage = cage;
+    }
+}
+
+namespace {
+void PlaceBox(Board& board, Node* node, float dropBelow) {
+    engine::GameObject* box = engine::Instantiate("Prefabs/Items/collectible_box", node->gameObject());
+    if (!box) return;
+    box->name = "Box";
+    box->localPosition = board.NodeLocalPosition(node->i, node->j) + engine::Vector3{0, -dropBelow, 0};
+}
+}  // namespace
+
+void Board::GenerateCollectibleBoxByColumn() {
+    const LevelLoader& level = *LevelLoader::instance;
+    if (!HasCollectibleTarget(level)) return;
+    for (int c : level.collectibleCollectColumnMarkers) {
+        Node* node = GetNode(level.row - 1, c);
+        if (node && node->CanStoreItem()) PlaceBox(*this, node, 0.86f);
+    }
+}
+
+void Board::GenerateCollectibleBoxByNode() {
+    const LevelLoader& level = *LevelLoader::instance;
+    if (!HasCollectibleTarget(level)) return;
+    for (auto& handle : nodes) {
+        Node* node = handle.get();
+        if (!node) continue;
+        for (int marker : level.collectibleCollectNodeMarkers)
+            if (marker == node->OrderOnBoard()) {
+                PlaceBox(*this, node, 0.76f);
+                break;
+            }
+    }
+}
+
+void Board::GenerateNoMatches() {
+    for (int round = 0;; ++round) {
+        auto lists = GetMatches(FIND_DIRECTION::NONE, 3);
+        if (lists.empty()) return;
+        if (round == kMaxNoMatchRounds) {
+            engine::Log::Info("GenerateNoMatches: ", lists.size(), " runs are left after ", round,
+                              " rounds; the level has too few colours to break them");
+            return;
+        }
+        bool recoloured = false;
+        for (auto& list : lists) {
+            int k = 0;
+            for (Item* piece : list) {
+                // Only pieces the level left to chance change colour.
+                if (piece->OriginCookieType() != ITEM_TYPE::COOKIE_RAMDOM) continue;
+                piece->GenerateColor(piece->color + k);
+                ++k;
+                recoloured = true;
+            }
+        }
+        if (!recoloured) {
+            engine::Log::Info("GenerateNoMatches: ", lists.size(),
+                              " runs are made of pieces the level placed itself; they stay");
+            return;
+        }
+    }
+}
+
+// ---- Tile: border pieces --------------------------------------------------------------------
+
+void Tile::SetBorder() {
+    SetBorderTop();
+    SetBorderBottom();
+    SetBorderLeft();
+    SetBorderRight();
+}
+
+namespace {
+// One border piece: `side` faces the empty neighbour; the two ends look at the cells on either
+// side of it (diagonal first, then straight) to pick a bevel, a straight run or an outer corner.
+void AddBorder(Tile& tile, const std::string& folder, const std::string& side, bool diag1, bool straight1,
+               const std::string& bevel1, const std::string& corner1, bool diag2, bool straight2,
+               const std::string& bevel2, const std::string& corner2, engine::Vector3 offset) {
+    std::string name = side + "_";
+    name += diag1 ? bevel1 + "_bevel_" : straight1 ? side + "_" : corner1 + "_corner_";
+    name += diag2 ? bevel2 + "_bevel" : straight2 ? side : corner2 + "_corner";
+    engine::GameObject* tileObject = tile.gameObject();
+    engine::GameObject* piece = engine::Instantiate(folder + name, tileObject);
+    if (!piece) return;
+    piece->name = name;
+    piece->SetPosition(tileObject->position() + offset);
+    piece->localScale = tileObject->localScale;
+}
+}  // namespace
+
+void Tile::SetBorderTop() {
+    Node* n = node.get();
+    if (!n || NoTile() || TileNode(n->TopNeighbor())) return;
+    AddBorder(*this, "Prefabs/PlayScene/TileLayer/Top/", "top", TileNode(n->TopLeftNeighbor()),
+              TileNode(n->LeftNeighbor()), "left", "left", TileNode(n->TopRightNeighbor()),
+              TileNode(n->RightNeighbor()), "right", "right", {0, borderPosition, 0});
+}
+
+void Tile::SetBorderBottom() {
+    Node* n = node.get();
+    if (!n || NoTile() || TileNode(n->BottomNeighbor())) return;
+    AddBorder(*this, "Prefabs/PlayScene/TileLayer/Bottom/", "bottom", TileNode(n->BottomLeftNeighbor()),
+              TileNode(n->LeftNeighbor()), "left", "left", TileNode(n->BottomRightNeighbor()),
+              TileNode(n->RightNeighbor()), "right", "right", {0, -borderPosition, 0});
+}
+
+void Tile::SetBorderLeft() {
+    Node* n = node.get();
+    if (!n || NoTile() || TileNode(n->LeftNeighbor())) return;
+    AddBorder(*this, "Prefabs/PlayScene/TileLayer/Left/", "left", TileNode(n->TopLeftNeighbor()),
+              TileNode(n->TopNeighbor()), "top", "top", TileNode(n->BottomLeftNeighbor()),
+              TileNode(n->BottomNeighbor()), "bottom", "bottom", {-borderPosition, 0, 0});
+}
+
+void Tile::SetBorderRight() {
+    Node* n = node.get();
+    if (!n || NoTile() || TileNode(n->RightNeighbor())) return;
+    AddBorder(*this, "Prefabs/PlayScene/TileLayer/Right/", "right", TileNode(n->TopRightNeighbor()),
+              TileNode(n->TopNeighbor()), "top", "top", TileNode(n->BottomRightNeighbor()),
+              TileNode(n->BottomNeighbor()), "bottom", "bottom", {borderPosition, 0, 0});
+}

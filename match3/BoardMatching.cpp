@@ -1,0 +1,203 @@
+// Finding runs of three or more and deciding which breaker each run leaves behind.
+//
+// A breaker is never placed directly: the piece that is to become one gets `next`, and the
+// breaker appears in its cell once that piece's destruction completes.
+#include <algorithm>
+
+#include "match3/Board.h"
+#include "match3/CountedNodes.h"
+#include "match3/Item.h"
+#include "match3/Node.h"
+
+// ---- runs through one cell ------------------------------------------------------------------
+
+std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, int matches) const {
+    CountedNodes counted;
+    return FindMatches(direction, matches, counted);
+}
+
+std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, int matches,
+                                                    CountedNodes& counted) const {
+    Item* piece = item.get();
+    if (!piece || !piece->Matchable()) return std::nullopt;
+    counted.Clear();
+    const size_t enough = matches < 0 ? 0 : static_cast<size_t>(matches);
+    // The row is tried first; the column only gets a look when the row run is too short, since
+    // the column walk stops at once on the start piece it already counted.
+    if (direction != FIND_DIRECTION::COLUMN) {
+        FindMoreMatches(piece->color, counted, FIND_DIRECTION::ROW);
+        if (counted.Count() < enough) counted.Clear();
+    }
+    if (direction != FIND_DIRECTION::ROW) {
+        FindMoreMatches(piece->color, counted, FIND_DIRECTION::COLUMN);
+        if (counted.Count() < enough) counted.Clear();
+    }
+    return counted.Values();
+}
+
+CountedNodes& Node::FindMoreMatches(int color, CountedNodes& countedNodes, FIND_DIRECTION direction) const {
+    Item* piece = item.get();
+    if (!piece || piece->destroying || piece->color != color || countedNodes.Contains(piece) ||
+        !piece->Matchable() || !piece->node)
+        return countedNodes;
+    countedNodes.Add(piece->node->OrderOnBoard(), piece);
+    if (direction == FIND_DIRECTION::ROW) {
+        if (Node* left = LeftNeighbor()) left->FindMoreMatches(color, countedNodes, direction);
+        if (Node* right = RightNeighbor()) right->FindMoreMatches(color, countedNodes, direction);
+    } else if (direction == FIND_DIRECTION::COLUMN) {
+        if (Node* top = TopNeighbor()) top->FindMoreMatches(color, countedNodes, direction);
+        if (Node* bottom = BottomNeighbor()) bottom->FindMoreMatches(color, countedNodes, direction);
+    }
+    return countedNodes;
+}
+
+// ---- the whole board ------------------------------------------------------------------------
+
+std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int matches) const {
+    std::vector<std::vector<Item*>> lists;
+    CountedNodes scratch;
+    const size_t enough = matches < 0 ? 0 : static_cast<size_t>(matches);
+    for (const auto& handle : nodes) {
+        Node* node = handle.get();
+        if (!node) continue;
+        auto run = node->FindMatches(direction, matches, scratch);
+        if (run && run->size() >= enough && !run->empty()) lists.push_back(std::move(*run));
+    }
+    return lists;
+}
+
+namespace {
+
+bool Holds(const std::vector<Item*>& run, const Item* piece) {
+    return piece && std::find(run.begin(), run.end(), piece) != run.end();
+}
+
+// The cell's piece, if the run holds it.
+bool CellIn(const std::vector<Item*>& run, const Node* cell) { return cell && Holds(run, cell->item.get()); }
+
+bool AnyNextSet(const std::vector<Item*>& run) {
+    for (Item* p : run)
+        if (p->next != ITEM_TYPE::NONE) return true;
+    return false;
+}
+
+// The piece with the lowest board order; the earlier one in the list on a tie.
+Item* First(const std::vector<Item*>& run) {
+    Item* first = nullptr;
+    int best = 0;
+    for (Item* p : run) {
+        Node* n = p->node.get();
+        if (!n) continue;
+        int order = n->OrderOnBoard();
+        if (!first || order < best) {
+            first = p;
+            best = order;
+        }
+    }
+    return first;
+}
+
+bool SitsIn(const std::vector<Item*>& run, const Node* cell) {
+    if (!cell) return false;
+    for (Item* p : run)
+        if (p->node.get() == cell) return true;
+    return false;
+}
+
+}  // namespace
+
+void Board::SetColRowBreakerCombine(const std::vector<Item*>& combine) {
+    if (AnyNextSet(combine)) return;
+    Item* first = First(combine);
+    if (!first) return;
+    Node* cell = first->node.get();
+    if (SitsIn(combine, cell->RightNeighbor()))
+        first->next = Item::GetColumnBreaker(first->type);
+    else if (SitsIn(combine, cell->BottomNeighbor()))
+        first->next = Item::GetRowBreaker(first->type);
+}
+
+void Board::SetRainbowCombine(const std::vector<Item*>& combine) {
+    if (AnyNextSet(combine)) return;
+    Item* first = First(combine);
+    if (!first) return;
+    Node* cell = first->node.get();
+    if (SitsIn(combine, cell->RightNeighbor())) {
+        // In the copy found from the leftmost cell, index 2 is the middle of a run of five.
+        if (combine.size() > 2) combine[2]->next = ITEM_TYPE::COOKIE_RAINBOW;
+    } else if (SitsIn(combine, cell->BottomNeighbor())) {
+        first->next = ITEM_TYPE::COOKIE_RAINBOW;
+    }
+}
+
+void Board::SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>>& lists) {
+    for (const auto& row : lists) {
+        for (Item* p : row) {
+            Node* cell = p->node.get();
+            if (!cell || p->next != ITEM_TYPE::NONE) continue;
+            auto column = cell->FindMatches(FIND_DIRECTION::COLUMN, 3);
+            if (!column || column->size() < 3) continue;
+            Node* top = cell->TopNeighbor();
+            Node* bottom = cell->BottomNeighbor();
+            // On the top or bottom row the crossing can only be an L as far as the board knows.
+            if (!top || !bottom) {
+                p->next = Item::GetBombBreaker(p->type);
+                continue;
+            }
+            // Inside its column run: a cross, or a T lying on its side.
+            if (top->item && bottom->item && CellIn(*column, top) && CellIn(*column, bottom)) {
+                p->next = Item::GetXBreaker(p->type);
+                return;
+            }
+            bool insideRow = CellIn(row, cell->LeftNeighbor()) && CellIn(row, cell->RightNeighbor());
+            // The bottom end of its column run, inside its row run: an upside-down T.
+            Node* topTop = top->TopNeighbor();
+            if (topTop && CellIn(*column, top) && CellIn(*column, topTop) && insideRow) {
+                p->next = Item::GetXBreaker(p->type);
+                return;
+            }
+            // The top end of its column run, inside its row run: a T.
+            Node* bottomBottom = bottom->BottomNeighbor();
+            if (bottomBottom && CellIn(*column, bottom) && CellIn(*column, bottomBottom) && insideRow) {
+                p->next = Item::GetXBreaker(p->type);
+                return;
+            }
+            // An end of both runs: an L.
+            p->next = Item::GetBombBreaker(p->type);
+        }
+    }
+}
+
+void Board::DestroyMatchSet(const std::vector<std::vector<Item*>>& lists) {
+    for (const auto& run : lists) {
+        // More than the three copies of one lone run of three: look for crossings.
+        if (run.size() == 3 && lists.size() >= 4)
+            SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+        else if (run.size() == 4)
+            SetColRowBreakerCombine(run);
+        else if (run.size() >= 5)
+            SetRainbowCombine(run);
+        // Later copies of the same run are already being destroyed and ignore the call.
+        for (Item* piece : run) piece->Destroy(false);
+    }
+}
+
+void Board::SetSwapBreakers(Item* dragged, Item* partner) {
+    if (!dragged || !partner || !dragged->node || !partner->node) return;
+    auto RunSize = [](Item* piece) {
+        auto run = piece->node->FindMatches(FIND_DIRECTION::NONE, 3);
+        return run ? run->size() : size_t{0};
+    };
+    size_t nd = RunSize(dragged);
+    size_t ns = RunSize(partner);
+    // Which way the pieces moved decides the stripe, not which way the run lies.
+    engine::Vector3 moved = dragged->gameObject()->position() - partner->gameObject()->position();
+    if (nd == 4)
+        dragged->next = Item::GetColRowBreaker(dragged->type, moved);
+    else if (ns == 4)
+        partner->next = Item::GetColRowBreaker(partner->type, moved);
+    else if (nd >= 5)
+        dragged->next = ITEM_TYPE::COOKIE_RAINBOW;
+    else if (ns >= 5)
+        partner->next = ITEM_TYPE::COOKIE_RAINBOW;
+}

@@ -1,0 +1,89 @@
+#include "match3/Item.h"
+
+#include <cmath>
+
+#include "match3/Cage.h"
+#include "match3/LevelLoader.h"
+#include "match3/Node.h"
+
+namespace {
+int V(ITEM_TYPE t) { return static_cast<int>(t); }
+bool Between(ITEM_TYPE t, int lo, int hi) { return V(t) >= lo && V(t) <= hi; }
+
+// Colour of a plain cookie, a column, row or bomb breaker, or an X breaker; 0 for anything else.
+int BreakableColor(ITEM_TYPE t) {
+    if (Between(t, 3, 26)) return (V(t) + 1) / 4;
+    if (Between(t, 48, 53)) return V(t) - 47;
+    return 0;
+}
+}  // namespace
+
+bool Item::IsCookie() const { return Between(type, 3, 26) && (V(type) + 1) % 4 == 0; }
+bool Item::IsCollectible() const { return Between(type, 54, 73); }
+bool Item::IsGingerbread() const { return Between(type, 29, 34); }
+bool Item::IsMarshmallow() const { return type == ITEM_TYPE::MARSHMALLOW; }
+bool Item::IsChocolate() const { return Between(type, 35, 40); }
+bool Item::IsRockCandy() const { return Between(type, 42, 47); }
+bool Item::Destroyable() const { return !IsCollectible(); }
+
+bool Item::Matchable() const {
+    return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow() && !IsChocolate() && !IsRockCandy() &&
+           !IsCollectible();
+}
+
+bool Item::Movable() const {
+    if (IsChocolate() || IsRockCandy()) return false;
+    Node* n = node.get();
+    if (n && n->cage && n->cage->type == CAGE_TYPE::CAGE_1) return false;
+    return true;
+}
+
+bool Item::IsColumnBreaker(ITEM_TYPE check) { return Between(check, 4, 24) && V(check) % 4 == 0; }
+bool Item::IsRowBreaker(ITEM_TYPE check) { return Between(check, 5, 25) && V(check) % 4 == 1; }
+bool Item::IsBombBreaker(ITEM_TYPE check) { return Between(check, 6, 26) && V(check) % 4 == 2; }
+bool Item::IsXBreaker(ITEM_TYPE check) { return Between(check, 48, 53); }
+
+bool Item::IsBreaker(ITEM_TYPE check) {
+    return IsBombBreaker(check) || IsXBreaker(check) || IsColumnBreaker(check) || IsRowBreaker(check);
+}
+
+ITEM_TYPE Item::GetCookie(ITEM_TYPE check) {
+    int c = BreakableColor(check);
+    return c ? ToItemType(4 * c - 1) : ITEM_TYPE::NONE;
+}
+ITEM_TYPE Item::GetColumnBreaker(ITEM_TYPE check) {
+    int c = BreakableColor(check);
+    return c ? ToItemType(4 * c) : ITEM_TYPE::NONE;
+}
+ITEM_TYPE Item::GetRowBreaker(ITEM_TYPE check) {
+    int c = BreakableColor(check);
+    return c ? ToItemType(4 * c + 1) : ITEM_TYPE::NONE;
+}
+ITEM_TYPE Item::GetBombBreaker(ITEM_TYPE check) {
+    int c = BreakableColor(check);
+    return c ? ToItemType(4 * c + 2) : ITEM_TYPE::NONE;
+}
+ITEM_TYPE Item::GetXBreaker(ITEM_TYPE check) {
+    int c = BreakableColor(check);
+    return c ? ToItemType(47 + c) : ITEM_TYPE::NONE;
+}
+
+ITEM_TYPE Item::GetColRowBreaker(ITEM_TYPE check, engine::Vector3 direction) {
+    if (std::fabs(direction.x) > std::fabs(direction.y)) return GetRowBreaker(check);
+    return GetColumnBreaker(check);
+}
+
+ITEM_TYPE Item::OriginCookieType() const {
+    const LevelLoader* loader = LevelLoader::instance.get();
+    const Node* n = node.get();
+    if (!loader || !n) return ITEM_TYPE::NONE;
+    int order = n->OrderOnBoard();
+    if (order < 0 || order >= static_cast<int>(loader->itemLayerData.size())) return ITEM_TYPE::NONE;
+    return loader->itemLayerData[order];
+}
+
+void Item::Deserialize(const engine::Json& fields) {
+    if (auto t = fields.find("type"); t != fields.end() && t->is_number_integer())
+        type = ToItemType(t->get<int>());
+    if (auto c = fields.find("color"); c != fields.end() && c->is_number_integer()) color = c->get<int>();
+}

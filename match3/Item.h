@@ -1,0 +1,64 @@
+#pragma once
+// One piece on the board: its kind, colour and the bookkeeping of swaps, falls and destruction.
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "match3/ItemType.h"
+
+class Board;
+class Node;
+
+class Item : public engine::Component {
+public:
+    engine::Handle<Board> board;
+    engine::Handle<Node> node;     // the cell this piece belongs to; changes on swap and fall
+    int color = 0;                 // colour code 1..6, collectible number 1..20, 0 when colourless
+    ITEM_TYPE type = ITEM_TYPE::NONE;
+    ITEM_TYPE next = ITEM_TYPE::NONE;  // what takes this piece's place once it is destroyed
+    BREAKER_EFFECT effect = BREAKER_EFFECT::NORMAL;
+    bool drag = false;
+    bool nextSound = true;
+    bool destroying = false;
+    bool dropping = false;
+    bool changing = false;
+    engine::Vector3 mousePostion{};
+    engine::Vector3 deltaPosition{};
+    engine::Vector3 swapDirection{};
+    engine::Handle<Node> neighborNode;
+    engine::Handle<Item> swapItem;
+    std::vector<engine::Vector3> dropPath;
+
+    // Predicates on this piece's own kind.
+    bool IsCookie() const;
+    bool IsCollectible() const;
+    bool IsGingerbread() const;
+    bool IsMarshmallow() const;
+    bool IsChocolate() const;
+    bool IsRockCandy() const;
+    bool Destroyable() const;
+    bool Matchable() const;
+    // A caged piece stays put whatever its kind.
+    bool Movable() const;
+
+    // Tests and conversions of any kind.
+    static bool IsBombBreaker(ITEM_TYPE check);
+    static bool IsXBreaker(ITEM_TYPE check);
+    static bool IsColumnBreaker(ITEM_TYPE check);
+    static bool IsRowBreaker(ITEM_TYPE check);
+    static bool IsBreaker(ITEM_TYPE check);
+    // The conversions work on plain cookies and on column, row, bomb and X breakers; any other
+    // kind gives NONE.
+    static ITEM_TYPE GetCookie(ITEM_TYPE check);
+    static ITEM_TYPE GetColumnBreaker(ITEM_TYPE check);
+    static ITEM_TYPE GetRowBreaker(ITEM_TYPE check);
+    static ITEM_TYPE GetBombBreaker(ITEM_TYPE check);
+    static ITEM_TYPE GetXBreaker(ITEM_TYPE check);
+    // A mostly sideways drag makes a row breaker; up, down or a tie makes a column breaker.
+    static ITEM_TYPE GetColRowBreaker(ITEM_TYPE check, engine::Vector3 direction);
+
+    // The kind the level file placed on this piece's cell.
+    ITEM_TYPE OriginCookieType() const;
+
+    void Deserialize(const engine::Json& fields) override;
+};

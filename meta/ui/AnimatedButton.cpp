@@ -1,0 +1,48 @@
+#include "meta/ui/AnimatedButton.h"
+
+using namespace engine;
+
+void AnimatedButton::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    interactable = f.value("interactable", interactable);
+    if (f.contains("onClick") && f["onClick"].is_array())
+        for (auto& b : f["onClick"])
+            if (b.is_object() && b.contains("call") && b["call"].is_string())
+                bindings.push_back({b.value("target", std::string()), b["call"].get<std::string>()});
+}
+
+void AnimatedButton::Awake() {
+    m_animator = gameObject()->GetComponent<Animator>();
+    // The UI element gives the hit area; touch-down is what counts.
+    UIButton* button = gameObject()->GetComponent<UIButton>();
+    if (!button) button = gameObject()->AddComponent<UIButton>();
+    Handle<AnimatedButton> self(this);
+    button->onPointerDown.push_back([self] {
+        if (AnimatedButton* b = self.get()) b->OnPointerDown(0);
+    });
+}
+
+void AnimatedButton::OnPointerDown(int pointerButton) {
+    if (pointerButton != 0 || !interactable) return;
+    Press();
+}
+
+void AnimatedButton::Press() {
+    if (!IsActiveAndEnabled()) return;
+    if (Animator* a = m_animator.get()) a->SetTrigger("Pressed");
+    StartCoroutine(InvokeLater(), "InvokeOnClickAction");
+}
+
+Routine AnimatedButton::InvokeLater() {
+    co_await Wait(0.1f);
+    InvokeOnClickAction();
+}
+
+void AnimatedButton::InvokeOnClickAction() {
+    auto handlers = onClick;
+    auto bound = bindings;
+    Handle<GameObject> self(gameObject());
+    for (auto& h : handlers) h();
+    for (auto& b : bound)
+        if (GameObject* o = self.get()) InvokeBoundAction(o, b.target, b.action);
+}

@@ -1,0 +1,92 @@
+#include "meta/ui/Popup.h"
+
+using namespace engine;
+
+namespace {
+// The canvas object's size in reference units: the whole visible screen.
+Vector3 CanvasSize() {
+    float s = Canvas::Scale();
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s, 0};
+}
+}  // namespace
+
+void Popup::Deserialize(const Json& f) {
+    if (f.is_object() && f.contains("backgroundColor")) backgroundColor = ReadColor(f["backgroundColor"], backgroundColor);
+}
+
+void Popup::AddBackground() {
+    GameObject* canvas = Find("Canvas");
+    GameObject* dialog = gameObject();
+    GameObject* dim = CreateObject("PopupBackground");
+    auto* image = dim->AddComponent<UIImage>();
+    image->color = backgroundColor;
+    image->rendererAlpha = 0;
+    image->CrossFadeAlpha(1.0f, 0.4f);
+    dim->AddComponent<UIRect>()->size = CanvasSize();
+    m_background = dim;
+    if (canvas) {
+        dim->SetParent(canvas, false);
+        dim->localScale = {1, 1, 1};
+        dim->localPosition = {};
+        // Directly behind the dialog.
+        if (dialog->parent() == canvas) dim->SetSiblingIndex(dialog->GetSiblingIndex());
+    }
+}
+
+void Popup::RemoveBackground() {
+    if (GameObject* dim = m_background.get())
+        if (auto* image = dim->GetComponent<UIImage>()) image->CrossFadeAlpha(0.0f, 0.2f);
+}
+
+void Popup::Close() {
+    if (auto* animator = gameObject()->GetComponent<Animator>())
+        if (animator->currentState() == "Open" && !animator->IsPlaying()) animator->SetTrigger("Close");
+    RemoveBackground();
+    StartCoroutine(DestroyAfterClose());
+}
+
+Routine Popup::DestroyAfterClose() {
+    co_await Wait(0.5f);
+    Destroy(m_background.get());
+    Destroy(gameObject());
+}
+
+bool Popup::InvokeAction(const std::string& action) {
+    if (action == "Close") {
+        Close();
+        return true;
+    }
+    if (action == "Open" || action == "AddBackground") {
+        AddBackground();
+        return true;
+    }
+    return false;
+}
+
+// ---- opener -----------------------------------------------------------------------------
+
+void PopupOpener::Deserialize(const Json& f) {
+    if (f.is_object()) popupPrefab = f.value("popup", popupPrefab);
+}
+
+void PopupOpener::Start() { m_canvas = Find("Canvas"); }
+
+GameObject* PopupOpener::OpenPopup() {
+    GameObject* dialog = Instantiate(popupPrefab);
+    if (!dialog) return nullptr;
+    dialog->SetActive(true);
+    dialog->localScale = {0, 0, 0};  // the "Open" animation grows it
+    if (!m_canvas) m_canvas = Find("Canvas");
+    if (GameObject* canvas = m_canvas.get()) {
+        dialog->SetParent(canvas, false);
+        dialog->SetAsLastSibling();
+    }
+    if (auto* popup = dialog->GetComponent<Popup>()) popup->AddBackground();
+    return dialog;
+}
+
+bool PopupOpener::InvokeAction(const std::string& action) {
+    if (action != "OpenPopup") return false;
+    OpenPopup();
+    return true;
+}

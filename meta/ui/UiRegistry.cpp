@@ -1,0 +1,25 @@
+#include "meta/ui/UiRegistry.h"
+
+#include "meta/ui/AnimatedButton.h"
+#include "meta/ui/AudioManager.h"
+#include "meta/ui/Layout.h"
+#include "meta/ui/Music.h"
+#include "meta/ui/Popup.h"
+
+
+void RegisterUiComponents() {
+    using engine::ComponentRegistry::Register;
+    Register<AudioManager>("AudioManager");
+    Register<Popup>("Popup");
+    Register<PopupOpener>("PopupOpener");
+    // SceneTransition registers once Transition.cpp builds.
+    Register<BackgroundMusic>("BackgroundMusic");
+    Register<SpriteSwapper>("SpriteSwapper");
+    Register<MusicButton>("MusicButton");
+    Register<SoundButton>("SoundButton");
+    Register<AnimatedButton>("AnimatedButton");
+    Register<ScaleToScreenSize>("ScaleToScreenSize");
+    Register<UIScrollContent>("UIScrollContent");
+    Register<UIScrollViewport>("UIScrollViewport");
+    Register<ResourceManager>("ResourceManager");
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Makes the shared dialog, transition, audio and layout components known to scene files.
+void RegisterUiComponents();

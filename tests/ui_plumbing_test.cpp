@@ -1,0 +1,161 @@
+// Dialogs, the rate-limited sounds, switches and the animated button.
+#include <filesystem>
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "meta/ui/AnimatedButton.h"
+#include "meta/ui/AudioManager.h"
+#include "meta/ui/Music.h"
+#include "meta/ui/Popup.h"
+#include "meta/ui/UiRegistry.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class UiTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterUiComponents();
+        sounds_ = fs::temp_directory_path() / ("bakeshop-ui-" + std::to_string(::getpid()));
+        fs::create_directories(sounds_ / "Sounds");
+        for (const char* clip : {"cookieCrush", "buttonClick", "swap"}) WriteSilentWav(sounds_ / "Sounds" / (std::string(clip) + ".wav"));
+        Resources::SetRoots({std::string(BAKESHOP_TEST_DIR) + "/fixtures/ui", sounds_});
+        std::string error;
+        ASSERT_TRUE(Application::SetPersistentDataPath(sounds_ / "data", error)) << error;
+        PlayerPrefs::Load();
+        PlayerPrefs::SetInt("sound_on", 1);
+        PlayerPrefs::SetInt("music_on", 1);
+        Audio::ClearLog();
+        audio = CreateObject("AudioManager")->AddComponent<AudioManager>();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        fs::remove_all(sounds_);
+    }
+    static void WriteSilentWav(const fs::path& file) {
+        std::ofstream out(file, std::ios::binary);
+        const unsigned char header[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                          16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 0x01, 0,
+                                          2, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+        out.write(reinterpret_cast<const char*>(header), 44);
+    }
+    size_t Played(const std::string& clip) {
+        size_t n = 0;
+        for (auto& [frame, path] : Audio::PlayedLog()) n += path == "Sounds/" + clip;
+        return n;
+    }
+    AudioManager* audio = nullptr;
+    fs::path sounds_;
+};
+
+}  // namespace
+
+TEST_F(UiTest, RateLimitedSoundPlaysOncePerWindow) {
+    for (int i = 0; i < 20; ++i) audio->CookieCrushAudio();
+    EXPECT_EQ(Played("cookieCrush"), 1u) << "twenty cookies in one frame, one crush";
+    Frames(21);  // 0.35 s
+    audio->CookieCrushAudio();
+    EXPECT_EQ(Played("cookieCrush"), 2u);
+    audio->SwapAudio();
+    audio->SwapAudio();
+    EXPECT_EQ(Played("swap"), 2u) << "plain sounds are not limited";
+}
+
+TEST_F(UiTest, SoundOffStillHoldsTheGuard) {
+    PlayerPrefs::SetInt("sound_on", 0);
+    audio->CookieCrushAudio();
+    EXPECT_EQ(Played("cookieCrush"), 0u);
+    PlayerPrefs::SetInt("sound_on", 1);
+    audio->CookieCrushAudio();
+    EXPECT_EQ(Played("cookieCrush"), 0u) << "inside the window the dropped sound is not replayed";
+    Frames(19);
+    audio->CookieCrushAudio();
+    EXPECT_EQ(Played("cookieCrush"), 1u);
+}
+
+TEST_F(UiTest, SecondAudioManagerDestroysItself) {
+    GameObject* copy = CreateObject("AudioManager copy");
+    copy->AddComponent<AudioManager>();
+    Handle<GameObject> h(copy);
+    Frames(1);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(AudioManager::instance.get(), audio);
+}
+
+TEST_F(UiTest, PopupOpensOverItsDimmerAndCloses) {
+    GameObject* canvas = CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    CreateObject("Other", canvas);
+    GameObject* opener = CreateObject("Opener");
+    auto* o = opener->AddComponent<PopupOpener>();
+    o->popupPrefab = "TestPopup";
+    Frames(1);
+    GameObject* dialog = o->OpenPopup();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->name, "TestPopup(Clone)");
+    EXPECT_EQ(Find("TestPopup(Clone)"), dialog);
+    EXPECT_EQ(dialog->localScale.x, 0.0f);
+    auto& kids = canvas->children();
+    ASSERT_EQ(kids.size(), 3u);
+    EXPECT_EQ(kids[1]->name, "PopupBackground") << "the dimmer sits directly behind the dialog";
+    EXPECT_EQ(kids[2], dialog);
+    Handle<GameObject> dim(kids[1]), dlg(dialog);
+    Frames(30);
+    EXPECT_NEAR(dialog->localScale.x, 1.0f, 1e-3f) << "the Open animation grew it";
+    EXPECT_NEAR(dim->GetComponent<UIImage>()->rendererAlpha, 1.0f, 1e-4f) << "faded in over 0.4 s";
+    EXPECT_NEAR(dim->GetComponent<UIImage>()->color.a, 0.6f, 1e-4f) << "the dimmer keeps its colour";
+
+    // The close button is bound in data to the dialog's Close.
+    GameObject* close = dialog->FindChild("CloseButton");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<UIButton>()->Click();
+    EXPECT_EQ(dialog->GetComponent<Animator>()->currentState(), "Close");
+    Frames(29);
+    EXPECT_TRUE(dlg);
+    Frames(2);
+    EXPECT_FALSE(dlg);
+    EXPECT_FALSE(dim);
+}
+
+TEST_F(UiTest, AnimatedButtonRunsHandlersAfterTouchDownEachTap) {
+    GameObject* canvas = CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* b = CreateObject("Button", canvas);
+    b->AddComponent<UIRect>()->size = {200, 100, 0};
+    b->AddComponent<UIImage>();
+    int calls = 0;
+    b->AddComponent<AnimatedButton>()->onClick.push_back([&] { ++calls; });
+    auto tap = [&] {
+        Input::Queue({InputEvent::Type::PointerDown, 360, 640});
+        Input::Queue({InputEvent::Type::PointerUp, 360, 640});
+    };
+    tap();
+    Frames(2);
+    tap();
+    Frames(1);
+    EXPECT_EQ(calls, 0) << "handlers wait 0.1 s after touch-down";
+    Frames(4);  // 0.1 s after the first touch-down
+    EXPECT_EQ(calls, 1);
+    Frames(2);
+    EXPECT_EQ(calls, 2) << "two quick taps invoke the handlers twice";
+}
+
+TEST_F(UiTest, MusicSwitchStoresItsStateAndSwapsThePicture) {
+    GameObject* b = CreateObject("MusicButton");
+    b->AddComponent<UIImage>();
+    b->AddComponent<UIButton>();
+    auto* swapper = b->AddComponent<SpriteSwapper>();
+    auto* music = b->AddComponent<MusicButton>();
+    Frames(1);
+    EXPECT_TRUE(music->m_on);
+    EXPECT_TRUE(swapper->IsEnabled());
+    b->GetComponent<UIButton>()->Click();
+    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 0);
+    EXPECT_FALSE(swapper->IsEnabled());
+    b->GetComponent<UIButton>()->Click();
+    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 1);
+    EXPECT_TRUE(swapper->IsEnabled());
+}
