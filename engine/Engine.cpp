@@ -58,6 +58,20 @@ void Engine::Frame(Platform& platform) {
     SceneManager::ApplyPending();
 }
 
+double Engine::FastForwardDelta(double minStep, double maxStep) {
+    if (Input::Pending()) return minStep;
+    for (GameObject* o : AllObjects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (c->enabled && c->hasUpdate() && c->NeedsEveryFrame()) return minStep;
+    }
+    const double now = Time::timeAsDouble();
+    double next = std::min(Routines::NextDueTime() - now, Tweens::NextEventIn());
+    if (!(next > minStep)) return minStep;  // also catches -inf and NaN
+    // Land on the event itself; the fixed-step accumulator keeps fixed steps on their grid.
+    return std::min(next + 1e-7, maxStep);
+}
+
 void Engine::Shutdown() {
     World::Get().BroadcastQuit();
     PlayerPrefs::SaveIfDirty();

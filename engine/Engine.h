@@ -48,6 +48,10 @@ public:
 };
 
 namespace Engine {
+// How far a headless run may move the clock in its next frame: up to the next routine wake-up or
+// tween event, at least `minStep` and at most `maxStep`; `minStep` while anything needs every frame
+// (a routine waiting for the next frame, or an active component whose Update needs every frame).
+double FastForwardDelta(double minStep, double maxStep);
 // Runs one frame in the documented order.
 void Frame(Platform& platform);
 // Sets up resources roots and sorting layers from "SortingLayers".

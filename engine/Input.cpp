@@ -23,6 +23,7 @@ Vector3 Input::mousePosition() { return St().position; }
 int Input::touchCount() { return St().held || St().up ? 1 : 0; }
 bool Input::GetBackKeyDown() { return St().back; }
 bool Input::QuitRequested() { return St().quit; }
+bool Input::Pending() { return !St().queued.empty(); }
 
 void Input::Queue(const InputEvent& e) { St().queued.push_back(e); }
 

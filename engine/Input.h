@@ -29,6 +29,7 @@ const std::vector<InputEvent>& BeginFrame();
 // Observer of every applied event with its frame number (used by the recorder).
 void SetObserver(std::function<void(uint64_t frame, const InputEvent&)> observer);
 bool QuitRequested();
+bool Pending();  // events queued for coming frames
 void Reset();
 }  // namespace Input
 

@@ -48,6 +48,11 @@ public:
 
     bool enabled = true;
     bool IsActiveAndEnabled() const;
+    // Whether this component's Update must see every frame. A headless run jumps the clock to the
+    // next routine or tween event only while no active component with an Update says yes. Time-based
+    // animation (which reads Time::deltaTime and copes with a long frame) answers no.
+    virtual bool NeedsEveryFrame() const { return true; }
+    bool hasUpdate() const { return hasUpdate_; }
 
     // Routines owned by this component's object (see Routine.h).
     RoutineRef StartCoroutine(Routine routine, const std::string& name = "");
@@ -60,6 +65,14 @@ private:
     GameObject* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool hasUpdate_ = true;
+
+public:
+    // Records whether T overrides Update (used by AddComponent and the component registry).
+    template <class T>
+    static void MarkUpdate(Component* c) {
+        c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    }
 };
 
 struct SlotRef {
@@ -140,6 +153,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        Component::MarkUpdate<T>(raw);
         Attach(std::move(owned));
         return raw;
     }

@@ -28,6 +28,7 @@ public:
     bool IsAlive() const { return playing_; }
     void Awake() override;
     void Update() override;
+    bool NeedsEveryFrame() const override { return false; }
     void Deserialize(const Json& fields) override;
     void CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) override;
 

@@ -198,6 +198,7 @@ void AddBuiltIn(GameObject* o, const Json& d, const char* key) {
     auto it = d.find(key);
     if (it == d.end()) return;
     auto c = std::make_unique<T>();
+    Component::MarkUpdate<T>(c.get());
     c->Deserialize(*it);
     o->Attach(std::move(c));
 }

@@ -47,7 +47,11 @@ using Factory = std::unique_ptr<Component> (*)();
 void Register(const std::string& typeName, Factory factory);
 template <class T>
 void Register(const std::string& typeName) {
-    Register(typeName, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
+    Register(typeName, []() -> std::unique_ptr<Component> {
+        auto c = std::make_unique<T>();
+        Component::MarkUpdate<T>(c.get());
+        return c;
+    });
 }
 std::unique_ptr<Component> Create(const std::string& typeName);
 }  // namespace ComponentRegistry

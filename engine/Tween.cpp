@@ -261,9 +261,10 @@ static double NextEventIn() {
     double next = std::numeric_limits<double>::infinity();
     for (auto& t : TweenRunner::Get().running) {
         if (t->finished_) continue;
-        // Anything that draws or reports every frame must be stepped frame by frame.
-        if (t->started_ && t->onUpdate_) return 0;
         double left = t->started_ ? t->duration_ - t->elapsed_ : t->delay_ - t->elapsed_;
+        // A tween due to start in the coming frame starts whatever that frame's length: its end is
+        // the next thing that matters.
+        if (!t->started_ && left <= 0) left += t->duration_;
         next = std::min(next, std::max(0.0, left));
     }
     if (!TweenRunner::Get().added.empty()) return 0;

@@ -90,7 +90,8 @@ void Stop(GameObject* target, const std::string& name = "");  // "" stops every 
 bool IsRunning(GameObject* target, const std::string& name = "");
 void Update(float dt);   // main loop only
 size_t Count();
-// Time until the earliest running tween ends or starts (for headless fast-forward); +inf if none.
+// Time until the earliest running tween starts or ends; +inf if none. In between, a tween only
+// changes looks, so a headless run may jump over it (its updates then see the jump).
 double NextEventIn();
 void Clear();
 }  // namespace Tweens

@@ -95,6 +95,7 @@ public:
     bool IsPlaying() const { return playing_; }
     void Awake() override;
     void Update() override;
+    bool NeedsEveryFrame() const override { return false; }
     void Deserialize(const Json& fields) override;
 
 private:

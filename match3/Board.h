@@ -4,14 +4,19 @@
 // One class spread over several files by concern. This header holds the fields every part of the
 // board shares and the geometry; generation, turn flow, matching, destruction, drop, gingerbread,
 // boosters and hints add their members in their own sections below and their own Board*.cpp files.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "match3/ItemType.h"
 
 class Node;
 class Item;
+class Waffle;
+class Cage;
 class PopupOpener;
 class UITarget;
 class UITop;
@@ -90,4 +95,63 @@ public:
     // Resets localScale, logs the screen ratios "{0} {1}" and shrinks the board on a screen
     // narrower than 9:16. Called when the board starts.
     void ScaleToScreen();
+
+    // ---- generation, matching, destruction and refill (BoardGeneration.cpp, BoardMatching.cpp,
+    //      ItemDestroy.cpp, BoardDrop.cpp, BoardStart.cpp, BoardDebug.cpp) ----------------------
+    // Scene value: seconds between debug destructions of a random run (0: off), so a person can
+    // watch pieces break, fall and refill without playing.
+    float debugAutoDestroy = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Deserialize(const engine::Json& fields) override;
+
+    // Why the loaded level cannot be built (empty grid, no weighted colour for random pieces).
+    bool CanGenerateBoard(std::string& why) const;
+    // Builds every layer; false (with one log line) when the level cannot be built.
+    bool GenerateBoard();
+    void GenerateTileLayer();
+    void GenerateTileBorder();
+    void GenerateWaffleLayer();
+    void GenerateItemLayer();
+    void GenerateCageLayer();
+    void GenerateCollectibleBoxByColumn();
+    void GenerateCollectibleBoxByNode();
+    void GenerateNoMatches();
+
+    // Every run of at least `matches`, one list per cell that starts a search (a run of k is
+    // listed k times). The pointers live for the calling step only.
+    std::vector<std::vector<Item*>> GetMatches(FIND_DIRECTION direction, int matches) const;
+    void SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>>& lists);
+    void SetColRowBreakerCombine(const std::vector<Item*>& combine);
+    void SetRainbowCombine(const std::vector<Item*>& combine);
+    // One destroy step of a cascade: marks the breakers each run leaves, then destroys the runs.
+    void DestroyMatchSet(const std::vector<std::vector<Item*>>& lists);
+    // After an accepted plain swap: a run of four or five through the moved pieces marks the
+    // piece that moved into it.
+    void SetSwapBreakers(Item* dragged, Item* partner);
+
+    void DestroyNeighborItems(Item* item);
+    void DestroyMarshmallow(Item* item);
+    void DestroyChocolate(Item* item);
+    void DestroyRockCandy(Item* item);
+    // Target bookkeeping for a destroyed piece, a waffle level and a cage (BoardCollect.cpp).
+    void CollectItem(Item* item);
+    void CollectWaffle(Waffle* waffle);
+    void CollectCage(Cage* cage);
+
+    void Drop();
+    void SetDropTargets();
+    void GenerateNewItems(bool IsDrop, engine::Vector3 pos);
+    void Move();
+    void DropItems();
+    // The collectible kinds a refill may add (none when the level collects nothing) and whether
+    // it may add a marshmallow (BoardCollect.cpp).
+    std::optional<std::vector<ITEM_TYPE>> CheckGenerateCollectible();
+    bool CheckGenerateMarshmallow();
+
+    // Debug: destroys a short random line of pieces and runs it to a still board.
+    void DebugDestroyRandomRun();
+    engine::Routine DebugAutoDestroy();
+    engine::Routine DebugCascade();
 };

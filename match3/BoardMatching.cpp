@@ -61,7 +61,7 @@ std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int 
         Node* node = handle.get();
         if (!node) continue;
         auto run = node->FindMatches(direction, matches, scratch);
-        if (run && run->size() >= enough && !run->empty()) lists.push_back(std::move(*run));
+        if (run && run->size() >= enough) lists.push_back(std::move(*run));
     }
     return lists;
 }

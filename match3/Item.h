@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "match3/ItemType.h"
 
 class Board;
@@ -59,6 +60,47 @@ public:
 
     // The kind the level file placed on this piece's cell.
     ITEM_TYPE OriginCookieType() const;
+
+    // ---- changes of kind in place (NodeFactory.cpp) ----------------------------------------------
+    // Plain cookie of that colour (1..6) with its picture; `color` itself is left to the caller.
+    void ChangeSpriteAndType(int itemColor);
+    void ChangeToRainbow();
+    void ChangeToBombBreaker();
+    void ChangeToXBreaker();
+    void ChangeToColRowBreaker();
+    void SetRandomNextType();
+    // A new random colour of the level, unlike `except` and the pieces above, left and right.
+    void GenerateColor(int except);
+
+    // ---- destruction (ItemDestroy.cpp) ----------------------------------------------------------
+    // The one way off the board. Returns at once; the shrink animation carries the rest.
+    void Destroy(bool forced);
+    void OnStartDestroy();
+    void OnCompleteDestroy();
+    // Clears `destroying` after the cage grace period; run by the cell, so it holds a handle.
+    static engine::Routine ResetDestroying(engine::Handle<Item> item);
+    void CookieExplosion();
+    void GingerbreadExplosion();
+    void MarshmallowExplosion();
+    void ChocolateExplosion();
+    void RockCandyExplosion();
+    void CollectibleExplosion();
+    // Breaker explosions, reached from OnStartDestroy (ItemExplosion.cpp).
+    void BombBreakerExplosion();
+    void XBreakerExplosion();
+    void ColumnBreakerExplosion();
+    void RowBreakerExplosion();
+    void BigColumnBreakerExplosion();
+    void BigRowBreakerExplosion();
+    void CrossBreakerExplosion();
+    void RainbowExplosion();
+    void BombXBreakerExplosion();
+    void CrossXBreakerExplosion();
+
+    // ---- falling (BoardDrop.cpp) ----------------------------------------------------------------
+    void Drop();
+    void OnStartDrop();
+    void OnCompleteDrop();
 
     void Deserialize(const engine::Json& fields) override;
 };

@@ -1,6 +1,11 @@
 #pragma once
 // One grid cell. The cell object is the parent of its tile, waffle, piece and cage objects.
+#include <optional>
+#include <vector>
+
+#include "engine/Math.h"
 #include "engine/Object.h"
+#include "match3/CountedNodes.h"
 #include "match3/ItemType.h"
 
 class Board;
@@ -35,6 +40,33 @@ public:
     bool CanStoreItem() const;
     // Any tile but NONE lets a falling piece cross.
     bool CanGoThrough() const;
+
+    // ---- pieces: factory, runs, obstacles, refill (NodeFactory.cpp, BoardMatching.cpp,
+    //      ItemDestroy.cpp, BoardDrop.cpp) ---------------------------------------------------------
+    // Creates a piece of the kind on this cell and makes it the cell's piece; none for NONE, for
+    // values outside the catalogue and when the template is missing.
+    Item* GenerateItem(ITEM_TYPE type);
+    Item* GenerateRandomCookie();
+    Item* GenerateRandomGingerbread();
+    Item* GenerateRandomRockCandy();
+    Item* InstantiateItem(ITEM_TYPE type);
+
+    // The straight run through this cell's piece: none when there is no matchable piece, empty
+    // when the run is shorter than `matches`.
+    std::optional<std::vector<Item*>> FindMatches(FIND_DIRECTION direction, int matches) const;
+    std::optional<std::vector<Item*>> FindMatches(FIND_DIRECTION direction, int matches, CountedNodes& scratch) const;
+    CountedNodes& FindMoreMatches(int color, CountedNodes& countedNodes, FIND_DIRECTION direction) const;
+
+    void WaffleExplode();
+    void CageExplode();
+
+    // A storable cell whose column above is open: every cell above can be crossed and is empty
+    // or holds a movable piece.
+    bool CanGenerateNewItem() const;
+    // The cell whose piece should fill this empty cell, or none.
+    Node* GetSourceNode() const;
+    // Positions from this cell up the route towards the source (the source itself left out).
+    std::vector<engine::Vector3> GetMovePath() const;
 
 private:
     Node* Neighbor(int di, int dj) const;

@@ -16,5 +16,12 @@ public:
     // True when `check` is a playable cell; false for none.
     bool TileNode(const Node* check) const;
 
+    // Border pieces on the sides that face no playable cell (BoardGeneration.cpp).
+    void SetBorder();
+    void SetBorderTop();
+    void SetBorderBottom();
+    void SetBorderLeft();
+    void SetBorderRight();
+
     void Deserialize(const engine::Json& fields) override;
 };

@@ -330,3 +330,29 @@ TEST_F(EngineTest, ButtonClickNeedsPressAndReleaseOnIt) {
     tap(100, 460);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(EngineTest, FastForwardJumpsToTheNextEventOnly) {
+    auto* s = CreateObject("o")->AddComponent<Stepper>();
+    s->StartCoroutine(s->WaitHalfSecond());
+    GameObject* mover = CreateObject("mover");
+    bool done = false;
+    Tweens::MoveTo(mover, {1, 0, 0}, 2.0f).OnComplete([&] { done = true; });
+    platform.SetFastForward(true);
+    Frames(1);
+    EXPECT_NEAR(Time::timeAsDouble(), 0.5, 1e-5) << "straight to the routine's wake-up";
+    EXPECT_EQ(s->frames.size(), 2u);
+    Frames(1);
+    EXPECT_NEAR(Time::timeAsDouble(), 2.0, 1e-4) << "then to the tween's end";
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(mover->position().x, 1.0f);
+
+    // A component that needs every frame holds the clock to the normal step.
+    struct Busy : Component {
+        void Update() override {}
+    };
+    CreateObject("busy")->AddComponent<Busy>();
+    Tweens::MoveTo(mover, {2, 0, 0}, 2.0f);
+    double before = Time::timeAsDouble();
+    Frames(1);
+    EXPECT_NEAR(Time::timeAsDouble() - before, 1.0 / 60.0, 1e-9);
+}

@@ -12,7 +12,14 @@ class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(double step = 1.0 / 60.0) : step_(step) {}
     void PumpEvents() override {}
-    double NextFrameDelta() override { return step_; }
+    double NextFrameDelta() override {
+        return fastForward_ ? Engine::FastForwardDelta(step_, maxJump_) : step_;
+    }
+    // Lets the clock jump over frames in which nothing but time passes.
+    void SetFastForward(bool on, double maxJump = 10.0) {
+        fastForward_ = on;
+        maxJump_ = maxJump;
+    }
     Renderer* renderer() override { return drawing_ ? renderer_.get() : nullptr; }
     bool headless() const override { return true; }
 
@@ -26,6 +33,8 @@ private:
     double step_;
     std::unique_ptr<Renderer> renderer_;
     bool drawing_ = false;
+    bool fastForward_ = false;
+    double maxJump_ = 10.0;
 };
 
 }  // namespace engine::headless

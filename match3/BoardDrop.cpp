@@ -1,0 +1,271 @@
+// Refilling after a destruction wave. The logical board is settled completely and at once:
+// straight falls, new pieces above every open column, diagonal slides into cells that can only be
+// reached sideways. Only then do the fall animations start; they just catch the display up.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Random.h"
+#include "engine/Tween.h"
+#include "match3/Board.h"
+#include "match3/BoardTuning.h"
+#include "match3/Item.h"
+#include "match3/LevelLoader.h"
+#include "match3/Node.h"
+#include "match3/Tile.h"
+#include "meta/ui/AudioManager.h"
+
+namespace {
+
+constexpr float kPitch = 0.96f;      // spawn offsets and fall times use the unscaled pitch
+constexpr float kTolerance = 0.1f;
+
+int Rows() { return LevelLoader::instance ? LevelLoader::instance->row : 0; }
+int Columns() { return LevelLoader::instance ? LevelLoader::instance->column : 0; }
+
+// Hands `piece` from its cell to `to`, keeping where it is shown.
+void MovePiece(Item* piece, Node* from, Node* to) {
+    to->item = piece;
+    piece->node = to;
+    from->item.reset();
+    piece->gameObject()->SetParent(to->gameObject(), true);
+}
+
+bool HoldsMovable(const Node* n) { return n && n->item && n->item->Movable(); }
+bool EmptyAndPassable(const Node* n) { return n && !n->item && n->CanGoThrough(); }
+
+}  // namespace
+
+// ---- cells ----------------------------------------------------------------------------------
+
+bool Node::CanGenerateNewItem() const {
+    if (!CanStoreItem()) return false;
+    Board* b = board.get();
+    if (!b) return false;
+    for (int r = i - 1; r >= 0; --r) {
+        Node* above = b->GetNode(r, j);
+        if (!above || !above->CanGoThrough()) return false;
+        if (above->item && !above->item->Movable()) return false;
+    }
+    return true;
+}
+
+Node* Node::GetSourceNode() const {
+    // Straight falls are settled already: a piece right above is not a source here.
+    Node* top = TopNeighbor();
+    if (EmptyAndPassable(top))
+        if (Node* source = top->GetSourceNode()) return source;
+    Node* topLeft = TopLeftNeighbor();
+    if (EmptyAndPassable(topLeft)) {
+        if (Node* source = topLeft->GetSourceNode()) return source;
+    } else if (HoldsMovable(topLeft)) {
+        return topLeft;
+    }
+    Node* topRight = TopRightNeighbor();
+    if (EmptyAndPassable(topRight)) return topRight->GetSourceNode();
+    if (HoldsMovable(topRight)) return topRight;
+    return nullptr;
+}
+
+std::vector<engine::Vector3> Node::GetMovePath() const {
+    std::vector<engine::Vector3> path;
+    Board* b = board.get();
+    if (!b) return path;
+    path.push_back(b->NodeLocalPosition(i, j));
+    // The same choices as GetSourceNode, remembering the cells the route passes through.
+    const Node* through = nullptr;
+    Node* top = TopNeighbor();
+    Node* topLeft = TopLeftNeighbor();
+    Node* topRight = TopRightNeighbor();
+    if (EmptyAndPassable(top) && top->GetSourceNode()) {
+        through = top;
+    } else if (EmptyAndPassable(topLeft) && topLeft->GetSourceNode()) {
+        through = topLeft;
+    } else if (!EmptyAndPassable(topLeft) && HoldsMovable(topLeft)) {
+        through = nullptr;  // the source itself
+    } else if (EmptyAndPassable(topRight)) {
+        through = topRight;
+    }
+    if (through) {
+        std::vector<engine::Vector3> rest = through->GetMovePath();
+        path.insert(path.end(), rest.begin(), rest.end());
+    }
+    return path;
+}
+
+// ---- the board ------------------------------------------------------------------------------
+
+void Board::Drop() {
+    SetDropTargets();
+    GenerateNewItems(true, engine::Vector3::Zero());
+    Move();
+    DropItems();
+}
+
+void Board::SetDropTargets() {
+    const int rows = Rows();
+    for (int j = 0; j < Columns(); ++j) {
+        for (int i = rows - 1; i >= 0; --i) {
+            Node* cell = GetNode(i, j);
+            if (!cell || !HoldsMovable(cell)) continue;
+            Node* target = GetNode(i + 1, j);
+            if (!target || !target->CanGoThrough()) continue;
+            if (!target->item) {
+                for (int k = i + 2; k < rows; ++k) {
+                    Node* below = GetNode(k, j);
+                    if (!below || !below->CanGoThrough()) break;
+                    if (!below->item) {
+                        if (below->CanStoreItem()) target = below;
+                    } else if (!below->item->Movable()) {
+                        break;
+                    }
+                }
+            }
+            if (!target->item && target->CanStoreItem()) MovePiece(cell->item.get(), cell, target);
+        }
+    }
+}
+
+void Board::GenerateNewItems(bool IsDrop, engine::Vector3 pos) {
+    bool madeMarshmallow = false;
+    const int rows = Rows();
+    const LevelLoader* level = LevelLoader::instance.get();
+    for (int j = 0; j < Columns(); ++j) {
+        int lowestNew = -1;
+        for (int i = rows - 1; i >= 0; --i) {
+            Node* cell = GetNode(i, j);
+            if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
+
+            std::optional<std::vector<ITEM_TYPE>> collectibles;
+            bool collectibleCandidate = false;
+            if (i == 0) {
+                collectibles = CheckGenerateCollectible();
+                if (collectibles && !collectibles->empty() && level) {
+                    const auto& markers = level->collectibleGenerateMarkers;
+                    collectibleCandidate =
+                        markers.empty() || std::find(markers.begin(), markers.end(), j) != markers.end();
+                }
+            }
+            bool marshmallowAllowed = CheckGenerateMarshmallow();
+
+            engine::Vector3 spawn;
+            if (pos != engine::Vector3::Zero()) {
+                spawn = pos + engine::Vector3{0, kPitch, 0};
+            } else {
+                lowestNew = std::max(lowestNew, i);
+                int passThrough = 0;
+                for (int r = 0; r < rows; ++r) {
+                    Node* n = GetNode(r, j);
+                    if (!n || !n->tile || n->tile->type != TILE_TYPE::PASS_THROUGH) break;
+                    ++passThrough;
+                }
+                // Every new piece of the column shifts up by the same amount: they start stacked in
+                // their final order, the lowest just above the first row that is not a gap.
+                spawn = NodeLocalPosition(i, j) + engine::Vector3{0, kPitch * static_cast<float>(lowestNew + 1 - passThrough), 0};
+            }
+
+            ITEM_TYPE kind = ITEM_TYPE::COOKIE_RAMDOM;
+            if (collectibleCandidate && engine::Random::Range(0, 2) == 1) {
+                kind = (*collectibles)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(collectibles->size())))];
+            } else if (marshmallowAllowed && !madeMarshmallow && engine::Random::Range(0, 2) == 1) {
+                kind = ITEM_TYPE::MARSHMALLOW;
+                madeMarshmallow = true;
+            }
+            if (Item* piece = cell->GenerateItem(kind))
+                piece->gameObject()->SetPosition(IsDrop ? spawn : NodeLocalPosition(i, j));
+        }
+    }
+}
+
+void Board::Move() {
+    for (int i = Rows() - 1; i >= 0; --i) {
+        for (int j = 0; j < Columns(); ++j) {
+            Node* cell = GetNode(i, j);
+            if (!cell || cell->item || !cell->CanStoreItem()) continue;
+            Node* source = cell->GetSourceNode();
+            if (!source || !source->item) continue;
+            // Where the topmost piece of the source column is shown now, before anything moves:
+            // the pieces that enter that column queue behind it.
+            engine::Vector3 queue = ColumnFirstItemPosition(0, source->j);
+            std::vector<engine::Vector3> path = cell->GetMovePath();
+            // The source's own position always closes the route, wherever the cell sits.
+            path.push_back(NodeLocalPosition(source->i, source->j));
+            Item* piece = source->item.get();
+            MovePiece(piece, source, cell);
+            if (path.size() > 1) {
+                std::reverse(path.begin(), path.end());
+                piece->dropPath = std::move(path);
+            }
+            SetDropTargets();
+            GenerateNewItems(true, queue);
+        }
+    }
+}
+
+void Board::DropItems() {
+    for (int j = 0; j < Columns(); ++j)
+        for (int i = Rows() - 1; i >= 0; --i)
+            if (Node* cell = GetNode(i, j); cell && cell->item) cell->item->Drop();
+}
+
+// ---- pieces ---------------------------------------------------------------------------------
+
+void Item::Drop() {
+    if (dropping) return;
+    dropping = true;
+    Board* b = board.get();
+    Node* cell = node.get();
+    if (!b || !cell) {
+        dropping = false;
+        return;
+    }
+    engine::GameObject* object = gameObject();
+    engine::Vector3 now = object->position();
+    engine::Handle<Item> self(this);
+    auto onStart = [self] {
+        if (Item* piece = self.get()) piece->OnStartDrop();
+    };
+    auto onComplete = [self] {
+        if (Item* piece = self.get()) piece->OnCompleteDrop();
+    };
+
+    if (dropPath.size() < 2) {
+        engine::Vector3 target = b->NodeLocalPosition(cell->i, cell->j);
+        if (std::fabs(now.x - target.x) <= kTolerance && std::fabs(now.y - target.y) <= kTolerance) {
+            dropping = false;
+            return;
+        }
+        ++b->droppingItems;
+        // Fall time counts height only; a piece that is not above its cell gets there at once.
+        float duration = std::max(0.0f, (now.y - target.y) / kPitch * TuningDropTime());
+        engine::Tweens::MoveTo(object, target, duration)
+            .SetEase(engine::Ease::Linear)
+            .SetName("drop")
+            .OnStart(onStart)
+            .OnComplete(onComplete);
+        return;
+    }
+
+    ++b->droppingItems;
+    // Extend the route straight up, in cell steps, to where the piece is shown now.
+    float rise = now.y - dropPath.front().y;
+    while (rise > kTolerance) {
+        dropPath.insert(dropPath.begin(), dropPath.front() + engine::Vector3{0, kPitch, 0});
+        rise -= kPitch;
+    }
+    float duration = std::max(0.0f, (now.y - dropPath.back().y) / kPitch * TuningDropTime());
+    engine::Tweens::MovePath(object, dropPath, duration)
+        .SetEase(engine::Ease::Linear)
+        .SetName("drop")
+        .OnStart(onStart)
+        .OnComplete(onComplete);
+}
+
+void Item::OnStartDrop() {}
+
+void Item::OnCompleteDrop() {
+    if (!dropping) return;
+    if (AudioManager* audio = AudioManager::instance.get()) audio->DropAudio();
+    dropPath.clear();
+    if (Board* b = board.get()) --b->droppingItems;
+    dropping = false;
+}

@@ -1,0 +1,32 @@
+// Bringing the board up when the play scene starts: the level's counts, the generated grid and
+// the screen scale. The turn flow (target dialog, touches, cascades) builds on this.
+#include "match3/Board.h"
+#include "match3/LevelLoader.h"
+
+void Board::Awake() {
+    // A play scene started on its own plays the test level.
+    if (LevelLoader* loader = LevelLoader::instance.get(); loader && loader->level == 0) loader->LoadLevel(true);
+}
+
+void Board::Start() {
+    state = GAME_STATE::PREPARING_LEVEL;
+    localScale = engine::Vector3::One();
+    if (const LevelLoader* level = LevelLoader::instance.get()) {
+        moveLeft = level->moves;
+        target1Left = level->target1Amount;
+        target2Left = level->target2Amount;
+        target3Left = level->target3Amount;
+        target4Left = level->target4Amount;
+    }
+    if (!GenerateBoard()) return;
+    GenerateNoMatches();
+    ScaleToScreen();
+    state = GAME_STATE::WAITING_USER_SWAP;
+    if (debugAutoDestroy > 0) StartCoroutine(DebugAutoDestroy(), "DebugAutoDestroy");
+}
+
+void Board::Deserialize(const engine::Json& fields) {
+    if (!fields.is_object()) return;
+    if (auto it = fields.find("debugAutoDestroy"); it != fields.end() && it->is_number())
+        debugAutoDestroy = it->get<float>();
+}

@@ -1,0 +1,289 @@
+#include "progress/GameData.h"
+
+#include <climits>
+#include <filesystem>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Nrbf.h"
+#include "progress/Configure.h"
+
+engine::Handle<GameData> GameData::instance;
+
+namespace fs = std::filesystem;
+using engine::Json;
+
+namespace {
+// The top-level keys in the order they are written.
+const std::string* const kKeys[] = {
+    &Configure::player_coin,    &Configure::opened_level,    &Configure::single_breaker,
+    &Configure::row_breaker,    &Configure::column_breaker,  &Configure::rainbow_breaker,
+    &Configure::oven_breaker,   &Configure::begin_five_moves, &Configure::begin_rainbow,
+    &Configure::begin_bomb_breaker,
+};
+
+// A value's text form read as a 32-bit integer: 150 and "150" both give 150.
+std::optional<int> IntegerOf(const Json& v) {
+    std::string text;
+    if (v.is_string())
+        text = v.get<std::string>();
+    else if (v.is_number())
+        text = v.dump();
+    else
+        return std::nullopt;
+    if (text.empty() || text.size() > 11) return std::nullopt;
+    size_t k = 0;
+    bool negative = false;
+    if (text[0] == '-' || text[0] == '+') negative = text[k++] == '-';
+    if (k == text.size()) return std::nullopt;
+    long long value = 0;
+    for (; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9') return std::nullopt;
+        value = value * 10 + (text[k] - '0');
+    }
+    if (negative) value = -value;
+    if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+struct Progress {
+    int values[10] = {};
+    std::vector<LevelRecord> records;
+};
+
+// Reads the JSON of a save file; on failure says why in `error`.
+bool ParseProgress(const std::string& text, Progress& out, std::string& error) {
+    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!root.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    for (int k = 0; k < 10; ++k) {
+        auto it = root.find(*kKeys[k]);
+        if (it == root.end()) {
+            error = "no \"" + *kKeys[k] + "\"";
+            return false;
+        }
+        auto v = IntegerOf(*it);
+        if (!v) {
+            error = "\"" + *kKeys[k] + "\" is not a 32-bit integer";
+            return false;
+        }
+        out.values[k] = *v;
+    }
+    auto stats = root.find(Configure::level_statistics);
+    if (stats == root.end()) {
+        error = "no \"" + Configure::level_statistics + "\"";
+        return false;
+    }
+    if (!stats->is_array()) {
+        error = "\"level_statistics\" is not an array";
+        return false;
+    }
+    for (size_t r = 0; r < stats->size(); ++r) {
+        const Json& rec = (*stats)[r];
+        std::string at = "level_statistics[" + std::to_string(r) + "]";
+        if (!rec.is_object()) {
+            error = at + " is not an object";
+            return false;
+        }
+        LevelRecord record;
+        for (auto it = rec.begin(); it != rec.end(); ++it) {
+            auto v = IntegerOf(it.value());
+            if (!v) {
+                error = at + ".\"" + it.key() + "\" is not a 32-bit integer";
+                return false;
+            }
+            record[it.key()] = *v;
+        }
+        for (const std::string* key : {&Configure::level_number, &Configure::level_score, &Configure::level_star}) {
+            if (record.count(*key) == 0) {
+                error = at + " has no \"" + *key + "\"";
+                return false;
+            }
+        }
+        out.records.push_back(std::move(record));
+    }
+    return true;
+}
+
+const LevelRecord* FindRecord(const std::vector<LevelRecord>& records, int level) {
+    for (const auto& r : records) {
+        auto it = r.find(Configure::level_number);
+        if (it != r.end() && it->second == level) return &r;
+    }
+    return nullptr;
+}
+
+int ValueOf(const LevelRecord* record, const std::string& key) {
+    if (!record) return 0;
+    auto it = record->find(key);
+    return it == record->end() ? 0 : it->second;
+}
+}  // namespace
+
+std::string GameData::SaveFilePath() {
+    const std::string& folder = engine::Application::persistentDataPath();
+    return folder.empty() ? Configure::game_data : folder + "/" + Configure::game_data;
+}
+
+void GameData::Save() { SaveGameData(PrepareGameData()); }
+
+void GameData::SavePlayerCoin(int coin) { playerCoin = coin; Save(); }
+void GameData::SaveOpendedLevel(int level) { openedLevel = level; Save(); }
+void GameData::SaveSingleBreaker(int number) { singleBreaker = number; Save(); }
+void GameData::SaveRowBreaker(int number) { rowBreaker = number; Save(); }
+void GameData::SaveColumnBreaker(int number) { columnBreaker = number; Save(); }
+void GameData::SaveRainbowBreaker(int number) { rainbowBreaker = number; Save(); }
+void GameData::SaveOvenBreaker(int number) { ovenBreaker = number; Save(); }
+void GameData::SaveBeginFiveMoves(int number) { beginFiveMoves = number; Save(); }
+void GameData::SaveBeginRainbow(int number) { beginRainbow = number; Save(); }
+void GameData::SaveBeginBombBreaker(int number) { beginBombBreaker = number; Save(); }
+
+int GameData::GetLevelScore(int level) const {
+    return ValueOf(FindRecord(levelStatistics, level), Configure::level_score);
+}
+int GameData::GetLevelStar(int level) const {
+    return ValueOf(FindRecord(levelStatistics, level), Configure::level_star);
+}
+
+void GameData::SaveLevelStatistics(int level, int score, int star) {
+    LevelRecord* match = const_cast<LevelRecord*>(FindRecord(levelStatistics, level));
+    if (match) {
+        // Score and stars are kept best independently: one attempt's score, another's stars.
+        int& bestScore = (*match)[Configure::level_score];
+        if (bestScore < score) bestScore = score;
+        int& bestStar = (*match)[Configure::level_star];
+        if (bestStar < star) bestStar = star;
+    } else {
+        LevelRecord record;
+        record[Configure::level_number] = level;
+        record[Configure::level_score] = score;
+        record[Configure::level_star] = star;
+        levelStatistics.push_back(std::move(record));
+    }
+    Save();
+}
+
+std::string GameData::PrepareGameData() {
+    if (openedLevel == 0) openedLevel = 1;
+    const int values[10] = {playerCoin,     openedLevel, singleBreaker,  rowBreaker,   columnBreaker,
+                            rainbowBreaker, ovenBreaker, beginFiveMoves, beginRainbow, beginBombBreaker};
+    nlohmann::ordered_json root = nlohmann::ordered_json::object();
+    for (int k = 0; k < 10; ++k) root[*kKeys[k]] = values[k];
+    nlohmann::ordered_json stats = nlohmann::ordered_json::array();
+    for (const auto& record : levelStatistics) {
+        nlohmann::ordered_json r = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : record) r[key] = value;
+        stats.push_back(std::move(r));
+    }
+    root[Configure::level_statistics] = std::move(stats);
+    return root.dump();
+}
+
+bool GameData::SaveGameData(const std::string& jsonString) {
+    if (savingDisabled_) {
+        engine::Log::Info("GameData: not saving: the unreadable ", Configure::game_data, " could not be kept aside");
+        return false;
+    }
+    if (!engine::WriteFileAtomic(SaveFilePath(), engine::Nrbf::WriteString(jsonString))) {
+        engine::Log::Info("GameData: could not write ", SaveFilePath());
+        return false;
+    }
+    return true;
+}
+
+void GameData::KeepAside(const std::string& reason, const std::optional<std::string>& bytes) {
+    const fs::path file = SaveFilePath();
+    std::error_code ec;
+    fs::path aside;
+    for (int n = 1; n < 10000; ++n) {
+        fs::path candidate = file;
+        candidate += ".unreadable-" + std::to_string(n);
+        if (!fs::exists(candidate, ec)) {
+            aside = candidate;
+            break;
+        }
+    }
+    bool kept = false;
+    if (!aside.empty()) {
+        fs::rename(file, aside, ec);
+        kept = !ec;
+        // A rename can fail where a copy still works (another file system, odd permissions).
+        if (!kept && bytes) kept = engine::WriteFileAtomic(aside, *bytes);
+    }
+    if (kept) {
+        engine::Log::Info("GameData: ", file.string(), " cannot be read (", reason, "); kept it as ",
+                          aside.filename().string(), " and started from the starting values");
+    } else {
+        savingDisabled_ = true;
+        engine::Log::Info("GameData: ", file.string(), " cannot be read (", reason,
+                          ") and could not be kept aside; started from the starting values and will not "
+                          "overwrite it this run");
+    }
+}
+
+std::optional<std::string> GameData::LoadGameData() {
+    const fs::path file = SaveFilePath();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return std::nullopt;
+
+    auto bytes = engine::ReadWholeFile(file);
+    std::string text, error;
+    Progress progress;
+    if (!bytes)
+        error = "the file cannot be opened";
+    else if (engine::Nrbf::ReadString(*bytes, text, error))
+        ParseProgress(text, progress, error);
+    if (!error.empty()) {
+        KeepAside(error, bytes);
+        return std::nullopt;
+    }
+
+    int* fields[10] = {&playerCoin,     &openedLevel, &singleBreaker,  &rowBreaker,   &columnBreaker,
+                       &rainbowBreaker, &ovenBreaker, &beginFiveMoves, &beginRainbow, &beginBombBreaker};
+    for (int k = 0; k < 10; ++k) *fields[k] = progress.values[k];
+    for (auto& record : progress.records) levelStatistics.push_back(std::move(record));
+    return text;
+}
+
+void GameData::Deserialize(const Json& fields) {
+    if (!fields.is_object()) return;
+    const std::pair<const char*, int*> table[] = {
+        {"playerCoin", &playerCoin},         {"openedLevel", &openedLevel},
+        {"singleBreaker", &singleBreaker},   {"rowBreaker", &rowBreaker},
+        {"columnBreaker", &columnBreaker},   {"rainbowBreaker", &rainbowBreaker},
+        {"ovenBreaker", &ovenBreaker},       {"beginFiveMoves", &beginFiveMoves},
+        {"beginRainbow", &beginRainbow},     {"beginBombBreaker", &beginBombBreaker},
+    };
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        bool known = false;
+        for (const auto& [name, field] : table) {
+            if (it.key() != name) continue;
+            known = true;
+            if (it.value().is_number_integer())
+                *field = it.value().get<int>();
+            else
+                engine::Log::Info("GameData: field \"", name, "\" is not an integer");
+        }
+        if (!known) engine::Log::Info("GameData: unknown field \"", it.key(), "\"");
+    }
+}
+
+void GameData::Awake() {
+    engine::DontDestroyOnLoad(gameObject());
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());  // a later scene's copy: the save was read once already
+        return;
+    }
+    instance = this;
+    if (!LoadGameData()) SaveGameData(PrepareGameData());
+}
+
+void GameData::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
