@@ -212,12 +212,12 @@ TEST_F(BoardTest, GenerateColorAvoidsItsNeighboursAndFallsBackToTheNextColour) {
     p.cookies = "1,1,1,0,0,0";
     Build(p);
     Item* piece = PieceAt(1, 1);
-    // Only orange... is taken by the right neighbour; green above... excluded, blue left.
-    piece->GenerateColor(5);
-    EXPECT_NE(piece->color, 1);
-    EXPECT_NE(piece->color, 2);
-    EXPECT_NE(piece->color, 3);
-    // Every colour in use is taken around it: the uniform draw, stepped past `except`.
+    // Blue sits left and orange right; red above is not in use: green is the only candidate.
+    for (int draw = 0; draw < 10; ++draw) {
+        piece->GenerateColor(5);
+        EXPECT_EQ(piece->color, 2);
+    }
+    // Excluding green leaves no candidate: the uniform draw, stepped past `except`.
     for (int draw = 0; draw < 30; ++draw) {
         piece->GenerateColor(2);
         EXPECT_NE(piece->color, 2);

@@ -214,8 +214,8 @@ TEST_F(LevelLoaderTest, PieceNameIsTheFileNameWithoutItsExtensions) {
     first = 100;
     for (const auto& c : cases) EXPECT_EQ(loader->names.at(std::to_string(first++)), c.name) << c.image;
     // a name outside the tables is no error: the cell is simply empty in that layer
-    Layer(map, "item_layer")["data"][0] = 101 + 1;  // "red" ... no: tile 101 is red.png
-    Layer(map, "item_layer")["data"][1] = 105 + 1;  // tile 105, the empty name
+    Layer(map, "item_layer")["data"][0] = 101 + 1;  // tile 101: red.png
+    Layer(map, "item_layer")["data"][1] = 105 + 1;  // tile 105: the empty name
     ASSERT_TRUE(LoadJson(map));
     EXPECT_EQ(loader->itemLayerData[0], ITEM_TYPE::COOKIE_5);
     EXPECT_EQ(loader->itemLayerData[1], ITEM_TYPE::NONE);

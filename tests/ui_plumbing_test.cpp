@@ -7,6 +7,7 @@
 #include "meta/ui/AudioManager.h"
 #include "meta/ui/Music.h"
 #include "meta/ui/Popup.h"
+#include "meta/ui/Transition.h"
 #include "meta/ui/UiRegistry.h"
 
 using namespace engine;
@@ -158,4 +159,39 @@ TEST_F(UiTest, MusicSwitchStoresItsStateAndSwapsThePicture) {
     b->GetComponent<UIButton>()->Click();
     EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 1);
     EXPECT_TRUE(swapper->IsEnabled());
+}
+
+TEST_F(UiTest, TransitionFadesLoadsTheSceneAndClears) {
+    int built = 0;
+    SceneManager::RegisterBuilder("Next", [&] {
+        ++built;
+        CreateObject("NextRoot");
+    });
+    GameObject* old = CreateObject("OldRoot");
+    Handle<GameObject> oldHandle(old);
+    Transition::LoadLevel("Next", 1.0f, {0, 0, 0, 1});
+    ASSERT_TRUE(Transition::m_canvas);
+    Handle<GameObject> overlay = Transition::m_canvas->FindChild("Background Layer");
+    ASSERT_TRUE(overlay);
+    Frames(15);
+    EXPECT_NEAR(overlay->GetComponent<UIImage>()->color.a, 0.5f, 0.05f) << "halfway through the fade-out";
+    EXPECT_EQ(built, 0);
+    Frames(18);
+    EXPECT_EQ(built, 1) << "the scene loads once the screen is dark";
+    EXPECT_FALSE(oldHandle);
+    EXPECT_TRUE(Transition::m_canvas) << "the overlay survives the load";
+    Frames(40);
+    EXPECT_FALSE(Transition::m_canvas) << "and is gone once the fade clears";
+    EXPECT_NE(Find("NextRoot"), nullptr);
+}
+
+TEST_F(UiTest, ZeroLengthTransitionLoadsAfterOneFrame) {
+    int built = 0;
+    SceneManager::RegisterBuilder("Instant", [&] { ++built; });
+    Transition::LoadLevel("Instant", 0.0f, {1, 1, 1, 1});
+    Frames(1);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(Transition::m_canvas);
+    Frames(1);
+    EXPECT_FALSE(Transition::m_canvas);
 }

@@ -5,6 +5,7 @@
 #include "meta/ui/Layout.h"
 #include "meta/ui/Music.h"
 #include "meta/ui/Popup.h"
+#include "meta/ui/Transition.h"
 
 
 void RegisterUiComponents() {
@@ -12,7 +13,7 @@ void RegisterUiComponents() {
     Register<AudioManager>("AudioManager");
     Register<Popup>("Popup");
     Register<PopupOpener>("PopupOpener");
-    // SceneTransition registers once Transition.cpp builds.
+    Register<SceneTransition>("SceneTransition");
     Register<BackgroundMusic>("BackgroundMusic");
     Register<SpriteSwapper>("SpriteSwapper");
     Register<MusicButton>("MusicButton");
