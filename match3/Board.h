@@ -107,7 +107,7 @@ public:
     void Deserialize(const engine::Json& fields) override;
 
     // Why the loaded level cannot be built (empty grid, no weighted colour for random pieces).
-    bool CanGenerateBoard(std::string& why) const;
+    static bool CanGenerateBoard(std::string& why);
     // Builds every layer; false (with one log line) when the level cannot be built.
     bool GenerateBoard();
     void GenerateTileLayer();
@@ -122,6 +122,8 @@ public:
     // Every run of at least `matches`, one list per cell that starts a search (a run of k is
     // listed k times). The pointers live for the calling step only.
     std::vector<std::vector<Item*>> GetMatches(FIND_DIRECTION direction, int matches) const;
+    // The same, one cell at a time through Node::FindMatches (the reference the fast scan follows).
+    std::vector<std::vector<Item*>> GetMatchesByCell(FIND_DIRECTION direction, int matches) const;
     void SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>>& lists);
     void SetColRowBreakerCombine(const std::vector<Item*>& combine);
     void SetRainbowCombine(const std::vector<Item*>& combine);
@@ -154,4 +156,16 @@ public:
     void DebugDestroyRandomRun();
     engine::Routine DebugAutoDestroy();
     engine::Routine DebugCascade();
+
+private:
+    // The full-board scan reads each cell once into this flat copy (reused between calls).
+    struct ScanCell {
+        Item* piece = nullptr;
+        int color = 0;
+        bool matchable = false;
+        bool open = false;  // a run may pass through: matchable and not being destroyed
+    };
+    mutable std::vector<ScanCell> scan_;
+
+public:
 };

@@ -59,7 +59,7 @@ constexpr int kMaxNoMatchRounds = 200;
 
 }  // namespace
 
-bool Board::CanGenerateBoard(std::string& why) const {
+bool Board::CanGenerateBoard(std::string& why) {
     const LevelLoader* level = LevelLoader::instance.get();
     if (!level) {
         why = "no level is loaded";

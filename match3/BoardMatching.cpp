@@ -7,6 +7,7 @@
 #include "match3/Board.h"
 #include "match3/CountedNodes.h"
 #include "match3/Item.h"
+#include "match3/LevelLoader.h"
 #include "match3/Node.h"
 
 // ---- runs through one cell ------------------------------------------------------------------
@@ -53,7 +54,7 @@ CountedNodes& Node::FindMoreMatches(int color, CountedNodes& countedNodes, FIND_
 
 // ---- the whole board ------------------------------------------------------------------------
 
-std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int matches) const {
+std::vector<std::vector<Item*>> Board::GetMatchesByCell(FIND_DIRECTION direction, int matches) const {
     std::vector<std::vector<Item*>> lists;
     CountedNodes scratch;
     const size_t enough = matches < 0 ? 0 : static_cast<size_t>(matches);
@@ -62,6 +63,64 @@ std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int 
         if (!node) continue;
         auto run = node->FindMatches(direction, matches, scratch);
         if (run && run->size() >= enough) lists.push_back(std::move(*run));
+    }
+    return lists;
+}
+
+// The same answer as asking every cell in turn, from one flat read of the board: each cell is
+// looked at once instead of once per neighbour walk that crosses it. The walks keep the cell
+// searches' order: start, then left (or up) nearest first, then right (or down) nearest first.
+std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int matches) const {
+    const LevelLoader* level = LevelLoader::instance.get();
+    const int rows = level ? level->row : 0;
+    const int cols = level ? level->column : 0;
+    if (rows <= 0 || cols <= 0 || nodes.size() != static_cast<size_t>(rows) * static_cast<size_t>(cols))
+        return GetMatchesByCell(direction, matches);
+    const size_t enough = matches < 0 ? 0 : static_cast<size_t>(matches);
+
+    scan_.assign(nodes.size(), ScanCell{});
+    for (size_t k = 0; k < nodes.size(); ++k) {
+        Node* node = nodes[k].get();
+        Item* piece = node ? node->item.get() : nullptr;
+        if (!piece) continue;
+        ScanCell& cell = scan_[k];
+        cell.piece = piece;
+        cell.color = piece->color;
+        cell.matchable = piece->Matchable();
+        cell.open = cell.matchable && !piece->destroying && piece->node;
+    }
+
+    std::vector<std::vector<Item*>> lists;
+    std::vector<Item*> run;
+    auto walk = [&](int i, int j, int di, int dj, int color) {
+        for (i += di, j += dj; i >= 0 && j >= 0 && i < rows && j < cols; i += di, j += dj) {
+            const ScanCell& c = scan_[static_cast<size_t>(i * cols + j)];
+            if (!c.open || c.color != color) return;
+            run.push_back(c.piece);
+        }
+    };
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) {
+            const ScanCell& start = scan_[static_cast<size_t>(i * cols + j)];
+            // No piece, or one that never matches: the cell gives no list at all.
+            if (!start.matchable) continue;
+            run.clear();
+            if (start.open) {
+                if (direction != FIND_DIRECTION::COLUMN) {
+                    run.push_back(start.piece);
+                    walk(i, j, 0, -1, start.color);
+                    walk(i, j, 0, 1, start.color);
+                    if (run.size() < enough) run.clear();
+                }
+                if (direction != FIND_DIRECTION::ROW && run.empty()) {
+                    run.push_back(start.piece);
+                    walk(i, j, -1, 0, start.color);
+                    walk(i, j, 1, 0, start.color);
+                    if (run.size() < enough) run.clear();
+                }
+            }
+            if (run.size() >= enough) lists.push_back(run);
+        }
     }
     return lists;
 }

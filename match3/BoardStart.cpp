@@ -4,8 +4,10 @@
 #include "match3/LevelLoader.h"
 
 void Board::Awake() {
-    // A play scene started on its own plays the test level.
-    if (LevelLoader* loader = LevelLoader::instance.get(); loader && loader->level == 0) loader->LoadLevel(true);
+    // A play scene started on its own plays the test level; a level file opened from the command
+    // line is already loaded, though it has no number.
+    if (LevelLoader* loader = LevelLoader::instance.get(); loader && loader->level == 0 && loader->row == 0)
+        loader->LoadLevel(true);
 }
 
 void Board::Start() {

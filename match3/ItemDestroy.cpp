@@ -12,6 +12,7 @@
 #include "match3/Node.h"
 #include "match3/PieceTemplates.h"
 #include "match3/TemplateSprite.h"
+#include "match3/UITop.h"
 #include "match3/Waffle.h"
 #include "meta/ui/AudioManager.h"
 
@@ -93,7 +94,10 @@ void Item::OnCompleteDestroy() {
     if (b) {
         int perPiece = b->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? TuningFinishedScoreItem() : TuningScoreItem();
         b->score += b->dropTime * perPiece;
-        // The top bar shows the new score once it exists in the scene.
+        if (::UITop* top = b->UITop.get()) {
+            top->UpdateProgressBar(b->score);
+            top->UpdateScoreAmount(b->score);
+        }
     }
 
     // The cell lets go of this piece first, so a replacement that cannot be made leaves it empty.

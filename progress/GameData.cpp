@@ -12,8 +12,11 @@ engine::Handle<GameData> GameData::instance;
 
 namespace fs = std::filesystem;
 using engine::Json;
+using OrderedJson = nlohmann::ordered_json;
 
 namespace {
+constexpr int kAsideNames = 100;  // cookie.dat.unreadable-1 ... -100
+
 // The top-level keys in the order they are written.
 const std::string* const kKeys[] = {
     &Configure::player_coin,    &Configure::opened_level,    &Configure::single_breaker,
@@ -23,7 +26,7 @@ const std::string* const kKeys[] = {
 };
 
 // A value's text form read as a 32-bit integer: 150 and "150" both give 150.
-std::optional<int> IntegerOf(const Json& v) {
+std::optional<int> IntegerOf(const OrderedJson& v) {
     std::string text;
     if (v.is_string())
         text = v.get<std::string>();
@@ -53,7 +56,8 @@ struct Progress {
 
 // Reads the JSON of a save file; on failure says why in `error`.
 bool ParseProgress(const std::string& text, Progress& out, std::string& error) {
-    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // Kept in file order, so records are written back with their keys as they came.
+    OrderedJson root = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         error = "not valid JSON";
         return false;
@@ -85,7 +89,7 @@ bool ParseProgress(const std::string& text, Progress& out, std::string& error) {
         return false;
     }
     for (size_t r = 0; r < stats->size(); ++r) {
-        const Json& rec = (*stats)[r];
+        const OrderedJson& rec = (*stats)[r];
         std::string at = "level_statistics[" + std::to_string(r) + "]";
         if (!rec.is_object()) {
             error = at + " is not an object";
@@ -201,7 +205,7 @@ void GameData::KeepAside(const std::string& reason, const std::optional<std::str
     const fs::path file = SaveFilePath();
     std::error_code ec;
     fs::path aside;
-    for (int n = 1; n < 10000; ++n) {
+    for (int n = 1; n <= kAsideNames; ++n) {
         fs::path candidate = file;
         candidate += ".unreadable-" + std::to_string(n);
         if (!fs::exists(candidate, ec)) {

@@ -153,6 +153,10 @@ protected:
             // Build by hand: Start would recolour the runs the picture draws on purpose.
             board->enabled = false;
             EXPECT_TRUE(board->GenerateBoard());
+            board->target1Left = loader->target1Amount;
+            board->target2Left = loader->target2Amount;
+            board->target3Left = loader->target3Amount;
+            board->target4Left = loader->target4Amount;
             board->state = GAME_STATE::WAITING_USER_SWAP;
         }
         return board;

@@ -177,3 +177,52 @@ TEST_F(BoardTest, ShrinkStartsAfterTheWholeWaveIsMarked) {
     RunUntilStill();
     EXPECT_EQ(board->destroyingItems, 0);
 }
+
+#include "engine/Audio.h"
+#include "engine/Prefs.h"
+#include "meta/ui/AudioManager.h"
+
+TEST_F(BoardTest, EachKindSoundsAsItGoes) {
+    struct Case {
+        const char* what;
+        const char* token;
+        ITEM_TYPE next;
+        bool nextSound;
+        bool forced;
+        std::vector<std::string> sounds;
+    } cases[] = {
+        {"a collectible through its exit", "L4", ITEM_TYPE::NONE, true, true, {"Sounds/collectibleExplode"}},
+        {"a cookie that becomes a stripe", "G", ITEM_TYPE::COOKIE_2_ROW_BREAKER, true, false,
+         {"Sounds/cookieCrush", "Sounds/colRowBreaker"}},
+        {"the same, quietly (the pre-win play-out)", "G", ITEM_TYPE::COOKIE_2_ROW_BREAKER, false, false,
+         {"Sounds/cookieCrush"}},
+        {"a cookie that becomes a bomb", "Y", ITEM_TYPE::COOKIE_6_BOMB_BREAKER, true, false,
+         {"Sounds/cookieCrush", "Sounds/bomb"}},
+        {"a cookie that becomes a rainbow", "B", ITEM_TYPE::COOKIE_RAINBOW, true, false,
+         {"Sounds/cookieCrush", "Sounds/rainbow"}},
+        {"a marshmallow", "M", ITEM_TYPE::NONE, true, false, {"Sounds/marshmallowExplode"}},
+        {"a chocolate layer", "C2", ITEM_TYPE::NONE, true, false, {"Sounds/chocolateExplode"}},
+        {"rock candy", "K3", ITEM_TYPE::NONE, true, false, {"Sounds/rockCandyExplode"}},
+        {"a gingerbread man", "g5", ITEM_TYPE::NONE, true, false, {"Sounds/gingerbreadExplode"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::ResetForTest();
+        SetUp();
+        engine::PlayerPrefs::SetInt("sound_on", 1);
+        engine::CreateObject("AudioManager")->AddComponent<AudioManager>();
+        LevelPicture p;
+        p.items = {c.token};
+        Build(p);
+        Item* piece = PieceAt(0, 0);
+        piece->next = c.next;
+        piece->nextSound = c.nextSound;
+        engine::Audio::ClearLog();
+        piece->Destroy(c.forced);
+        RunUntilStill();
+        std::vector<std::string> played;
+        for (auto& [frame, clip] : engine::Audio::PlayedLog()) played.push_back(clip);
+        EXPECT_EQ(played, c.sounds);
+        if (c.next != ITEM_TYPE::NONE) EXPECT_EQ(KindAt(0, 0), c.next);
+    }
+}

@@ -166,3 +166,29 @@ TEST_F(BoardTest, SwapMadeRunsPutTheBreakerWhereTheMovedPieceLanded) {
         EXPECT_EQ(KindAt(c.toI, c.toJ), c.breaker);
     }
 }
+
+TEST_F(BoardTest, BoardScanAgreesWithTheCellByCellSearch) {
+    // Dense boards of few colours with obstacles, gaps and pieces already going: the flat scan
+    // must list exactly the runs, in exactly the order, that asking every cell gives.
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        engine::Engine::ResetForTest();
+        SetUp();
+        engine::Random::SeedAll(seed);
+        LevelPicture p;
+        const char* tokens[] = {"B", "B", "G", "G", "R", "g1", "M", "@", "K1", "C2", "L1", ".", "B*", "G-"};
+        for (int i = 0; i < 7; ++i) {
+            std::string row;
+            for (int j = 0; j < 8; ++j) row += std::string(tokens[engine::Random::Range(0, 14)]) + " ";
+            p.items.push_back(row);
+        }
+        p.tiles = {"L L L L L L L L", "L ~ L L L L _ L", "L L L L L L L L", "L L L _ L L L L",
+                   "L L L L L L L L", "L L L L L ~ L L", "L L L L L L L L"};
+        Build(p);
+        for (auto& n : board->nodes)
+            if (n->item && engine::Random::Range(0, 6) == 0) n->item->destroying = true;
+        for (FIND_DIRECTION d : {FIND_DIRECTION::NONE, FIND_DIRECTION::ROW, FIND_DIRECTION::COLUMN})
+            for (int matches : {2, 3, 4})
+                EXPECT_EQ(board->GetMatches(d, matches), board->GetMatchesByCell(d, matches))
+                    << "seed " << seed << " direction " << static_cast<int>(d) << " matches " << matches;
+    }
+}

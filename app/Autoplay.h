@@ -1,0 +1,63 @@
+#pragma once
+// Bots that play a level through the touch path a player uses, and the glue that starts them, the
+// recorder and the replayer from the command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/Engine.h"
+#include "engine/headless/HeadlessPlatform.h"
+
+class Board;
+
+// One swap a bot may make: the cell it presses and the neighbour it drags to.
+struct BotSwap {
+    int fromRow = 0, fromColumn = 0, toRow = 0, toColumn = 0;
+    int rank = 0;  // what the greedy policy wants most: combinations, then breakers, then size
+};
+
+// Every swap the board would accept right now, as seen from the pieces on it.
+std::vector<BotSwap> AcceptedSwaps(const Board& board);
+
+// A bot: presses a piece, drags it onto the chosen neighbour, releases, and waits for the board.
+class AutoplayBot : public engine::Component {
+public:
+    std::string policy = "random";  // "random" or "greedy"
+    uint64_t seed = 0;
+    bool quitAtEnd = true;           // print the result line and end the program
+    double stuckAfter = 600;         // game seconds without the board asking for a touch
+
+    // Filled in once the level is decided.
+    bool finished = false;
+    bool stuck = false;
+    std::string result;  // "won", "lost" or "stuck"
+    int movesUsed = 0;
+    int decidedMoveLeft = 0;
+
+    void Start() override;
+    void Update() override;
+    bool NeedsEveryFrame() const override { return false; }
+    std::string ResultLine() const;
+
+private:
+    enum class Step { Idle, Pressed, Dragged } step_ = Step::Idle;
+    engine::RandomGenerator random_;
+    BotSwap chosen_{};
+    int startMoves_ = 0;
+    double lastTouchWanted_ = 0;
+    double wallStart_ = 0;
+    double wallMs_ = 0;
+    void Finish(const std::string& outcome);
+    static engine::Vector3 ScreenOfCell(const Board& board, int row, int column);
+};
+
+// Reads a recording's seed and level into the options before the level is prepared.
+bool ApplyReplayHeader(Options& options, std::string& error);
+// After the first scene is up: starts the bot, the recorder or the replayer the options ask for.
+// `platform` is the headless platform (null in the window).
+bool StartSession(const Options& options, engine::headless::HeadlessPlatform* platform, std::string& error);
+// The program's exit code for the session: 0, or non-zero when a bot got stuck or a replay
+// diverged. Also closes the recording.
+int FinishSession();

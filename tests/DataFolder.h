@@ -1,0 +1,29 @@
+#pragma once
+// A fresh persistent data folder per test, removed afterwards.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/Files.h"
+
+class DataFolder {
+public:
+    DataFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::temp_directory_path() /
+                ("bakeshop-data-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(path_);
+        std::string error;
+        EXPECT_TRUE(engine::Application::SetPersistentDataPath(path_, error)) << error;
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
