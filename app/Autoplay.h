@@ -53,6 +53,21 @@ private:
     static engine::Vector3 ScreenOfCell(const Board& board, int row, int column);
 };
 
+// One game played headless from the opening of the play scene to its end (tests, benchmarks).
+struct BotGame {
+    std::string result;  // "won", "lost", "stuck", or "" when the time ran out first
+    int score = 0, stars = 0, movesUsed = 0, moveLeft = 0;
+    double gameSeconds = 0;
+    uint64_t frames = 0;
+    int divergedTurn = 0;  // replays: the first turn whose board differed
+    bool counterLeak = false;  // the board's counters did not all return to zero
+};
+// The engine's resources and components must be set up and a data folder chosen. `levelFile`
+// wins over `level`; with `recordTo` the game is recorded there.
+BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
+                    const std::string& recordTo = "", double maxGameSeconds = 3600);
+BotGame ReplayRecording(const std::string& recording, double maxGameSeconds = 3600);
+
 // Reads a recording's seed and level into the options before the level is prepared.
 bool ApplyReplayHeader(Options& options, std::string& error);
 // After the first scene is up: starts the bot, the recorder or the replayer the options ask for.

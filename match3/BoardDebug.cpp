@@ -32,7 +32,8 @@ engine::Routine Board::DebugAutoDestroy() {
         co_await engine::Wait{debugAutoDestroy};
         if (destroyingItems > 0 || droppingItems > 0) continue;
         DebugDestroyRandomRun();
-        co_await StartCoroutine(DebugCascade());
+        engine::RoutineRef cascade = StartCoroutine(DebugCascade());
+        co_await cascade;
     }
 }
 

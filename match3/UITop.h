@@ -50,8 +50,8 @@ public:
     static std::string CakePicture(int cakeNumber, const char* ending);
 
 private:
-    std::string paths_[8] = {"Level", "Score", "Moves", "Progress", "Cake", "Progress/Star1", "Progress/Star2",
-                             "Progress/Star3"};
+    std::string paths_[8] = {"Level", "Score", "Moves/Count", "ProgressBar/Fill", "Cake", "ProgressBar/Star1",
+                             "ProgressBar/Star2", "ProgressBar/Star3"};
     void Resolve();
     void Ring();
     void ReachBand(bool& greeting, const char* ending, engine::Handle<engine::UIImage>& star);

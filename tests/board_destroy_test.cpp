@@ -223,6 +223,8 @@ TEST_F(BoardTest, EachKindSoundsAsItGoes) {
         std::vector<std::string> played;
         for (auto& [frame, clip] : engine::Audio::PlayedLog()) played.push_back(clip);
         EXPECT_EQ(played, c.sounds);
-        if (c.next != ITEM_TYPE::NONE) EXPECT_EQ(KindAt(0, 0), c.next);
+        if (c.next != ITEM_TYPE::NONE) {
+            EXPECT_EQ(KindAt(0, 0), c.next);
+        }
     }
 }

@@ -1,5 +1,7 @@
 // Reading level files: both forms Tiled writes, every piece name, the rules, weighted draws, and
 // bad files that must fail cleanly without touching the loaded level.
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -288,6 +290,8 @@ TEST_F(LevelLoaderTest, BadFilesFailWithOneLineAndLeaveTheLevelAsItWas) {
         {"obstacles_object_form", [](json& m) { m["tilesets"] = json::object(); }, "tilesets", "not an array"},
         {"obstacles_object_form", [](json& m) { m["tilesets"] = json::array(); }, "tilesets[0]", "missing"},
         {"obstacles_object_form", [](json& m) { m["tilesets"][0].erase("tiles"); }, "tilesets[0].tiles", "missing"},
+        {"obstacles_array_form", [](json& m) { m["tilesets"][0] = {{"firstgid", 1}, {"source", "pieces.tsx"}}; },
+         "tilesets[0].tiles", "embed the tileset in the map"},
         {"obstacles_object_form", [](json& m) { m["tilesets"][0]["tiles"]["3"].erase("image"); },
          "tilesets[0].tiles.3.image", "missing"},
         {"obstacles_array_form", [](json& m) { m["tilesets"][0]["tiles"][2]["image"] = 12; },

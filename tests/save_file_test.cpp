@@ -38,8 +38,9 @@ TEST(Nrbf, LengthPrefixUsesSevenBitGroups) {
     for (const auto& c : cases) EXPECT_EQ(engine::Nrbf::LengthPrefix(c.length), c.prefix) << c.length;
 }
 
-TEST(Nrbf, A150ByteTextIsLaidOutByteForByte) {
-    std::string text(150, 'a');
+TEST(Nrbf, A150ByteJsonTextIsLaidOutByteForByte) {
+    std::string text = "{\"player_coin\":\"" + std::string(150 - 18, '9') + "\"}";
+    ASSERT_EQ(text.size(), 150u);
     std::string bytes = engine::Nrbf::WriteString(text);
     EXPECT_EQ(bytes, kHeader + Bytes({0x96, 0x01}) + text + Bytes({0x0B}));
     std::string back, error;
@@ -122,6 +123,8 @@ TEST_F(SaveFileTest, FirstRunWritesTheStartingValuesAtOnce) {
     auto bytes = engine::ReadWholeFile(SaveFile());
     ASSERT_TRUE(bytes);
     std::string text = kFirstRun;
+    ASSERT_EQ(text.size(), 209u);
+    EXPECT_EQ(bytes->substr(22, 2), Bytes({0xD1, 0x01}));  // 209 in two 7-bit groups
     EXPECT_EQ(*bytes, kHeader + engine::Nrbf::LengthPrefix(uint32_t(text.size())) + text + Bytes({0x0B}));
     EXPECT_TRUE(lines.empty());
 }

@@ -5,6 +5,7 @@
 #include "meta/ui/Layout.h"
 #include "meta/ui/Music.h"
 #include "meta/ui/Popup.h"
+#include "meta/ui/Settings.h"
 #include "meta/ui/Transition.h"
 
 
@@ -23,4 +24,6 @@ void RegisterUiComponents() {
     Register<UIScrollContent>("UIScrollContent");
     Register<UIScrollViewport>("UIScrollViewport");
     Register<ResourceManager>("ResourceManager");
+    Register<UISettings>("UISettings");
+    Register<UISettingsPopup>("UISettingsPopup");
 }

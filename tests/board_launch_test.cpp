@@ -1,0 +1,61 @@
+// The program opens a level straight from the command line, and refuses one it cannot play.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+struct Outcome {
+    int rc;
+    std::string err;
+};
+Outcome Launch(const std::string& args) {
+    auto err = std::filesystem::temp_directory_path() / "bakeshop-launch.err";
+    auto data = std::filesystem::temp_directory_path() / "bakeshop-launch-data";
+    std::string cmd = std::string(BAKESHOP_BINARY) + " --headless --data-dir " + data.string() + " " + args +
+                      " >/dev/null 2>" + err.string();
+    int rc = std::system(cmd.c_str());
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {rc, text.str()};
+}
+const std::string kBoard = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/board/";
+}  // namespace
+
+TEST(BoardLaunch, OpensTheLevelItIsGiven) {
+    struct Case {
+        const char* what;
+        std::string args;
+    } cases[] = {
+        {"the test level by number", "--level 999 --seconds 0.5"},
+        {"a level file from anywhere, watching the debug destruction", "--level-file " + kBoard +
+                                                                             "obstacles.json --scene PlayDebug --seconds 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome r = Launch(c.args);
+        EXPECT_EQ(r.rc, 0) << r.err;
+    }
+}
+
+TEST(BoardLaunch, RefusesLevelsItCannotPlay) {
+    struct Case {
+        const char* what;
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"no such level", "--level 4242 --seconds 0.5", "cannot be loaded"},
+        {"random pieces without a weighted colour", "--level-file " + kBoard + "no_weights.json --seconds 0.5",
+         "no cookie colour has a positive weight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome r = Launch(c.args);
+        EXPECT_NE(r.rc, 0);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
