@@ -164,6 +164,7 @@ private:
         int color = 0;
         bool matchable = false;
         bool open = false;  // a run may pass through: matchable and not being destroyed
+        int left = 0, right = 0, top = 0, bottom = 0;  // ends of the same-colour stretch through it
     };
     mutable std::vector<ScanCell> scan_;
 

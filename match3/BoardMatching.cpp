@@ -87,18 +87,45 @@ std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int 
         cell.piece = piece;
         cell.color = piece->color;
         cell.matchable = piece->Matchable();
-        cell.open = cell.matchable && !piece->destroying && piece->node;
+        // A piece found through its cell always belongs to it; only the cell search needs to ask.
+        cell.open = cell.matchable && !piece->destroying;
+    }
+
+    // The stretch of one colour through every cell, in one pass per direction; joining is
+    // computed without branching on colours, which are as good as random.
+    auto joins = [&](size_t a, size_t b) {
+        return scan_[a].open & scan_[b].open & (scan_[a].color == scan_[b].color);
+    };
+    for (int i = 0; i < rows; ++i) {
+        const size_t row = static_cast<size_t>(i * cols);
+        scan_[row].left = 0;
+        for (int j = 1; j < cols; ++j) {
+            size_t k = row + static_cast<size_t>(j);
+            scan_[k].left = joins(k, k - 1) ? scan_[k - 1].left : j;
+        }
+        scan_[row + static_cast<size_t>(cols - 1)].right = cols - 1;
+        for (int j = cols - 2; j >= 0; --j) {
+            size_t k = row + static_cast<size_t>(j);
+            scan_[k].right = joins(k, k + 1) ? scan_[k + 1].right : j;
+        }
+    }
+    const size_t stride = static_cast<size_t>(cols);
+    for (int j = 0; j < cols; ++j) {
+        scan_[static_cast<size_t>(j)].top = 0;
+        for (int i = 1; i < rows; ++i) {
+            size_t k = static_cast<size_t>(i * cols + j);
+            scan_[k].top = joins(k, k - stride) ? scan_[k - stride].top : i;
+        }
+        scan_[static_cast<size_t>((rows - 1) * cols + j)].bottom = rows - 1;
+        for (int i = rows - 2; i >= 0; --i) {
+            size_t k = static_cast<size_t>(i * cols + j);
+            scan_[k].bottom = joins(k, k + stride) ? scan_[k + stride].bottom : i;
+        }
     }
 
     std::vector<std::vector<Item*>> lists;
     std::vector<Item*> run;
-    auto walk = [&](int i, int j, int di, int dj, int color) {
-        for (i += di, j += dj; i >= 0 && j >= 0 && i < rows && j < cols; i += di, j += dj) {
-            const ScanCell& c = scan_[static_cast<size_t>(i * cols + j)];
-            if (!c.open || c.color != color) return;
-            run.push_back(c.piece);
-        }
-    };
+    auto at = [&](int i, int j) { return scan_[static_cast<size_t>(i * cols + j)].piece; };
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < cols; ++j) {
             const ScanCell& start = scan_[static_cast<size_t>(i * cols + j)];
@@ -106,17 +133,17 @@ std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int 
             if (!start.matchable) continue;
             run.clear();
             if (start.open) {
-                if (direction != FIND_DIRECTION::COLUMN) {
+                if (direction != FIND_DIRECTION::COLUMN &&
+                    static_cast<size_t>(start.right - start.left + 1) >= enough) {
                     run.push_back(start.piece);
-                    walk(i, j, 0, -1, start.color);
-                    walk(i, j, 0, 1, start.color);
-                    if (run.size() < enough) run.clear();
+                    for (int c = j - 1; c >= start.left; --c) run.push_back(at(i, c));
+                    for (int c = j + 1; c <= start.right; ++c) run.push_back(at(i, c));
                 }
-                if (direction != FIND_DIRECTION::ROW && run.empty()) {
+                if (direction != FIND_DIRECTION::ROW && run.empty() &&
+                    static_cast<size_t>(start.bottom - start.top + 1) >= enough) {
                     run.push_back(start.piece);
-                    walk(i, j, -1, 0, start.color);
-                    walk(i, j, 1, 0, start.color);
-                    if (run.size() < enough) run.clear();
+                    for (int r = i - 1; r >= start.top; --r) run.push_back(at(r, j));
+                    for (int r = i + 1; r <= start.bottom; ++r) run.push_back(at(r, j));
                 }
             }
             if (run.size() >= enough) lists.push_back(run);

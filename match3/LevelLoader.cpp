@@ -512,6 +512,9 @@ bool LevelLoader::ParseLevel(const std::string& text, LevelDescription& out, std
     } catch (const LevelError& e) {
         error = e.member + ": " + e.problem;
         return false;
+    } catch (const std::exception& e) {  // the JSON library's own complaints, should any get through
+        error = std::string("file: ") + e.what();
+        return false;
     }
     return true;
 }
