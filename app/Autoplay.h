@@ -32,7 +32,9 @@ public:
     // Filled in once the level is decided.
     bool finished = false;
     bool stuck = false;
-    std::string result;  // "won", "lost" or "stuck"
+    // "won", "lost", "no-moves" (waiting for a swap with none possible) or "stuck" (the board
+    // never came back to waiting for a touch)
+    std::string result;
     int movesUsed = 0;
     int decidedMoveLeft = 0;
 
@@ -55,7 +57,7 @@ private:
 
 // One game played headless from the opening of the play scene to its end (tests, benchmarks).
 struct BotGame {
-    std::string result;  // "won", "lost", "stuck", or "" when the time ran out first
+    std::string result;  // as AutoplayBot::result, or "" when the time ran out first
     int score = 0, stars = 0, movesUsed = 0, moveLeft = 0;
     double gameSeconds = 0;
     uint64_t frames = 0;

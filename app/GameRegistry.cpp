@@ -1,10 +1,9 @@
 #include "app/GameRegistry.h"
 
-#include "engine/Resources.h"
 #include "match3/ModelRegistry.h"
+#include "meta/ui/UiRegistry.h"
 
 void RegisterGameComponents() {
-    // Game components register here as they arrive, e.g.
-    // engine::ComponentRegistry::Register<Board>("Board");
     RegisterModelComponents();
+    RegisterUiComponents();
 }

@@ -40,7 +40,8 @@ public:
     int level = 0;
     std::string levelFile;
 
-    void Awake() override;
+    // The file opens when the recorder starts, so the fields above can be set first.
+    void Start() override;
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
     void OnDestroy() override;

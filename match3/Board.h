@@ -169,4 +169,36 @@ private:
     mutable std::vector<ScanCell> scan_;
 
 public:
+
+    // ---- breaker explosions and combinations (BoardAreas.cpp, BoardWideClears.cpp) -----------
+    // The areas a breaker reaches, in the order they are hit; an empty entry for a cell without a
+    // piece, nothing for cells past the edge.
+    std::vector<engine::Handle<Item>> ItemAround(Node* node) const;   // 3x3, rows top down
+    std::vector<engine::Handle<Item>> XCrossItems(Node* node) const;  // both diagonals, rows top down
+    std::vector<engine::Handle<Item>> ColumnItems(int column) const;  // top to bottom
+    std::vector<engine::Handle<Item>> RowItems(int row) const;        // left to right
+    // Every rainbow and breaker on the board, in board order.
+    std::vector<engine::Handle<Item>> GetAllSpecialItems() const;
+
+    // Board-wide sequences of a rainbow: the same-colour clear, the conversion into breakers and
+    // the whole-board sweep. Each ends by starting a cascade.
+    void DestroySameColorList();
+    engine::Routine StartDestroySameColorList();
+    void DestroyChangingList();
+    engine::Routine StartDestroyChangingList();
+    void DoubleRainbowDestroy();
+    engine::Routine DestroyWholeBoard();
+
+    // Overlapping same-colour clears and conversions: the first to start remembers the state it
+    // found, and the last to end puts it back.
+    int boardWideSequences = 0;
+    GAME_STATE stateBeforeSequences = GAME_STATE::WAITING_USER_SWAP;
+    void BeginBoardWideSequence();
+    void EndBoardWideSequence();
+    // One step of each sequence; true when the same-colour step destroyed a piece.
+    bool DestroySameColorEntry(size_t index);
+    void DestroyChangingEntry(size_t index);
+    void DestroyWholeColumn(int column);
+    // The cascade every board-changing sequence ends with.
+    void StartCascade();
 };

@@ -97,6 +97,31 @@ public:
     void BombXBreakerExplosion();
     void CrossXBreakerExplosion();
 
+    // ---- areas and board-wide clears (ItemExplosion.cpp, BoardWideClears.cpp) -------------------
+    // The areas of the explosions; -1 means this piece's own column or row.
+    void BombBreakerDestroy();
+    void XBreakerDestroy();
+    void ColumnDestroy(int col);
+    void RowDestroy(int row);
+    // Every piece of the colour, one every 0.1 s.
+    void DestroyItemsSameColor(int color);
+    // Every plain cookie of the colour becomes a breaker of that kind; they go off one at a time.
+    void ChangeItemsType(int color, ITEM_TYPE changeToType);
+    // The growth of a stripe before its big explosion (ItemCombine.cpp).
+    void ChangeToBig();
+    void CompleteChangeToBig();
+
+    // ---- two special pieces swapped together (ItemCombine.cpp) ----------------------------------
+    // thisItem is the dragged piece, already in the other's former cell. Each does nothing unless
+    // the pair is its own, so the swap offers every pair to all seven in this order.
+    static void RainbowDestroy(Item* thisItem, Item* otherItem);
+    static void TwoColRowBreakerDestroy(Item* thisItem, Item* otherItem);
+    static void TwoBombBreakerDestroy(Item* thisItem, Item* otherItem);
+    static void TwoXBreakerDestory(Item* thisItem, Item* otherItem);
+    static void ColRowBreakerAndBombBreakerDestroy(Item* thisItem, Item* otherItem);
+    static void ColRowBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
+    static void BombBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
+
     // ---- falling (BoardDrop.cpp) ----------------------------------------------------------------
     void Drop();
     void OnStartDrop();
