@@ -7,14 +7,18 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 struct Outcome {
     int rc;
     std::string err;
 };
 Outcome Launch(const std::string& args) {
-    auto err = std::filesystem::temp_directory_path() / "bakeshop-launch.err";
-    auto data = std::filesystem::temp_directory_path() / "bakeshop-launch-data";
+    // Tests run in parallel processes: each gets its own files.
+    const std::string tag = std::to_string(::getpid());
+    auto err = std::filesystem::temp_directory_path() / ("bakeshop-launch-" + tag + ".err");
+    auto data = std::filesystem::temp_directory_path() / ("bakeshop-launch-data-" + tag);
     std::string cmd = std::string(BAKESHOP_BINARY) + " --headless --data-dir " + data.string() + " " + args +
                       " >/dev/null 2>" + err.string();
     int rc = std::system(cmd.c_str());

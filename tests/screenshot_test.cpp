@@ -19,7 +19,7 @@ TEST_F(EngineTest, HeadlessScreenshotShowsTheSprite) {
     o->AddComponent<SpriteRenderer>()->SetSprite("red_square");
     Camera::main().background = {0, 0, 1, 1};
     renderer->Render(BuildDrawList(), Camera::main().background);
-    std::string file = (std::filesystem::temp_directory_path() / "bakeshop-shot.png").string();
+    std::string file = (std::filesystem::temp_directory_path() / ("bakeshop-shot-" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(renderer->SavePng(file));
 
     SDL_Surface* loaded = IMG_Load(file.c_str());
