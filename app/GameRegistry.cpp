@@ -1,9 +1,11 @@
 #include "app/GameRegistry.h"
 
 #include "match3/ModelRegistry.h"
+#include "match3/PlayRegistry.h"
 #include "meta/ui/UiRegistry.h"
 
 void RegisterGameComponents() {
     RegisterModelComponents();
     RegisterUiComponents();
+    RegisterPlayComponents();
 }

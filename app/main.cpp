@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
 #include "app/LevelLaunch.h"
@@ -60,9 +61,13 @@ int main(int argc, char** argv) {
         return 3;
     }
 
+    if (!ApplyReplayHeader(opt, error)) {
+        std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
+        return 2;
+    }
     Engine::InitResources(AssetsDir(), BAKESHOP_ASSETS_GEN_DIR);
-    Random::SeedAll(opt.seed ? *opt.seed
-                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
     RegisterGameComponents();
     RegisterDemo();
@@ -110,6 +115,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bakeshop: scene \"%s\" does not exist\n", first.c_str());
         return 1;
     }
+    if (!StartSession(opt, headlessPlatform, error)) {
+        std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
+        return 2;
+    }
 
     std::vector<double> frameMs;
     double firstFrameMs = -1;
@@ -122,7 +131,7 @@ int main(int argc, char** argv) {
             firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
 
-    int rc = 0;
+    int rc = FinishSession();
     if (!opt.screenshot.empty()) {
         Renderer* r = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
         if (r) r->Render(BuildDrawList(), Camera::main().background);

@@ -157,6 +157,50 @@ public:
     engine::Routine DebugAutoDestroy();
     engine::Routine DebugCascade();
 
+    // ---- turn flow (BoardTurn.cpp, BoardInput.cpp, BoardCollect.cpp) ---------------------------
+    // How the level has ended, as the win or lose dialog opens (bots and recordings watch it).
+    enum class LevelResult { PLAYING, WON, LOST };
+    LevelResult result = LevelResult::PLAYING;
+    // Scene data names the objects behind the dialog openers, the two bars and the four fly-to
+    // points ("winPopup": "Openers/Win", "target1": "Canvas/TargetBar/Slot1/Icon", ...); they are
+    // looked up when the board starts.
+    std::vector<std::pair<std::string, std::string>> sceneLinks;
+    void DeserializeTurn(const engine::Json& fields);
+    void ResolveSceneLinks();
+
+    void Update() override;
+    // Only while the board waits for a touch: the rest of a turn is timed, so a headless run
+    // may jump from one event to the next.
+    bool NeedsEveryFrame() const override;
+    void OnDestroy() override;
+    bool WaitingForTouch() const;
+
+    void FindMatches();
+    engine::Routine DestroyMatches();
+    bool IsLevelCompleted() const;
+    engine::Routine PreWinAutoPlay();
+    std::vector<engine::Handle<Item>> GetRandomItems(int number);
+    void TargetPopup();
+    engine::Routine StartTargetPopup();
+    engine::Routine Plus5MovesPopup();
+    void ShowInspiringPopup();
+    engine::Routine InspiringPopup(engine::Handle<PopupOpener> popupOpener, int encouraging);
+    void SaveLevelInfo();
+    engine::Routine ShowPopupAds();
+    void ShowAds();
+    void BannerShow();
+    void BannerHide();
+    // The flight of an icon to target slot `order` (1..4).
+    engine::Routine CollectItemAnim(engine::Handle<engine::GameObject> item, int order);
+    // A score target counts as met once the score reaches its amount.
+    void UpdateScoreTargets();
+
+private:
+    // A star from the moves counter to a piece of the play-out, which then turns into its breaker.
+    void FlyStar(engine::Handle<Item> piece);
+
+public:
+
 private:
     // The full-board scan reads each cell once into this flat copy (reused between calls).
     struct ScanCell {
@@ -201,4 +245,53 @@ public:
     void DestroyWholeColumn(int column);
     // The cascade every board-changing sequence ends with.
     void StartCascade();
+
+    // ---- gingerbread men, collectibles and the marshmallow refill (BoardGingerbread.cpp,
+    //      BoardCollectible.cpp) ------------------------------------------------------------------
+    bool IsGingerbreadTarget() const;
+    // Every gingerbread man on the board, in board order. The pointers live for the calling step.
+    std::vector<Item*> GingerbreadOnBoard() const;
+    // The piece a gingerbread man on `node` would climb past: the first movable piece above,
+    // across holes and gaps; the man himself when he is blocked; none when his way leads off the top.
+    Item* GetUpperItem(Node* node) const;
+    // One climb for every gingerbread man; true when any was handled (climbed, escaped or stayed).
+    bool MoveGingerbread();
+    // Possibly turns the bottom piece of a marked column into a new gingerbread man.
+    bool GenerateGingerbread();
+    static ITEM_TYPE ColorToCollectible(int color);
+    // Collectibles of that number on the board; 0 counts all of them.
+    int CollectibleOnBoard(int color) const;
+    // Takes one collectible standing on an exit off the board; true when one left.
+    bool CollectCollectible();
+    int MarshmallowOnBoard() const;
+
+    // ---- in-game and pre-level boosters (BoardBooster.cpp) --------------------------------------
+    // Applies the pre-level boosters chosen on the map; run once, after generation.
+    void BeginBooster();
+    // A touch on a piece while a booster is armed.
+    void DestroyBoosterItems(Item* boosterItem);
+    void DestroySingleBooster(Item* boosterItem);
+    engine::Routine DestroyRowBooster(engine::Handle<Item> boosterItem);
+    engine::Routine DestroyColumnBooster(engine::Handle<Item> boosterItem);
+    engine::Routine DestroyRainbowBooster(engine::Handle<Item> boosterItem);
+    engine::Routine DestroyOvenBooster(engine::Handle<Item> boosterItem);
+
+    // ---- hints and the no-move reshuffle (BoardHint.cpp) ----------------------------------------
+    // Recolourings without a move before the reshuffle rebuilds the random pieces instead, and
+    // rebuilds before it gives up on the level.
+    static constexpr int kRecolourAttempts = 60;
+    static constexpr int kRebuildAttempts = 20;
+    void Hint();
+    engine::Routine CheckHint();
+    engine::Routine ShowHint();
+    void HideHint();
+    void OnCompleteShowHint(engine::Handle<Item> item);
+    bool GetHintByRainbowItem();
+    bool GetHintByBreaker();
+    bool GetHintByColor();
+    bool CheckHintNode(Node* node, int color, bool needMove);
+    static std::vector<int>& Shuffle(std::vector<int>& list);
+    void NoMoveRegenerate();
+    // Every movable plain cookie and breaker becomes a fresh plain cookie of a random colour.
+    void NoMoveRebuild();
 };

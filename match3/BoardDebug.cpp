@@ -43,7 +43,11 @@ engine::Routine Board::DebugCascade() {
         Drop();
         while (droppingItems > 0) co_await engine::Wait{0.1f};
         auto runs = GetMatches(FIND_DIRECTION::NONE, 3);
-        if (runs.empty()) co_return;
+        if (runs.empty()) {
+            // A collectible on an exit leaves, one per step, and the refill follows.
+            if (CollectCollectible()) continue;
+            co_return;
+        }
         ++dropTime;
         DestroyMatchSet(runs);
     }

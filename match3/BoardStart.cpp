@@ -20,15 +20,19 @@ void Board::Start() {
         target3Left = level->target3Amount;
         target4Left = level->target4Amount;
     }
+    ResolveSceneLinks();
     if (!GenerateBoard()) return;
+    BeginBooster();  // the pre-level boosters, before ready-made runs are broken up
     GenerateNoMatches();
+    TargetPopup();
+    BannerShow();
     ScaleToScreen();
-    state = GAME_STATE::WAITING_USER_SWAP;
     if (debugAutoDestroy > 0) StartCoroutine(DebugAutoDestroy(), "DebugAutoDestroy");
 }
 
 void Board::Deserialize(const engine::Json& fields) {
     if (!fields.is_object()) return;
+    DeserializeTurn(fields);
     if (auto it = fields.find("debugAutoDestroy"); it != fields.end() && it->is_number())
         debugAutoDestroy = it->get<float>();
 }

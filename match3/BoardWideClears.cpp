@@ -55,7 +55,7 @@ void Board::EndBoardWideSequence() {
 // Waits for the destructions, refills and runs new matches until the board is still. The turn
 // flow's own cascade takes this place once it exists; until then the board's watching cascade
 // does the same work.
-void Board::StartCascade() { StartCoroutine(DebugCascade()); }
+void Board::StartCascade() { FindMatches(); }
 
 // ---- same colour ----------------------------------------------------------------------------
 

@@ -122,10 +122,32 @@ public:
     static void ColRowBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
     static void BombBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
 
+    // ---- gingerbread men (BoardGingerbread.cpp) --------------------------------------------------
+    // Turns this piece, whatever it is, into the gingerbread man of that kind, in place.
+    void ChangeToGingerbread(ITEM_TYPE check);
+
     // ---- falling (BoardDrop.cpp) ----------------------------------------------------------------
     void Drop();
     void OnStartDrop();
     void OnCompleteDrop();
+
+    // ---- touches and swaps (BoardInput.cpp) ------------------------------------------------------
+    void Update() override;
+    bool NeedsEveryFrame() const override;
+    engine::Vector3 GetMousePosition() const;
+    void SwapDirection(engine::Vector3 delta);
+    void Swap(bool forced);
+    void OnStartSwap();
+    void OnCompleteSwap(bool forced);
+    void SwapItem();
+    void OnStartSwapBack();
+    void OnCompleteSwapBack();
+    void SwapItemBack();
+    void Reset();
+    bool CheckHelpSwapable(SWAP_DIRECTION direction);
+    // The tutorial's scripted swaps: whether the drag of `cell` that way is the one the tutorial
+    // shows at that level and step (any drag passes outside the scripted steps).
+    static bool HelpSwapAccepted(int level, int step, SWAP_DIRECTION direction, int cell);
 
     void Deserialize(const engine::Json& fields) override;
 };

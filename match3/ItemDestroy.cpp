@@ -98,6 +98,7 @@ void Item::OnCompleteDestroy() {
             top->UpdateProgressBar(b->score);
             top->UpdateScoreAmount(b->score);
         }
+        b->UpdateScoreTargets();
     }
 
     // The cell lets go of this piece first, so a replacement that cannot be made leaves it empty.

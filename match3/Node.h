@@ -68,6 +68,10 @@ public:
     // Positions from this cell up the route towards the source (the source itself left out).
     std::vector<engine::Vector3> GetMovePath() const;
 
+    // ---- the oven booster's marker (BoardBooster.cpp) --------------------------------------------
+    void AddOvenBoosterActive();
+    void RemoveOvenBoosterActive();
+
 private:
     Node* Neighbor(int di, int dj) const;
 };

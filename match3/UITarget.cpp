@@ -135,6 +135,24 @@ void UITarget::Start() {
         if (UIText* amount = Amount(n)) amount->text = std::to_string(slot.amount);
         if (slot.type == TARGET_TYPE::SCORE) UpdateScoreTarget(n, slot.amount);
     }
+    CentreShownSlots();
+}
+
+void UITarget::CentreShownSlots() {
+    // The slots keep their spacing and close ranks in the middle of the bar.
+    std::vector<GameObject*> shown, all;
+    for (int n = 1; n <= 4; ++n) {
+        UIImage* icon = Icon(n);
+        GameObject* slot = icon ? icon->gameObject()->parent() : nullptr;
+        if (!slot) continue;
+        all.push_back(slot);
+        if (slot->activeSelf()) shown.push_back(slot);
+    }
+    if (all.size() < 2 || shown.empty() || shown.size() == all.size()) return;
+    const float pitch = (all.back()->localPosition.x - all.front()->localPosition.x) / static_cast<float>(all.size() - 1);
+    const float middle = (all.back()->localPosition.x + all.front()->localPosition.x) / 2;
+    for (size_t k = 0; k < shown.size(); ++k)
+        shown[k]->localPosition.x = middle + pitch * (static_cast<float>(k) - static_cast<float>(shown.size() - 1) / 2);
 }
 
 void UITarget::UpdateTargetAmount(int target) {

@@ -36,6 +36,7 @@ public:
 private:
     std::string slots_[4] = {"Slot1", "Slot2", "Slot3", "Slot4"};
     void Resolve();
+    void CentreShownSlots();
     engine::UIImage* Icon(int n) const;
     engine::UIText* Amount(int n) const;
     engine::UIImage* Tick(int n) const;

@@ -153,6 +153,7 @@ protected:
             // Build by hand: Start would recolour the runs the picture draws on purpose.
             board->enabled = false;
             EXPECT_TRUE(board->GenerateBoard());
+            board->moveLeft = loader->moves;
             board->target1Left = loader->target1Amount;
             board->target2Left = loader->target2Amount;
             board->target3Left = loader->target3Amount;

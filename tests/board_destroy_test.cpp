@@ -198,7 +198,7 @@ TEST_F(BoardTest, EachKindSoundsAsItGoes) {
          {"Sounds/cookieCrush"}},
         {"a cookie that becomes a bomb", "Y", ITEM_TYPE::COOKIE_6_BOMB_BREAKER, true, false,
          {"Sounds/cookieCrush", "Sounds/bomb"}},
-        {"a cookie that becomes a rainbow", "B", ITEM_TYPE::COOKIE_RAINBOW, true, false,
+        {"a cookie that becomes a rainbow", "O", ITEM_TYPE::COOKIE_RAINBOW, true, false,
          {"Sounds/cookieCrush", "Sounds/rainbow"}},
         {"a marshmallow", "M", ITEM_TYPE::NONE, true, false, {"Sounds/marshmallowExplode"}},
         {"a chocolate layer", "C2", ITEM_TYPE::NONE, true, false, {"Sounds/chocolateExplode"}},

@@ -1,0 +1,403 @@
+// The autoplay bots. They look only at the pieces on the board, pick a swap the rules accept and
+// play it with the same press, drag and release a player's finger makes.
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "app/Recording.h"
+#include "match3/Board.h"
+#include "match3/Item.h"
+#include "match3/LevelLoader.h"
+#include "match3/Node.h"
+#include "progress/Configure.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kNoMoveGrace = 10.0;
+
+double WallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// What a bot can see of one cell.
+struct Seen {
+    bool piece = false, movable = false, matchable = false;
+    int color = 0;
+    ITEM_TYPE type = ITEM_TYPE::NONE;
+    bool cookie = false;
+};
+
+struct View {
+    int rows = 0, columns = 0;
+    std::vector<Seen> cells;
+    Seen& at(int i, int j) { return cells[static_cast<size_t>(i * columns + j)]; }
+    bool inside(int i, int j) const { return i >= 0 && j >= 0 && i < rows && j < columns; }
+};
+
+View Look(const Board& board) {
+    View v;
+    const LevelLoader* level = LevelLoader::instance.get();
+    if (!level) return v;
+    v.rows = level->row;
+    v.columns = level->column;
+    v.cells.assign(static_cast<size_t>(v.rows * v.columns), Seen{});
+    for (int i = 0; i < v.rows; ++i)
+        for (int j = 0; j < v.columns; ++j) {
+            Node* n = board.GetNode(i, j);
+            Item* p = n ? n->item.get() : nullptr;
+            if (!p) continue;
+            Seen& s = v.at(i, j);
+            s.piece = true;
+            s.movable = p->Movable();
+            s.matchable = p->Matchable() && !p->destroying;
+            s.color = p->color;
+            s.type = p->type;
+            s.cookie = p->IsCookie();
+        }
+    return v;
+}
+
+// Length of the straight run through (i, j) along (di, dj), both ways.
+int Run(View& v, int i, int j, int di, int dj) {
+    const Seen& c = v.at(i, j);
+    if (!c.matchable) return 0;
+    int n = 1;
+    for (int k = 1; v.inside(i + k * di, j + k * dj); ++k) {
+        const Seen& o = v.at(i + k * di, j + k * dj);
+        if (!o.matchable || o.color != c.color) break;
+        ++n;
+    }
+    for (int k = 1; v.inside(i - k * di, j - k * dj); ++k) {
+        const Seen& o = v.at(i - k * di, j - k * dj);
+        if (!o.matchable || o.color != c.color) break;
+        ++n;
+    }
+    return n;
+}
+
+bool PlainOrSpecial(const Seen& s) {
+    return s.cookie || Item::IsBreaker(s.type) || s.type == ITEM_TYPE::COOKIE_RAINBOW;
+}
+
+// How much a combination of the two pieces is worth to the greedy bot; 0 when they make none.
+int CombinationRank(const Seen& a, const Seen& b) {
+    const bool ra = a.type == ITEM_TYPE::COOKIE_RAINBOW, rb = b.type == ITEM_TYPE::COOKIE_RAINBOW;
+    if (ra && rb) return 5000;
+    if ((ra && Item::IsBreaker(b.type)) || (rb && Item::IsBreaker(a.type))) return 4500;
+    if ((ra && PlainOrSpecial(b)) || (rb && PlainOrSpecial(a))) return 4000;
+    if (Item::IsBreaker(a.type) && Item::IsBreaker(b.type)) return 3500;
+    return 0;
+}
+
+// What the swap's runs would clear: pieces counted once, breakers made and set off.
+int RunRank(View& v, int i, int j, int& pieces) {
+    int across = Run(v, i, j, 0, 1), down = Run(v, i, j, 1, 0);
+    int rank = 0;
+    if (across >= 3) pieces += across, rank += across >= 4 ? 200 : 0;
+    if (down >= 3) pieces += down, rank += down >= 4 ? 200 : 0;
+    if (across >= 3 && down >= 3) rank += 300;
+    if ((across >= 3 || down >= 3) && Item::IsBreaker(v.at(i, j).type)) rank += 100;
+    return rank;
+}
+
+}  // namespace
+
+std::vector<BotSwap> AcceptedSwaps(const Board& board) {
+    View v = Look(board);
+    const Configure* settings = Configure::instance.get();
+    const bool checkSwap = settings ? settings->checkSwap : true;
+    std::vector<BotSwap> swaps;
+    for (int i = 0; i < v.rows; ++i)
+        for (int j = 0; j < v.columns; ++j) {
+            const int next[2][2] = {{i, j + 1}, {i + 1, j}};
+            for (const auto& n : next) {
+                const int ni = n[0], nj = n[1];
+                if (!v.inside(ni, nj)) continue;
+                Seen a = v.at(i, j), b = v.at(ni, nj);
+                if (!a.piece || !b.piece || !a.movable || !b.movable) continue;
+                BotSwap s{i, j, ni, nj, 0};
+                if (int combo = CombinationRank(a, b)) {
+                    s.rank = combo;
+                    swaps.push_back(s);
+                    continue;
+                }
+                std::swap(v.at(i, j), v.at(ni, nj));
+                int pieces = 0;
+                int rank = RunRank(v, i, j, pieces) + RunRank(v, ni, nj, pieces);
+                std::swap(v.at(i, j), v.at(ni, nj));
+                if (pieces == 0 && checkSwap) continue;
+                s.rank = rank + pieces;
+                swaps.push_back(s);
+            }
+        }
+    return swaps;
+}
+
+Vector3 AutoplayBot::ScreenOfCell(const Board& board, int row, int column) {
+    Node* n = board.GetNode(row, column);
+    Vector3 world = n && n->item ? n->item->gameObject()->position() : Vector3{};
+    return Camera::main().WorldToScreenPoint(world);
+}
+
+void AutoplayBot::Start() {
+    random_.Seed(seed * 0x9E3779B97F4A7C15ull + 0xB07);
+    wallStart_ = WallMs();
+    lastTouchWanted_ = Time::timeAsDouble();
+    if (const LevelLoader* level = LevelLoader::instance.get()) startMoves_ = level->moves;
+}
+
+void AutoplayBot::Update() {
+    if (finished) return;
+    GameObject* object = Find("Board");
+    Board* board = object ? object->GetComponent<Board>() : nullptr;
+    if (!board) return;
+    if (board->result != Board::LevelResult::PLAYING) {
+        Finish(board->result == Board::LevelResult::WON ? "won" : "lost");
+        return;
+    }
+    const double now = Time::timeAsDouble();
+    if (board->state == GAME_STATE::WAITING_USER_SWAP) decidedMoveLeft = board->moveLeft;
+
+    switch (step_) {
+        case Step::Idle: {
+            if (!board->WaitingForTouch()) {
+                if (now - lastTouchWanted_ > stuckAfter) Finish("stuck");
+                return;
+            }
+            std::vector<BotSwap> swaps = AcceptedSwaps(*board);
+            if (swaps.empty()) {
+                // A board without a move gets reshuffled; one that stays without any is reported.
+                if (now - lastTouchWanted_ > kNoMoveGrace) Finish("no-moves");
+                return;
+            }
+            lastTouchWanted_ = now;
+            std::vector<BotSwap> pool;
+            if (policy == "greedy") {
+                int best = 0;
+                for (const BotSwap& s : swaps) best = std::max(best, s.rank);
+                for (const BotSwap& s : swaps)
+                    if (s.rank == best) pool.push_back(s);
+            } else {
+                pool = swaps;
+            }
+            chosen_ = pool[static_cast<size_t>(random_.Range(0, static_cast<int>(pool.size())))];
+            // Either end of the pair may be the one pressed.
+            if (random_.Range(0, 2) == 1) {
+                std::swap(chosen_.fromRow, chosen_.toRow);
+                std::swap(chosen_.fromColumn, chosen_.toColumn);
+            }
+            Vector3 p = ScreenOfCell(*board, chosen_.fromRow, chosen_.fromColumn);
+            Input::Queue({InputEvent::Type::PointerDown, p.x, p.y});
+            step_ = Step::Pressed;
+            return;
+        }
+        case Step::Pressed: {
+            Vector3 p = ScreenOfCell(*board, chosen_.toRow, chosen_.toColumn);
+            Input::Queue({InputEvent::Type::PointerMove, p.x, p.y});
+            step_ = Step::Dragged;
+            return;
+        }
+        case Step::Dragged: {
+            Vector3 p = ScreenOfCell(*board, chosen_.toRow, chosen_.toColumn);
+            Input::Queue({InputEvent::Type::PointerUp, p.x, p.y});
+            step_ = Step::Idle;
+            return;
+        }
+    }
+}
+
+void AutoplayBot::Finish(const std::string& outcome) {
+    finished = true;
+    result = outcome;
+    stuck = outcome == "stuck" || outcome == "no-moves";
+    wallMs_ = WallMs() - wallStart_;
+    GameObject* object = Find("Board");
+    Board* board = object ? object->GetComponent<Board>() : nullptr;
+    if (board && board->state == GAME_STATE::WAITING_USER_SWAP) decidedMoveLeft = board->moveLeft;
+    movesUsed = startMoves_ - decidedMoveLeft;
+    if (!quitAtEnd) return;
+    std::printf("%s\n", ResultLine().c_str());
+    std::fflush(stdout);
+    Input::Queue({InputEvent::Type::Quit, 0, 0});
+}
+
+std::string AutoplayBot::ResultLine() const {
+    GameObject* object = Find("Board");
+    const Board* board = object ? object->GetComponent<Board>() : nullptr;
+    const LevelLoader* level = LevelLoader::instance.get();
+    nlohmann::ordered_json line;
+    line["level"] = level ? level->level : 0;
+    line["result"] = result;
+    line["score"] = board ? board->score : 0;
+    line["stars"] = board && result == "won" ? board->star : 0;
+    line["movesUsed"] = movesUsed;
+    line["moveLeft"] = decidedMoveLeft;
+    line["gameSeconds"] = std::round(Time::timeAsDouble() * 1000) / 1000;
+    line["wallMs"] = std::round(wallMs_ * 10) / 10;
+    return line.dump();
+}
+
+// ---- the session: bot, recorder and replayer from the command line -----------------------------
+
+namespace {
+// What this run of the program started; read back when it ends.
+struct Session {
+    Handle<AutoplayBot> bot;
+    Handle<SessionRecorder> recorder;
+    Handle<SessionReplayer> replayer;
+    Recording replay;
+};
+Session& TheSession() {
+    static Session session;
+    return session;
+}
+}  // namespace
+
+bool ApplyReplayHeader(Options& options, std::string& error) {
+    if (options.replay.empty()) return true;
+    Recording& r = TheSession().replay;
+    if (!r.Load(options.replay, error)) return false;
+    options.seed = r.seed;
+    if (options.level == 0 && options.levelFile.empty()) {
+        options.level = r.level;
+        options.levelFile = r.levelFile;
+    }
+    return true;
+}
+
+bool StartSession(const Options& options, headless::HeadlessPlatform* platform, std::string& error) {
+    Session& s = TheSession();
+    const bool playing = !options.autoplay.empty() || !options.replay.empty();
+    // Only frames where something happens are run; timings stay those of the window.
+    if (platform && playing) platform->SetFastForward(true);
+    const uint64_t seed = options.seed.value_or(0);
+    if (!options.record.empty()) {
+        GameObject* o = CreateObject("SessionRecorder");
+        auto* r = o->AddComponent<SessionRecorder>();
+        r->file = options.record;
+        r->seed = seed;
+        r->level = options.level;
+        r->levelFile = options.levelFile;
+        s.recorder = r;
+    }
+    if (!options.replay.empty()) {
+        GameObject* o = CreateObject("SessionReplayer");
+        auto* r = o->AddComponent<SessionReplayer>();
+        r->recording = s.replay;
+        s.replayer = r;
+    } else if (!options.autoplay.empty()) {
+        if (!Find("Board")) {
+            error = "--autoplay needs a level to play (--level N or --level-file FILE)";
+            return false;
+        }
+        GameObject* o = CreateObject("AutoplayBot");
+        auto* bot = o->AddComponent<AutoplayBot>();
+        bot->policy = options.autoplay;
+        bot->seed = seed;
+        s.bot = bot;
+    }
+    return true;
+}
+
+int FinishSession() {
+    Session& s = TheSession();
+    if (SessionRecorder* r = s.recorder.get()) r->Close();
+    if (AutoplayBot* bot = s.bot.get(); bot && (bot->stuck || !bot->finished)) return bot->stuck ? 5 : 0;
+    if (SessionReplayer* r = s.replayer.get(); r && r->divergedTurn) return 4;
+    return 0;
+}
+
+// ---- whole games for tests and benchmarks ---------------------------------------------------------
+
+namespace {
+
+bool OpenLevel(const std::string& levelFile, int level) {
+    Engine::ResetForTest();
+    Audio::ClearLog();
+    Instantiate("Prefabs/Managers");
+    LevelLoader* loader = LevelLoader::instance.get();
+    if (!loader) return false;
+    loader->level = level;
+    bool loaded = levelFile.empty() ? loader->LoadLevel(false) : loader->LoadLevelFromFile(levelFile);
+    if (!loaded) return false;
+    SceneManager::LoadScene("Play");
+    return SceneManager::ApplyPending();
+}
+
+BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, AutoplayBot* bot, SessionReplayer* replayer) {
+    BotGame game;
+    Handle<AutoplayBot> b(bot);
+    Handle<SessionReplayer> r(replayer);
+    const uint64_t firstFrame = Time::frameCount();
+    while (Time::timeAsDouble() < maxGameSeconds) {
+        Engine::Frame(platform);
+        if ((b && b->finished) || (r && r->done)) break;
+    }
+    GameObject* o = Find("Board");
+    if (Board* board = o ? o->GetComponent<Board>() : nullptr) {
+        game.score = board->score;
+        game.stars = board->result == Board::LevelResult::WON ? board->star : 0;
+        game.counterLeak = board->destroyingItems != 0 || board->droppingItems != 0 || board->flyingItems != 0;
+    }
+    if (b) {
+        game.result = b->result;
+        game.movesUsed = b->movesUsed;
+        game.moveLeft = b->decidedMoveLeft;
+    }
+    if (r) {
+        game.result = r->done ? "replayed" : "";
+        game.divergedTurn = r->divergedTurn;
+    }
+    game.gameSeconds = Time::timeAsDouble();
+    game.frames = Time::frameCount() - firstFrame;
+    return game;
+}
+
+}  // namespace
+
+BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
+                    const std::string& recordTo, double maxGameSeconds) {
+    Random::SeedAll(seed);
+    if (!OpenLevel(levelFile, level)) return {};
+    headless::HeadlessPlatform platform;
+    platform.SetFastForward(true);
+    Handle<SessionRecorder> recorder;
+    if (!recordTo.empty()) {
+        auto* rec = CreateObject("SessionRecorder")->AddComponent<SessionRecorder>();
+        rec->file = recordTo;
+        rec->seed = seed;
+        rec->level = level;
+        rec->levelFile = levelFile;
+        recorder = rec;
+    }
+    auto* bot = CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
+    bot->policy = policy;
+    bot->seed = seed;
+    bot->quitAtEnd = false;
+    BotGame game = Run(platform, maxGameSeconds, bot, nullptr);
+    if (SessionRecorder* rec = recorder.get()) {
+        // Let the recorder see the end before it closes.
+        Engine::Frame(platform);
+        rec->Close();
+    }
+    return game;
+}
+
+BotGame ReplayRecording(const std::string& file, double maxGameSeconds) {
+    Recording recording;
+    std::string error;
+    if (!recording.Load(file, error)) return {};
+    Random::SeedAll(recording.seed);
+    if (!OpenLevel(recording.levelFile, recording.level)) return {};
+    headless::HeadlessPlatform platform;
+    platform.SetFastForward(true);
+    auto* replayer = CreateObject("SessionReplayer")->AddComponent<SessionReplayer>();
+    replayer->recording = recording;
+    replayer->quitAtEnd = false;
+    return Run(platform, maxGameSeconds, nullptr, replayer);
+}

@@ -1,0 +1,53 @@
+// Headless autoplay throughput on the test level: whole games played by a bot through the touch
+// path, in virtual time with fast-forward, counted in player moves per second of one core.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/Autoplay.h"
+#include "app/GameRegistry.h"
+#include "engine/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+void SetUpGame() {
+    Engine::ResetForTest();
+    Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
+    RegisterGameComponents();
+    Screen::SetSize(720, 1280);
+    std::string error;
+    auto dir = std::filesystem::temp_directory_path() / ("bakeshop-bench-" + std::to_string(::getpid()));
+    Application::SetPersistentDataPath(dir, error);
+    PlayerPrefs::Load();
+}
+
+void Autoplay(benchmark::State& state, const char* policy) {
+    SetUpGame();
+    uint64_t seed = 1;
+    double moves = 0, frames = 0, gameSeconds = 0, won = 0, games = 0;
+    for (auto _ : state) {
+        BotGame game = PlayWithBot("", 999, policy, seed++);
+        moves += game.movesUsed;
+        frames += static_cast<double>(game.frames);
+        gameSeconds += game.gameSeconds;
+        won += game.result == "won";
+        ++games;
+    }
+    state.counters["moves"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
+    state.counters["framesPerMove"] = moves > 0 ? frames / moves : 0;
+    state.counters["gameSecondsPerMove"] = moves > 0 ? gameSeconds / moves : 0;
+    state.counters["wonShare"] = games > 0 ? won / games : 0;
+    Engine::ResetForTest();
+}
+
+}  // namespace
+
+static void BM_AutoplayGreedyLevel999(benchmark::State& state) { Autoplay(state, "greedy"); }
+BENCHMARK(BM_AutoplayGreedyLevel999)->Unit(benchmark::kMillisecond);
+
+static void BM_AutoplayRandomLevel999(benchmark::State& state) { Autoplay(state, "random"); }
+BENCHMARK(BM_AutoplayRandomLevel999)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,326 @@
+// Hints and the no-move reshuffle. While the player is idle on a still board the board looks for
+// one move and rocks its pieces; when there is none at all it says so, slides away, recolours its
+// plain cookies until a move exists and slides back.
+//
+// Every wait is a routine wait, so a headless run that jumps its clock lands on each deadline.
+#include <algorithm>
+#include <array>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Tween.h"
+#include "match3/Board.h"
+#include "match3/Item.h"
+#include "match3/LevelLoader.h"
+#include "match3/Node.h"
+#include "meta/ui/AudioManager.h"
+#include "meta/ui/Popup.h"
+#include "progress/Configure.h"
+
+namespace {
+
+const char* const kNoMatchesPopup = "NoMatchesdPopup(Clone)";
+const char* const kHintTween = "HintAnimation";
+
+int Rows() { return LevelLoader::instance ? LevelLoader::instance->row : 0; }
+int Columns() { return LevelLoader::instance ? LevelLoader::instance->column : 0; }
+
+bool ShowHints() { return Configure::instance && Configure::instance->showHint; }
+float HintDelay() { return Configure::instance ? Configure::instance->hintDelay : 5.0f; }
+
+void Upright(engine::GameObject* object) { engine::Tweens::RotateTo(object, 0, 0.2f); }
+
+}  // namespace
+
+// ---- the idle cycle ---------------------------------------------------------------------------
+
+void Board::Hint() { StartCoroutine(CheckHint(), "CheckHint"); }
+
+engine::Routine Board::CheckHint() {
+    if (++checkHintCall > 1) {
+        --checkHintCall;  // another check is already running
+        co_return;
+    }
+    // The counter stays raised on these two ends: hints rest until the keep-playing path resets it.
+    if (!ShowHints()) co_return;
+    if (moveLeft < 1) co_return;
+
+    HideHint();
+    while (state != GAME_STATE::WAITING_USER_SWAP) co_await engine::Wait{0.1f};
+    while (lockSwap) co_await engine::Wait{0.1f};
+
+    if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) {
+        StartCoroutine(ShowHint(), "ShowHint");
+        --checkHintCall;
+        co_return;
+    }
+
+    // No move anywhere. A reshuffle already under way finishes on its own.
+    if (engine::Find(kNoMatchesPopup)) {
+        --checkHintCall;
+        co_return;
+    }
+    lockSwap = true;
+    state = GAME_STATE::NO_MATCHES_REGENERATING;
+    if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySingleSound(audio->UIPopupNoMatches);
+    if (PopupOpener* opener = noMatchesPopup.get()) opener->OpenPopup();
+    co_await engine::Wait{1.0f};
+
+    if (engine::GameObject* dialog = engine::Find(kNoMatchesPopup))
+        if (Popup* popup = dialog->GetComponent<Popup>()) popup->Close();
+    co_await engine::Wait{0.5f};
+
+    // Out by one screen width to the left, recolour, and back.
+    const engine::Camera& camera = engine::Camera::main();
+    engine::Vector3 home = gameObject()->position();
+    engine::Vector3 away{-2 * camera.aspect() * camera.orthographicSize, home.y, home.z};
+    engine::Tweens::MoveTo(gameObject(), away, 0.5f).SetEase(engine::Ease::OutBack);
+    co_await engine::Wait{0.5f};
+
+    bool found = false;
+    NoMoveRegenerate();
+    int recolourings = 1;
+    int rebuilds = 0;
+    // Only a plain colour move counts here. The pieces it finds stay unshown in hintItems until the
+    // next HideHint.
+    while (!(found = GetHintByColor())) {
+        if (recolourings < kRecolourAttempts) {
+            NoMoveRegenerate();
+            ++recolourings;
+        } else if (rebuilds < kRebuildAttempts) {
+            // Recolouring alone cannot do it: breakers take part too.
+            NoMoveRebuild();
+            ++rebuilds;
+        } else {
+            break;
+        }
+        co_await engine::EndOfFrame{};
+    }
+
+    engine::Vector3 back{0, home.y, home.z};
+    engine::Tweens::MoveTo(gameObject(), back, 0.5f).SetEase(engine::Ease::OutBack);
+    co_await engine::Wait{0.5f};
+
+    if (!found) {
+        // This layout cannot hold a move: end the level rather than reshuffle for ever.
+        engine::Log::Info("Board: no move can be made on this board after ", recolourings, " recolourings and ",
+                          rebuilds, " rebuilds; the level ends as lost");
+        moveLeft = 0;
+    }
+    state = GAME_STATE::WAITING_USER_SWAP;
+    --checkHintCall;
+    StartCascade();
+}
+
+engine::Routine Board::ShowHint() {
+    if (++showHintCall > 1) {
+        --showHintCall;
+        co_return;
+    }
+    if (!ShowHints()) co_return;
+    co_await engine::Wait{HintDelay()};
+    while (state != GAME_STATE::WAITING_USER_SWAP) co_await engine::Wait{0.1f};
+    while (lockSwap) co_await engine::Wait{0.1f};
+
+    // Straighten anything an earlier hint left tilted.
+    for (const auto& entry : GetListItems()) {
+        Item* piece = entry.get();
+        if (!piece || std::find(hintItems.begin(), hintItems.end(), entry) != hintItems.end()) continue;
+        engine::Tweens::Stop(piece->gameObject(), kHintTween);
+        piece->gameObject()->localRotation = 0;
+    }
+    engine::Handle<Board> self(this);
+    for (const auto& entry : hintItems) {
+        Item* piece = entry.get();
+        if (!piece) continue;
+        engine::Handle<Item> shaken = entry;
+        engine::Tweens::ShakeRotation(piece->gameObject(), 50, 1.0f)
+            .SetEase(engine::Ease::OutBack)
+            .SetName(kHintTween)
+            .OnComplete([self, shaken] {
+                if (Board* b = self.get()) b->OnCompleteShowHint(shaken);
+            });
+    }
+    if (!hintItems.empty()) co_await engine::Wait{1.5f};
+    --showHintCall;
+    StartCoroutine(CheckHint(), "CheckHint");
+}
+
+void Board::HideHint() {
+    for (const auto& entry : hintItems) {
+        Item* piece = entry.get();
+        if (!piece) continue;
+        engine::Tweens::Stop(piece->gameObject(), kHintTween);
+        Upright(piece->gameObject());
+    }
+    hintItems.clear();
+}
+
+void Board::OnCompleteShowHint(engine::Handle<Item> item) {
+    if (Item* piece = item.get()) Upright(piece->gameObject());
+}
+
+// ---- the three searches -------------------------------------------------------------------------
+
+namespace {
+
+// Neighbours in the order every search visits them.
+std::array<Node*, 4> Around(const Node* n) {
+    return {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()};
+}
+
+Item* MovablePiece(const Node* n) {
+    Item* piece = n ? n->item.get() : nullptr;
+    return piece && piece->Movable() ? piece : nullptr;
+}
+
+}  // namespace
+
+bool Board::GetHintByRainbowItem() {
+    for (int r = 0; r < Rows(); ++r)
+        for (int k = 0; k < Columns(); ++k) {
+            Node* cell = GetNode(r, k);
+            Item* rainbow = MovablePiece(cell);
+            if (!rainbow || rainbow->type != ITEM_TYPE::COOKIE_RAINBOW) continue;
+            for (Node* n : Around(cell))
+                if (MovablePiece(n)) {
+                    hintItems.emplace_back(rainbow);
+                    return true;
+                }
+        }
+    return false;
+}
+
+bool Board::GetHintByBreaker() {
+    for (int r = 0; r < Rows(); ++r)
+        for (int k = 0; k < Columns(); ++k) {
+            Node* cell = GetNode(r, k);
+            Item* breaker = MovablePiece(cell);
+            if (!breaker || !Item::IsBreaker(breaker->type)) continue;
+            for (Node* n : Around(cell))
+                if (Item* other = MovablePiece(n); other && Item::IsBreaker(other->type)) {
+                    hintItems.emplace_back(other);
+                    hintItems.emplace_back(breaker);
+                    return true;
+                }
+        }
+    return false;
+}
+
+bool Board::CheckHintNode(Node* node, int color, bool needMove) {
+    Item* piece = node ? node->item.get() : nullptr;
+    if (!piece || piece->color != color || !piece->Matchable()) return false;
+    if (needMove && !piece->Movable()) return false;
+    hintItems.emplace_back(piece);
+    return true;
+}
+
+bool Board::GetHintByColor() {
+    const LevelLoader* level = LevelLoader::instance.get();
+    if (!level) return false;
+    // Each search tries the colours in a fresh order, so an unchanged board may point elsewhere.
+    std::vector<int> colors = level->usingColors;
+    Shuffle(colors);
+
+    // Mover cell, then the two cells it lines up with, as offsets (row, column) from P.
+    struct Pattern {
+        int mover[2], first[2], second[2];
+    };
+    static constexpr Pattern kPatterns[12] = {
+        {{1, 0}, {0, -1}, {0, -2}},  {{-1, 0}, {0, -1}, {0, -2}}, {{1, 0}, {0, 1}, {0, 2}},
+        {{-1, 0}, {0, 1}, {0, 2}},   {{0, 1}, {-1, 0}, {-2, 0}},  {{0, 1}, {1, 0}, {2, 0}},
+        {{0, -1}, {-1, 0}, {-2, 0}}, {{0, -1}, {1, 0}, {2, 0}},   {{0, -1}, {0, 1}, {0, 2}},
+        {{0, 1}, {0, -1}, {0, -2}},  {{-1, 0}, {1, 0}, {2, 0}},   {{1, 0}, {-1, 0}, {-2, 0}},
+    };
+
+    for (int c : colors) {
+        for (int k = 0; k < Columns(); ++k)
+            for (int r = 0; r < Rows(); ++r) {
+                Node* p = GetNode(r, k);
+                if (!MovablePiece(p)) continue;  // P: where a piece of colour c would be swapped in
+
+                for (const Pattern& pat : kPatterns) {
+                    CheckHintNode(GetNode(r + pat.mover[0], k + pat.mover[1]), c, true);
+                    CheckHintNode(GetNode(r + pat.first[0], k + pat.first[1]), c, false);
+                    CheckHintNode(GetNode(r + pat.second[0], k + pat.second[1]), c, false);
+                    if (hintItems.size() == 3) return true;
+                    hintItems.clear();
+                }
+
+                // P between two pieces of colour c, with a third beside it.
+                std::array<Item*, 4> side{};  // left, right, up, down
+                std::array<Node*, 4> around = Around(p);
+                for (size_t d = 0; d < 4; ++d) {
+                    Item* piece = around[d] ? around[d]->item.get() : nullptr;
+                    if (piece && piece->Matchable() && piece->color == c) side[d] = piece;
+                }
+                int h = (side[0] ? 1 : 0) + (side[1] ? 1 : 0);
+                int v = (side[2] ? 1 : 0) + (side[3] ? 1 : 0);
+                std::vector<Item*> move;
+                if (h + v == 3) {
+                    Item* lone = nullptr;  // the piece that would move into P
+                    for (size_t d = 0; d < 4; ++d)
+                        if (side[d] && ((v > h && d < 2) || (h > v && d >= 2))) lone = side[d];
+                    if (lone && lone->Movable())
+                        for (Item* piece : side)
+                            if (piece) move.push_back(piece);
+                } else if (h + v == 4) {
+                    // The first movable one in visiting order moves in; its opposite is left out.
+                    static constexpr size_t kOpposite[4] = {1, 0, 3, 2};
+                    for (size_t d = 0; d < 4; ++d) {
+                        if (!side[d]->Movable()) continue;
+                        for (size_t e = 0; e < 4; ++e)
+                            if (e != kOpposite[d]) move.push_back(side[e]);
+                        break;
+                    }
+                }
+                if (!move.empty()) {
+                    for (Item* piece : move) hintItems.emplace_back(piece);
+                    return true;
+                }
+            }
+    }
+    hintItems.clear();
+    return false;
+}
+
+std::vector<int>& Board::Shuffle(std::vector<int>& list) {
+    // Only looks depend on this order, so the visual generator draws it.
+    engine::RandomGenerator& random = engine::Random::Visual();
+    for (int n = static_cast<int>(list.size()); n > 1; --n) {
+        int k = random.Range(0, n);
+        std::swap(list[static_cast<size_t>(k)], list[static_cast<size_t>(n - 1)]);
+    }
+    return list;
+}
+
+// ---- the reshuffle -------------------------------------------------------------------------------
+
+void Board::NoMoveRegenerate() {
+    const LevelLoader* level = LevelLoader::instance.get();
+    if (!level) return;
+    for (const auto& entry : GetListItems()) {
+        Item* piece = entry.get();
+        if (!piece || !piece->Movable() || !piece->IsCookie()) continue;
+        int color = level->RandomColor();
+        if (color < 1) continue;
+        piece->color = color;
+        piece->ChangeSpriteAndType(color);
+    }
+}
+
+void Board::NoMoveRebuild() {
+    const LevelLoader* level = LevelLoader::instance.get();
+    if (!level) return;
+    for (const auto& entry : GetListItems()) {
+        Item* piece = entry.get();
+        if (!piece || !piece->Movable() || !(piece->IsCookie() || Item::IsBreaker(piece->type))) continue;
+        int color = level->RandomColor();
+        if (color < 1) continue;
+        piece->color = color;
+        piece->effect = BREAKER_EFFECT::NORMAL;
+        piece->next = ITEM_TYPE::NONE;
+        piece->ChangeSpriteAndType(color);
+    }
+}

@@ -1,0 +1,297 @@
+// Touches and swaps: a press on a piece starts a drag, the drag picks a neighbour, the two pieces
+// trade places, and the swap is kept (a move is spent and the cascade starts) or swung back.
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "match3/Board.h"
+#include "match3/Item.h"
+#include "match3/LevelLoader.h"
+#include "match3/Node.h"
+#include "match3/UITop.h"
+#include "meta/ui/AudioManager.h"
+#include "progress/Configure.h"
+
+using namespace engine;
+
+namespace {
+
+float SwapTime() {
+    const Configure* c = Configure::instance.get();
+    return c && c->swapTime > 0 ? c->swapTime : 0.2f;
+}
+
+bool CheckSwapOn() {
+    const Configure* c = Configure::instance.get();
+    return c ? c->checkSwap : true;
+}
+
+void SetOrder(Item* piece, int order) {
+    if (!piece) return;
+    if (auto* sprite = piece->gameObject()->GetComponent<SpriteRenderer>()) sprite->sortingOrder = order;
+}
+
+// Hands `piece` to `cell`, keeping where it is shown.
+void Place(Item* piece, Node* cell) {
+    cell->item = piece;
+    piece->node = cell;
+    piece->gameObject()->SetParent(cell->gameObject(), true);
+}
+
+// The tutorial overlay is not in the game yet, so no scripted step is ever running.
+bool TutorialStep(int& level, int& step) {
+    (void)level;
+    (void)step;
+    return false;
+}
+
+}  // namespace
+
+// ---- the board's touch input ------------------------------------------------------------------
+
+bool Board::WaitingForTouch() const {
+    return state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft > 0;
+}
+
+bool Board::NeedsEveryFrame() const { return WaitingForTouch(); }
+
+void Board::Update() {
+    if (!WaitingForTouch()) return;
+    const bool down = Input::GetMouseButtonDown(), up = Input::GetMouseButtonUp();
+    if (!down && !up) return;
+    if (const Configure* c = Configure::instance.get(); c && c->touchIsSwallowed)
+        if (GameObject* help = Find("Help"); help && help->activeInHierarchy()) return;
+
+    const Vector3 point = Camera::main().ScreenToWorldPoint(Input::mousePosition());
+    Item* piece = nullptr;
+    if (Collider2D* hit = Physics2D::OverlapPoint(point)) piece = hit->gameObject()->GetComponent<Item>();
+
+    if (booster == BOOSTER_TYPE::NONE) {
+        if (down && piece && piece->Movable()) {
+            piece->drag = true;
+            piece->mousePostion = point;
+            piece->deltaPosition = Vector3::Zero();
+            skipGenerateGingerbread = false;
+            movingGingerbread = false;
+        } else if (up && piece) {
+            piece->drag = false;
+            piece->swapDirection = Vector3::Zero();
+        }
+    }
+    // An armed in-game booster takes the touch instead once boosters are in the game.
+}
+
+// ---- the dragged piece ----------------------------------------------------------------------
+
+bool Item::NeedsEveryFrame() const { return drag; }
+
+void Item::Update() {
+    if (!drag) return;
+    deltaPosition = mousePostion - GetMousePosition();
+    if (swapDirection == Vector3::Zero()) SwapDirection(deltaPosition);
+}
+
+Vector3 Item::GetMousePosition() const { return Camera::main().ScreenToWorldPoint(Input::mousePosition()); }
+
+void Item::SwapDirection(Vector3 delta) {
+    deltaPosition = delta;
+    if (delta.Magnitude() <= 0.1f) return;
+    Node* cell = node.get();
+    const float ax = std::fabs(delta.x), ay = std::fabs(delta.y);
+    Node* neighbor = nullptr;
+    SWAP_DIRECTION direction = SWAP_DIRECTION::NONE;
+    if (cell && ax > ay) {
+        // The start point minus the touch: a drag to the right leaves a negative x.
+        if (delta.x > 0) {
+            swapDirection = {1, 0, 0};
+            neighbor = cell->LeftNeighbor();
+            direction = SWAP_DIRECTION::LEFT;
+        } else {
+            swapDirection = {-1, 0, 0};
+            neighbor = cell->RightNeighbor();
+            direction = SWAP_DIRECTION::RIGHT;
+        }
+    } else if (cell && ay > ax) {
+        if (delta.y > 0) {
+            swapDirection = {0, 1, 0};
+            neighbor = cell->BottomNeighbor();
+            direction = SWAP_DIRECTION::BOTTOM;
+        } else {
+            swapDirection = {0, -1, 0};
+            neighbor = cell->TopNeighbor();
+            direction = SWAP_DIRECTION::TOP;
+        }
+    }
+    if (neighbor && !(neighbor->item && neighbor->item->Movable())) neighbor = nullptr;
+    if (!neighbor || !CheckHelpSwapable(direction)) {
+        Reset();
+        return;
+    }
+    neighborNode = neighbor;
+    swapItem = neighbor->item;
+    if (Board* b = board.get()) {
+        b->touchedItem = this;
+        b->swappedItem = swapItem;
+    }
+    Swap(false);
+}
+
+bool Item::HelpSwapAccepted(int level, int step, SWAP_DIRECTION direction, int cell) {
+    struct Step {
+        int level, step, down, up;  // the upper piece's cell (dragged down) and the lower one's (up)
+        bool sideways;              // then: the left piece's cell (dragged right) and the right one's
+    };
+    static const Step kSteps[] = {
+        {1, 2, 5, 14, false},  {2, 1, 10, 17, false}, {2, 2, 19, 26, false}, {3, 1, 14, 22, false},
+        {3, 2, 38, 46, false}, {3, 3, 18, 26, false}, {3, 4, 26, 34, false}, {4, 1, 36, 37, true},
+        {4, 2, 52, 53, true},  {5, 1, 42, 43, true},  {6, 1, 45, 46, true},
+    };
+    for (const Step& s : kSteps) {
+        if (s.level != level || s.step != step) continue;
+        if (s.sideways)
+            return (direction == SWAP_DIRECTION::RIGHT && cell == s.down) ||
+                   (direction == SWAP_DIRECTION::LEFT && cell == s.up);
+        return (direction == SWAP_DIRECTION::BOTTOM && cell == s.down) ||
+               (direction == SWAP_DIRECTION::TOP && cell == s.up);
+    }
+    return true;
+}
+
+bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) {
+    int level = 0, step = 0;
+    if (!TutorialStep(level, step)) return true;
+    Node* cell = node.get();
+    return HelpSwapAccepted(level, step, direction, cell ? cell->OrderOnBoard() : -1);
+}
+
+void Item::Swap(bool forced) {
+    Item* partner = swapItem.get();
+    if (!partner) return;
+    const Vector3 mine = gameObject()->position(), theirs = partner->gameObject()->position();
+    Handle<Item> self(this);
+    Tweens::MoveTo(gameObject(), theirs, SwapTime())
+        .SetEase(Ease::Linear)
+        .SetName("swap")
+        .OnStart([self] {
+            if (Item* d = self.get()) d->OnStartSwap();
+        })
+        .OnComplete([self, forced] {
+            if (Item* d = self.get()) d->OnCompleteSwap(forced);
+        });
+    Tweens::MoveTo(partner->gameObject(), mine, SwapTime()).SetEase(Ease::Linear).SetName("swap");
+}
+
+void Item::OnStartSwap() {
+    SetOrder(this, 1);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->SwapAudio();
+    if (Board* b = board.get()) {
+        b->lockSwap = true;
+        b->HideHint();
+        b->dropTime = 1;
+    }
+    // The tutorial hand steps aside here once the tutorial is in the game.
+}
+
+void Item::SwapItem() {
+    Node* mine = node.get();
+    Node* theirs = neighborNode.get();
+    Item* partner = swapItem.get();
+    if (!mine || !theirs || !partner) return;
+    Place(partner, mine);
+    Place(this, theirs);
+}
+
+void Item::SwapItemBack() {
+    Item* partner = swapItem.get();
+    Node* home = partner ? partner->node.get() : nullptr;
+    Node* away = node.get();
+    if (!home || !away) return;
+    Place(this, home);
+    Place(partner, away);
+}
+
+namespace {
+size_t RunSize(Item* piece) {
+    Node* cell = piece ? piece->node.get() : nullptr;
+    if (!cell) return 0;
+    auto run = cell->FindMatches(FIND_DIRECTION::NONE, 3);
+    return run ? run->size() : 0;
+}
+bool PlainOrSpecial(ITEM_TYPE t, const Item& piece) {
+    return piece.IsCookie() || Item::IsBreaker(t) || t == ITEM_TYPE::COOKIE_RAINBOW;
+}
+}  // namespace
+
+void Item::OnCompleteSwap(bool forced) {
+    SetOrder(this, 0);
+    SwapItem();
+    Item* partner = swapItem.get();
+    Board* b = board.get();
+    if (!partner || !b) {
+        Reset();
+        return;
+    }
+    const size_t nd = RunSize(this), ns = RunSize(partner);
+    const bool special = (type == ITEM_TYPE::COOKIE_RAINBOW && PlainOrSpecial(partner->type, *partner)) ||
+                         (partner->type == ITEM_TYPE::COOKIE_RAINBOW && PlainOrSpecial(type, *this)) ||
+                         (IsBreaker(type) && IsBreaker(partner->type));
+
+    if (nd == 0 && ns == 0 && !special && !forced && CheckSwapOn()) {
+        const Vector3 mine = gameObject()->position(), theirs = partner->gameObject()->position();
+        Handle<Item> self(this);
+        Tweens::MoveTo(gameObject(), theirs, SwapTime())
+            .SetEase(Ease::Linear)
+            .SetName("swap")
+            .OnStart([self] {
+                if (Item* d = self.get()) d->OnStartSwapBack();
+            })
+            .OnComplete([self] {
+                if (Item* d = self.get()) d->OnCompleteSwapBack();
+            });
+        Tweens::MoveTo(partner->gameObject(), mine, SwapTime()).SetEase(Ease::Linear).SetName("swap");
+        return;
+    }
+
+    if (!forced) {
+        --b->moveLeft;
+        if (b->UITop) b->UITop->DecreaseMoves(false);
+    }
+    if (special) {
+        // Each combination acts only on its own pair and starts the cascade itself.
+        RainbowDestroy(this, partner);
+        TwoColRowBreakerDestroy(this, partner);
+        TwoBombBreakerDestroy(this, partner);
+        TwoXBreakerDestory(this, partner);
+        ColRowBreakerAndBombBreakerDestroy(this, partner);
+        ColRowBreakerAndXBreakerDestroy(this, partner);
+        BombBreakerAndXBreakerDestroy(this, partner);
+    } else {
+        b->SetSwapBreakers(this, partner);
+        b->FindMatches();
+    }
+    Reset();
+}
+
+void Item::OnStartSwapBack() {
+    SetOrder(this, 1);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->SwapBackAudio();
+    // On the early tutorial levels a swing-back resets the tutorial, once it is in the game.
+}
+
+void Item::OnCompleteSwapBack() {
+    SetOrder(this, 0);
+    SwapItemBack();
+    Board* b = board.get();
+    if (b && node) gameObject()->SetPosition(b->NodeLocalPosition(node->i, node->j));
+    Reset();
+    if (b) {
+        b->lockSwap = false;
+        b->StartCoroutine(b->ShowHint(), "ShowHint");
+    }
+}
+
+void Item::Reset() {
+    drag = false;
+    swapDirection = Vector3::Zero();
+    neighborNode.reset();
+    swapItem.reset();
+}

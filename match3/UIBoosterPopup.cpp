@@ -1,0 +1,127 @@
+// The booster purchase dialog. Its price labels are the children "Cost1" and "Cost2"; its buttons
+// call BuyButtonClick1, BuyButtonClick2 and CloseButtonClick.
+#include "match3/UIBoosterPopup.h"
+
+#include "match3/Board.h"
+#include "match3/Booster.h"
+#include "meta/ui/AudioManager.h"
+#include "meta/ui/Popup.h"
+#include "progress/Configure.h"
+#include "progress/GameData.h"
+
+void UIBoosterPopup::Deserialize(const engine::Json& fields) {
+    if (!fields.is_object()) return;
+    if (auto it = fields.find("booster"); it != fields.end() && it->is_number_integer()) {
+        int v = it->get<int>();
+        if (v >= 0 && v <= 8) booster = static_cast<BOOSTER_TYPE>(v);
+    }
+}
+
+void UIBoosterPopup::Awake() {
+    if (engine::GameObject* o = gameObject()->FindChild("Cost1")) cost1 = o->GetComponentInChildren<engine::UIText>();
+    if (engine::GameObject* o = gameObject()->FindChild("Cost2")) cost2 = o->GetComponentInChildren<engine::UIText>();
+}
+
+void UIBoosterPopup::Start() {
+    if (engine::UIText* t = cost1.get()) t->text = std::to_string(Price(1));
+    if (engine::UIText* t = cost2.get()) t->text = std::to_string(Price(2));
+}
+
+bool UIBoosterPopup::InvokeAction(const std::string& action) {
+    if (action == "BuyButtonClick1") BuyButtonClick(1);
+    else if (action == "BuyButtonClick2") BuyButtonClick(2);
+    else if (action == "CloseButtonClick") CloseButtonClick();
+    else if (action == "ButtonClickAudio") ButtonClickAudio();
+    else return false;
+    return true;
+}
+
+int UIBoosterPopup::Price(int package) const {
+    const Configure* c = Configure::instance.get();
+    if (!c || (package != 1 && package != 2)) return 0;
+    bool first = package == 1;
+    switch (booster) {
+        case BOOSTER_TYPE::SINGLE_BREAKER: return first ? c->singleBreakerCost1 : c->singleBreakerCost2;
+        case BOOSTER_TYPE::COLUMN_BREAKER: return first ? c->columnBreakerCost1 : c->columnBreakerCost2;
+        case BOOSTER_TYPE::ROW_BREAKER: return first ? c->rowBreakerCost1 : c->rowBreakerCost2;
+        case BOOSTER_TYPE::RAINBOW_BREAKER: return first ? c->rainbowBreakerCost1 : c->rainbowBreakerCost2;
+        case BOOSTER_TYPE::OVEN_BREAKER: return first ? c->ovenBreakerCost1 : c->ovenBreakerCost2;
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return first ? c->beginFiveMovesCost1 : c->beginFiveMovesCost2;
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return first ? c->beginRainbowCost1 : c->beginRainbowCost2;
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return first ? c->beginBombBreakerCost1 : c->beginBombBreakerCost2;
+        default: return 0;
+    }
+}
+
+int UIBoosterPopup::Amount(int package) {
+    const Configure* c = Configure::instance.get();
+    if (!c) return 0;
+    return package == 1 ? c->package1Amount : package == 2 ? c->package2Amount : 0;
+}
+
+std::string UIBoosterPopup::OpenedName(BOOSTER_TYPE type) {
+    switch (type) {
+        case BOOSTER_TYPE::SINGLE_BREAKER: return "SingleBoosterPopup(Clone)";
+        case BOOSTER_TYPE::COLUMN_BREAKER: return "ColumnBoosterPopup(Clone)";
+        case BOOSTER_TYPE::ROW_BREAKER: return "RowBoosterPopup(Clone)";
+        case BOOSTER_TYPE::RAINBOW_BREAKER: return "RainbowBoosterPopup(Clone)";
+        case BOOSTER_TYPE::OVEN_BREAKER: return "OvenBoosterPopup(Clone)";
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return "BeginBooster1Popup(Clone)";
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return "BeginBooster2Popup(Clone)";
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return "BeginBooster3Popup(Clone)";
+        default: return "";
+    }
+}
+
+void UIBoosterPopup::BuyButtonClick(int package) {
+    if (clicking) return;  // a second tap within a second is ignored
+    clicking = true;
+    StartCoroutine(ResetButtonClick(), "ResetButtonClick");
+
+    int price = Price(package);
+    int amount = Amount(package);
+    GameData* data = GameData::instance.get();
+    if (!data) return;
+    if (data->GetPlayerCoin() < price) {
+        if (PopupOpener* shop = shopPopup.get()) shop->OpenPopup();
+        return;
+    }
+    data->SavePlayerCoin(data->GetPlayerCoin() - price);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
+    Booster::SaveStock(booster, amount);
+
+    auto close = [](const std::string& name) {
+        engine::GameObject* dialog = engine::Find(name);
+        Popup* popup = dialog ? dialog->GetComponent<Popup>() : nullptr;
+        if (popup) popup->Close();
+        return popup != nullptr;
+    };
+    if (booster >= BOOSTER_TYPE::BEGIN_FIVE_MOVES) {
+        close(OpenedName(booster));
+        // The map shows the new coin balance.
+        engine::InvokeBoundAction(nullptr, "MapScene", "UpdateCoinAmountLabel");
+        return;
+    }
+    if (Booster* bar = Booster::instance.get()) {
+        bar->SetAmount(booster, amount);
+        bar->ActiveBooster(booster);
+    }
+    if (!close(OpenedName(booster))) return;
+    if (engine::GameObject* o = engine::Find("Board"))
+        if (Board* b = o->GetComponent<Board>()) b->state = GAME_STATE::WAITING_USER_SWAP;
+}
+
+void UIBoosterPopup::CloseButtonClick() {
+    ButtonClickAudio();
+    if (engine::GameObject* o = engine::Find("Board"))
+        if (Board* b = o->GetComponent<Board>()) b->state = GAME_STATE::WAITING_USER_SWAP;
+}
+
+void UIBoosterPopup::ButtonClickAudio() {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
+}
+
+engine::Routine UIBoosterPopup::ResetButtonClick() {
+    co_await engine::Wait{1.0f};
+    clicking = false;
+}

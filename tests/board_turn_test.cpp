@@ -1,0 +1,427 @@
+// The turn on real boards built from tiny pictures, driven by the same touches a finger makes:
+// swaps kept and swung back, the end of a turn (win, lose, the play-out of moves left), the
+// target bar and its flying icons, the top bar, and the sounds of a big wave.
+#include <algorithm>
+
+#include "BoardFixture.h"
+#include "DataFolder.h"
+#include "app/GameRegistry.h"
+#include "bridge/utils/AdsCallPoints.h"
+#include "match3/UITarget.h"
+#include "match3/UITop.h"
+#include "meta/ui/AudioManager.h"
+#include "meta/ui/Popup.h"
+#include "progress/GameData.h"
+
+using namespace engine;
+
+namespace {
+
+struct CountingAds : Korvane::Utils::AdsSink {
+    int banners = 0, interstitials = 0;
+    void ShowBanner() override { ++banners; }
+    void ShowInterstitial() override { ++interstitials; }
+};
+
+class TurnTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        RegisterGameComponents();
+        configure->swapTime = 0.2f;
+        configure->checkSwap = true;
+        configure->encouragingPopup = 100;
+        configure->bonus1Star = 5;
+        configure->bonus2Star = 10;
+        configure->bonus3Star = 20;
+        Korvane::Utils::AdsCallPoints::Install(&ads);
+        PlayerPrefs::Load();
+        PlayerPrefs::SetInt("sound_on", 1);
+        Audio::ClearLog();
+        GameObject* managers = Find("Managers");
+        data = managers->AddComponent<GameData>();
+        audio = CreateObject("AudioManager")->AddComponent<AudioManager>();
+        CreateObject("Canvas")->AddComponent<Canvas>();
+        for (const char* name : {"Target", "Completed", "Win", "Lose", "Amazing", "Excellent", "Great"}) {
+            auto* opener = CreateObject(std::string(name) + "Opener")->AddComponent<PopupOpener>();
+            opener->popupPrefab = std::string("Prefabs/PlayScene/Popups/") + name + "Popup";
+            openers.push_back(opener);
+        }
+    }
+    void TearDown() override {
+        Korvane::Utils::AdsCallPoints::Install(nullptr);
+        BoardTest::TearDown();
+    }
+
+    // Builds the picture as a play scene does and lets the target dialog come and go.
+    Board* Play(const LevelPicture& picture, int moves) {
+        EXPECT_TRUE(loader->LoadLevelFromText(boardtest::LevelText(picture), "picture"));
+        loader->moves = moves;
+        GameObject* o = CreateObject("Board");
+        board = o->AddComponent<Board>();
+        board->targetPopup = openers[0];
+        board->completedPopup = openers[1];
+        board->winPopup = openers[2];
+        board->losePopup = openers[3];
+        board->amazingPopup = openers[4];
+        board->excellentPopup = openers[5];
+        board->greatPopup = openers[6];
+        Frames(1);
+        EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP) << "the target dialog opens the level";
+        Seconds(2.05);
+        EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
+        return board;
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    Vector3 ScreenAt(int i, int j) const { return Camera::main().WorldToScreenPoint(PieceAt(i, j)->gameObject()->position()); }
+    // Press on (i, j), drag by `by` cells' worth of scene units, release.
+    void Drag(int i, int j, Vector3 by) {
+        Vector3 from = ScreenAt(i, j);
+        Vector3 to = Camera::main().WorldToScreenPoint(PieceAt(i, j)->gameObject()->position() + by);
+        Input::Queue({InputEvent::Type::PointerDown, from.x, from.y});
+        Frames(1);
+        Input::Queue({InputEvent::Type::PointerMove, to.x, to.y});
+        Frames(1);
+        Input::Queue({InputEvent::Type::PointerUp, to.x, to.y});
+        Frames(1);
+    }
+    void SwapWith(int i, int j, int di, int dj) { Drag(i, j, Vector3{dj * 0.96f, -di * 0.96f, 0}); }
+    // Runs until the board waits for the next touch or the level is decided.
+    void UntilTurnEnds(double maxSeconds = 60) {
+        for (int f = 0; f < maxSeconds * 60; ++f) {
+            Frames(1);
+            if (board->WaitingForTouch() || board->result != Board::LevelResult::PLAYING) return;
+        }
+        ADD_FAILURE() << "the turn never ended";
+    }
+    size_t Played(const std::string& clip) const {
+        size_t n = 0;
+        for (auto& [frame, path] : Audio::PlayedLog()) n += path == "Sounds/" + clip;
+        return n;
+    }
+
+    DataFolder folder;
+    CountingAds ads;
+    GameData* data = nullptr;
+    AudioManager* audio = nullptr;
+    std::vector<PopupOpener*> openers;
+};
+
+// No run anywhere, and none after swapping (0, 0) with its right or lower neighbour.
+const std::vector<std::string> kStill = {"B G B O", "G B G O", "Y P Y P", "P Y P Y"};
+// Swapping (0, 1) down lines up three blue cookies on the top row.
+const std::vector<std::string> kThreeBlue = {"B G B O", "O B O G", "Y P Y P", "P Y P Y"};
+
+}  // namespace
+
+TEST_F(TurnTest, RefusedSwapSwingsBackKeepsMovesAndUnlocks) {
+    LevelPicture p;
+    p.items = kStill;
+    Play(p, 5);
+    Item* dragged = PieceAt(0, 0);
+    Item* partner = PieceAt(0, 1);
+    SwapWith(0, 0, 0, 1);
+    EXPECT_TRUE(board->lockSwap) << "the swap is under way";
+    Seconds(0.6);
+    EXPECT_EQ(PieceAt(0, 0), dragged);
+    EXPECT_EQ(PieceAt(0, 1), partner);
+    EXPECT_EQ(board->moveLeft, 5);
+    EXPECT_FALSE(board->lockSwap);
+    EXPECT_FALSE(dragged->drag);
+    EXPECT_EQ(dragged->gameObject()->position(), board->NodeLocalPosition(0, 0));
+    EXPECT_EQ(Played("swap"), 1u);
+    EXPECT_EQ(Played("swapBack"), 1u);
+    EXPECT_TRUE(board->WaitingForTouch());
+}
+
+TEST_F(TurnTest, ShortDragsAndBlockedNeighboursDoNotSwap) {
+    LevelPicture p;
+    p.items = {"B G C1", "G B G", "Y P Y"};
+    Play(p, 5);
+    struct Case {
+        const char* what;
+        int i, j;
+        Vector3 by;
+    } cases[] = {
+        {"a drag shorter than 0.1", 0, 0, {0.08f, 0, 0}},
+        {"towards the grid edge", 0, 0, {-0.96f, 0, 0}},
+        {"towards a chocolate", 0, 1, {0.96f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Item* piece = PieceAt(c.i, c.j);
+        Drag(c.i, c.j, c.by);
+        Seconds(0.5);
+        EXPECT_EQ(PieceAt(c.i, c.j), piece) << c.what;
+        EXPECT_FALSE(board->lockSwap) << c.what;
+        EXPECT_EQ(board->moveLeft, 5) << c.what;
+        EXPECT_FALSE(piece->drag) << c.what;
+    }
+}
+
+TEST_F(TurnTest, KeptSwapCostsAMoveAndTheCascadeEndsTheTurn) {
+    LevelPicture p;
+    p.items = kThreeBlue;
+    p.target1 = "2,30,1";
+    Play(p, 5);
+    SwapWith(0, 1, 1, 0);
+    Seconds(0.25);
+    EXPECT_EQ(board->moveLeft, 4);
+    EXPECT_TRUE(board->lockSwap);
+    UntilTurnEnds();
+    EXPECT_EQ(board->matching, 0);
+    EXPECT_EQ(board->destroyingItems, 0);
+    EXPECT_EQ(board->droppingItems, 0);
+    EXPECT_EQ(board->flyingItems, 0);
+    EXPECT_GE(board->score, 30);
+    EXPECT_LE(board->target1Left, 27);
+    EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
+}
+
+TEST_F(TurnTest, LastMoveReachingTheTargetWinsAtOnce) {
+    LevelPicture p;
+    p.items = kThreeBlue;
+    p.target1 = "2,3,1";
+    Play(p, 1);
+    SwapWith(0, 1, 1, 0);
+    UntilTurnEnds();
+    EXPECT_EQ(board->result, Board::LevelResult::WON);
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    EXPECT_NE(Find("WinPopup(Clone)"), nullptr);
+    EXPECT_EQ(Find("CompletedPopup(Clone)"), nullptr) << "no play-out without moves left";
+    EXPECT_EQ(Played("UIPopupWin"), 1u);
+    Seconds(0.2);
+    EXPECT_EQ(ads.interstitials, 1);
+    EXPECT_EQ(data->GetLevelScore(1), board->score) << "the result is saved";
+}
+
+TEST_F(TurnTest, MovesLeftArePlayedOutAsBreakersBeforeTheWin) {
+    LevelPicture p;
+    p.items = {"B G B O Y", "O B O G P", "Y P Y P G", "P Y P Y O", "G O G O Y"};
+    p.target1 = "2,3,1";
+    Play(p, 4);
+    SwapWith(0, 1, 1, 0);
+    bool sawCompleted = false, sawPlayOut = false;
+    int lowestMoves = 99;
+    for (int f = 0; f < 60 * 60 && board->result == Board::LevelResult::PLAYING; ++f) {
+        Frames(1);
+        sawCompleted |= Find("CompletedPopup(Clone)") != nullptr;
+        sawPlayOut |= board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING;
+        lowestMoves = std::min(lowestMoves, board->moveLeft);
+    }
+    EXPECT_TRUE(sawCompleted);
+    EXPECT_TRUE(sawPlayOut);
+    EXPECT_EQ(board->result, Board::LevelResult::WON);
+    EXPECT_EQ(board->moveLeft, 0) << "each move left became a breaker";
+    EXPECT_TRUE(board->GetAllSpecialItems().empty()) << "every breaker went off";
+    EXPECT_EQ(board->destroyingItems, 0);
+    EXPECT_EQ(board->droppingItems, 0);
+    EXPECT_NE(Find("WinPopup(Clone)"), nullptr);
+}
+
+TEST_F(TurnTest, NoMovesLeftWithATargetOpenLoses) {
+    LevelPicture p;
+    p.items = kThreeBlue;
+    p.target1 = "2,50,1";
+    Play(p, 1);
+    SwapWith(0, 1, 1, 0);
+    UntilTurnEnds();
+    EXPECT_EQ(board->result, Board::LevelResult::LOST);
+    EXPECT_NE(Find("LosePopup(Clone)"), nullptr);
+    EXPECT_EQ(Find("WinPopup(Clone)"), nullptr);
+    EXPECT_EQ(Played("UIPopupLose"), 1u);
+    EXPECT_EQ(data->GetLevelScore(1), 0) << "a lost level stores nothing";
+}
+
+TEST_F(TurnTest, SaveLevelInfoGradesPaysAndOpensTheNextLevel) {
+    LevelPicture p;
+    p.items = kStill;
+    Play(p, 5);
+    struct Case {
+        int score, stars, coins;
+    } cases[] = {{99, 0, 0}, {100, 1, 5}, {250, 2, 10}, {300, 3, 20}};
+    for (const Case& c : cases) {
+        data->SavePlayerCoin(0);
+        data->SaveOpendedLevel(1);
+        board->score = c.score;
+        board->SaveLevelInfo();
+        EXPECT_EQ(board->star, c.stars) << c.score;
+        EXPECT_EQ(data->GetPlayerCoin(), c.coins) << c.score;
+        EXPECT_EQ(data->GetOpendedLevel(), 2) << c.score;
+    }
+}
+
+TEST_F(TurnTest, EncouragementShowsOnceWhileOnScreen) {
+    LevelPicture p;
+    p.items = kStill;
+    configure->encouragingPopup = 1;
+    Play(p, 5);
+    board->dropTime = 3;
+    board->ShowInspiringPopup();
+    board->ShowInspiringPopup();
+    Frames(2);
+    int open = 0;
+    for (const char* name : {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"})
+        for (GameObject* o : AllObjects()) open += o->name == name && !o->destroyed();
+    EXPECT_GE(open, 1);
+    EXPECT_TRUE(board->showingInspiringPopup);
+    Seconds(2.2);
+    EXPECT_FALSE(board->showingInspiringPopup);
+}
+
+// ---- targets and the target bar ----------------------------------------------------------------
+
+TEST_F(TurnTest, PiecesCountForTheFirstOpenSlotOfTheirKind) {
+    LevelPicture p;
+    p.items = {"P P B", "* * *"};
+    p.items = {"P P B", "B| R* G"};
+    p.target1 = "2,1,1";
+    p.target2 = "2,1,4";
+    p.target3 = "2,1,4";
+    p.target4 = "7,5";
+    Play(p, 5);
+    PieceAt(0, 0)->Destroy(false);  // purple: slot 2, not the blue slot 1
+    RunUntilStill();
+    EXPECT_EQ(board->target1Left, 1);
+    EXPECT_EQ(board->target2Left, 0);
+    EXPECT_EQ(board->target3Left, 1);
+    PieceAt(0, 1)->Destroy(false);  // the second purple: slot 3 once slot 2 is done
+    RunUntilStill();
+    EXPECT_EQ(board->target3Left, 0);
+    board->CollectItem(PieceAt(1, 1));  // a red bomb counts for the bomb slot whatever its colour
+    EXPECT_EQ(board->target4Left, 4);
+    board->CollectItem(PieceAt(1, 0));  // a column breaker is no bomb
+    EXPECT_EQ(board->target4Left, 4);
+}
+
+TEST_F(TurnTest, IconsFlyLongerWhileOthersAreInTheAir) {
+    LevelPicture p;
+    p.items = kStill;
+    Play(p, 5);
+    auto flight = [&](int alreadyFlying) {
+        for (int k = 0; k < alreadyFlying; ++k) board->StartCoroutine(board->CollectItemAnim(CreateObject("Other"), 1));
+        Frames(2);
+        EXPECT_EQ(board->flyingItems, alreadyFlying);
+        GameObject* icon = CreateObject("Flying Cookie");
+        board->StartCoroutine(board->CollectItemAnim(icon, 1));
+        Handle<GameObject> watched(icon);
+        double started = -1;
+        for (int f = 0; f < 300; ++f) {
+            Frames(1);
+            if (started < 0 && board->flyingItems == alreadyFlying + 1) started = Time::timeAsDouble();
+            if (!watched || watched->destroyed()) return Time::timeAsDouble() - started;
+        }
+        return -1.0;
+    };
+    EXPECT_NEAR(flight(0), 0.9, 0.04);
+    Seconds(2);
+    EXPECT_NEAR(flight(4), 1.3, 0.04);
+}
+
+TEST_F(TurnTest, ScoreTargetIsMetOnceTheScoreReachesIt) {
+    LevelPicture p;
+    p.items = kStill;
+    p.target1 = "1,50";
+    Play(p, 5);
+    EXPECT_EQ(board->target1Left, 50);
+    EXPECT_FALSE(board->IsLevelCompleted());
+    board->score = 49;
+    board->UpdateScoreTargets();
+    EXPECT_EQ(board->target1Left, 1);
+    board->score = 70;
+    board->UpdateScoreTargets();
+    EXPECT_EQ(board->target1Left, 0);
+    EXPECT_TRUE(board->IsLevelCompleted());
+}
+
+// ---- the bars ------------------------------------------------------------------------------
+
+class BarTest : public TurnTest {
+protected:
+    void SetUp() override {
+        TurnTest::SetUp();
+        GameObject* top = CreateObject("TopBar");
+        for (const char* path : {"Level", "Score", "Moves"}) CreateObject(path, top)->AddComponent<UIText>();
+        CreateObject("Count", top->FindChild("Moves"))->AddComponent<UIText>();
+        GameObject* bar = CreateObject("ProgressBar", top);
+        for (const char* path : {"Fill", "Star1", "Star2", "Star3"}) CreateObject(path, bar)->AddComponent<UIImage>();
+        CreateObject("Cake", top)->AddComponent<UIImage>();
+        ui = top->AddComponent<UITop>();
+        GameObject* bar2 = CreateObject("TargetBar");
+        for (int n = 1; n <= 4; ++n) {
+            GameObject* slot = CreateObject("Slot" + std::to_string(n), bar2);
+            CreateObject("Icon", slot)->AddComponent<UIImage>();
+            CreateObject("Amount", slot)->AddComponent<UIText>();
+            CreateObject("Tick", slot)->AddComponent<UIImage>();
+        }
+        targets = bar2->AddComponent<UITarget>();
+    }
+    UITop* ui = nullptr;
+    UITarget* targets = nullptr;
+};
+
+TEST_F(BarTest, TopBarShowsLevelMovesAndStarBands) {
+    LevelPicture p;
+    p.items = kStill;
+    Play(p, 7);
+    EXPECT_EQ(ui->levelText->text, "关卡 1");
+    EXPECT_EQ(ui->movesText->text, "7");
+    EXPECT_NE(ui->cake->sprite, nullptr);
+    const std::string cake1 = ui->cake->sprite->path;
+    ui->UpdateProgressBar(100);  // exactly the first threshold
+    EXPECT_FLOAT_EQ(ui->progress, 0.33f);
+    EXPECT_TRUE(ui->greeting1);
+    Seconds(0.45);
+    const auto* greyStar = ui->progressStar1->sprite.get();
+    Seconds(0.1);
+    EXPECT_NE(ui->progressStar1->sprite.get(), greyStar) << "the star turns gold after 0.5 s";
+    EXPECT_NE(ui->cake->sprite->path, cake1);
+    ui->UpdateProgressBar(350);  // a jump past the second band fires only the third
+    EXPECT_FLOAT_EQ(ui->progress, 1.0f);
+    EXPECT_FALSE(ui->greeting2);
+    EXPECT_TRUE(ui->greeting3);
+    Seconds(0.6);
+    EXPECT_NEAR(ui->progess->fillAmount, 1.0f, 0.05f);
+    for (int k = 0; k < 9; ++k) ui->DecreaseMoves(false);
+    EXPECT_EQ(ui->movesText->text, "0") << "never below zero";
+    ui->Set5Moves();
+    EXPECT_EQ(ui->movesText->text, "5");
+}
+
+TEST_F(BarTest, ScoreCounterCatchesUpAndTargetsTickOffOnArrival) {
+    LevelPicture p;
+    p.items = kStill;
+    p.target1 = "2,2,1";
+    p.target2 = "1,500";
+    Play(p, 7);
+    board->UITarget = targets;
+    ui->UpdateScoreAmount(120);
+    Seconds(0.25);
+    int shown = std::stoi(ui->scoreText->text);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 120);
+    Seconds(0.3);
+    EXPECT_EQ(ui->scoreText->text, "120");
+    EXPECT_EQ(targets->target1Amount->text, "2");
+    EXPECT_EQ(targets->target2Amount->text, "500") << "a score slot shows the points still missing";
+    targets->UpdateTargetAmount(1);
+    targets->UpdateTargetAmount(1);
+    EXPECT_FALSE(targets->target1Amount->gameObject()->activeSelf());
+    EXPECT_TRUE(targets->target1Tick->gameObject()->activeSelf());
+    EXPECT_FALSE(targets->target3->gameObject()->parent()->activeSelf()) << "an empty slot is hidden";
+}
+
+// ---- sounds of a wave -------------------------------------------------------------------------
+
+TEST_F(TurnTest, TwentyCookiesInOneFrameCrushOnce) {
+    LevelPicture p;
+    p.items = {"B G B G B", "G B G B G", "B G B G B", "G B G B G", "Y P Y P Y"};
+    Play(p, 5);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 5; ++j) PieceAt(i, j)->Destroy(false);
+    Frames(1);
+    EXPECT_EQ(Played("cookieCrush"), 1u);
+    Frames(21);  // 0.35 s
+    PieceAt(4, 0)->Destroy(false);
+    Frames(1);
+    EXPECT_EQ(Played("cookieCrush"), 2u);
+}

@@ -1,0 +1,86 @@
+// Bots play every fixture level and the test level to the end with several seeds, both
+// policies, in virtual time: no game may soft-lock, the counters must come back to zero, and
+// recorded games must replay to the same boards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataFolder.h"
+#include "app/Autoplay.h"
+#include "app/GameRegistry.h"
+#include "engine/Engine.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SoakTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::ResetForTest();
+        Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
+        RegisterGameComponents();
+        Screen::SetSize(720, 1280);
+        Camera::main() = Camera{};
+        PlayerPrefs::Load();
+    }
+    void TearDown() override { Engine::ResetForTest(); }
+    DataFolder folder;
+};
+
+struct Level {
+    std::string file;  // empty: the test level
+    int number;
+};
+
+std::vector<Level> Levels() {
+    std::vector<Level> levels{{"", 999}};
+    for (const char* dir : {"board", "explosions"}) {
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + dir))
+            if (e.path().extension() == ".json") files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        for (auto& f : files)
+            if (f.find("no_weights") == std::string::npos) levels.push_back({f, 1});  // cannot be built
+    }
+    return levels;
+}
+
+}  // namespace
+
+TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
+    const std::vector<Level> levels = Levels();
+    const char* const policies[] = {"random", "greedy"};
+    const uint64_t seeds[] = {1, 2, 3};
+    int games = 0, replays = 0;
+    for (const Level& level : levels) {
+        for (const char* policy : policies) {
+            for (uint64_t seed : seeds) {
+                const std::string label = (level.file.empty() ? "level 999" : fs::path(level.file).filename().string()) +
+                                          " " + policy + " seed " + std::to_string(seed);
+                // Every few games are recorded and replayed.
+                const bool record = (games % 5) == 0;
+                const std::string recording = (folder.path() / ("game" + std::to_string(games) + ".rec")).string();
+                BotGame game = PlayWithBot(level.file, level.number, policy, seed, record ? recording : "", 1800);
+                ++games;
+                ASSERT_TRUE(game.result == "won" || game.result == "lost" || game.result == "no-moves" ||
+                            game.result == "stuck")
+                    << label << ": no result within the time bound (" << game.gameSeconds << " s)";
+                // "no-moves": the board waits for a swap with none possible, which the reshuffle
+                // handles; "stuck": the board never came back to waiting, a soft-lock.
+                EXPECT_NE(game.result, "stuck") << label;
+                EXPECT_FALSE(game.counterLeak) << label;
+                if (!record) continue;
+                BotGame again = ReplayRecording(recording, 1800);
+                ++replays;
+                EXPECT_EQ(again.result, "replayed") << label;
+                EXPECT_EQ(again.divergedTurn, 0) << label;
+                EXPECT_EQ(again.score, game.score) << label;
+            }
+        }
+    }
+    EXPECT_GT(replays, 3);
+}
