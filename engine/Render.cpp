@@ -74,6 +74,12 @@ void SpriteRenderer::Deserialize(const Json& f) {
     if (auto it = f.find("layer"); it != f.end() && it->is_string()) sortingLayerName = it->get<std::string>();
     if (auto it = f.find("order"); it != f.end() && it->is_number()) sortingOrder = it->get<int>();
     if (auto it = f.find("flipX"); it != f.end() && it->is_boolean()) flipX = it->get<bool>();
+    if (auto it = f.find("mask"); it != f.end() && it->is_string()) maskInside = it->get<std::string>() == "inside";
+}
+
+void SpriteMask::Deserialize(const Json& f) {
+    if (f.is_object())
+        if (auto it = f.find("size"); it != f.end()) size = ReadSize(*it);
 }
 
 void Collider2D::Deserialize(const Json& f) {
@@ -133,11 +139,60 @@ void Screen::SetSize(int w, int h) {
 
 // ---- draw list --------------------------------------------------------------------------
 
+namespace {
+struct MaskRect {
+    const GameObject* root;
+    float x0, y0, x1, y1;  // pixels, y down
+};
+
+std::vector<MaskRect> CollectMasks(const Camera& cam, float ppu) {
+    std::vector<MaskRect> masks;
+    for (GameObject* o : AllObjects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        auto* m = o->GetComponent<SpriteMask>();
+        if (!m || !m->enabled) continue;
+        Vector3 p = cam.WorldToScreenPoint(o->position());
+        Vector3 s = Vector3::Scale(m->size, o->lossyScale()) * ppu;
+        float cy = static_cast<float>(Screen::height()) - p.y;
+        masks.push_back({o->root(), p.x - std::fabs(s.x) / 2, cy - std::fabs(s.y) / 2, p.x + std::fabs(s.x) / 2,
+                         cy + std::fabs(s.y) / 2});
+    }
+    return masks;
+}
+
+// A masked sprite is drawn once per mask window it overlaps, clipped to that window; the windows
+// of a board's cells never overlap, so the pieces add up to exactly the union.
+void AddMasked(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out, std::pair<int, int> key,
+               const DrawCommand& cmd, const GameObject* root, const std::vector<MaskRect>& masks) {
+    const DrawSprite& s = cmd.sprite;
+    const float rad = s.angle * 3.14159265f / 180.0f;
+    const float c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    const float hx = (s.w * c + s.h * sn) / 2, hy = (s.w * sn + s.h * c) / 2;  // bounds of the turned sprite
+    bool anyInTree = false;
+    for (const MaskRect& m : masks) {
+        if (m.root != root) continue;
+        anyInTree = true;
+        if (s.cx + hx <= m.x0 + 0.5f || s.cx - hx >= m.x1 - 0.5f || s.cy + hy <= m.y0 + 0.5f ||
+            s.cy - hy >= m.y1 - 0.5f)
+            continue;
+        DrawCommand part = cmd;
+        part.sprite.clip = true;
+        part.sprite.clipX = m.x0;
+        part.sprite.clipY = m.y0;
+        part.sprite.clipW = m.x1 - m.x0;
+        part.sprite.clipH = m.y1 - m.y0;
+        out.push_back({key, part});
+    }
+    if (!anyInTree) out.push_back({key, cmd});
+}
+}  // namespace
+
 std::vector<DrawCommand> BuildDrawList() {
     std::vector<std::pair<std::pair<int, int>, DrawCommand>> world;
     std::vector<std::pair<std::pair<int, int>, DrawCommand>> ui;
     const Camera& cam = Camera::main();
     const float ppu = cam.PixelsPerUnit();
+    const std::vector<MaskRect> masks = CollectMasks(cam, ppu);
     for (GameObject* o : AllObjects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (auto& comp : o->components()) {
@@ -156,7 +211,9 @@ std::vector<DrawCommand> BuildDrawList() {
                 cmd.sprite.angle = -o->rotation();
                 cmd.sprite.color = s->color;
                 cmd.sprite.flipX = s->flipX != (size.x < 0);
-                world.push_back({{SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder}, cmd});
+                std::pair<int, int> key{SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder};
+                if (s->maskInside) AddMasked(world, key, cmd, o->root(), masks);
+                else world.push_back({key, cmd});
             } else if (auto* c = dynamic_cast<Canvas*>(comp.get())) {
                 c->CollectDraws(ui);
             } else if (auto* d = dynamic_cast<Drawable*>(comp.get())) {

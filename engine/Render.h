@@ -24,10 +24,20 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     bool flipX = false;
+    // Drawn only inside the sprite masks of its own object tree ("mask": "inside"), like a piece
+    // that shows only within the board's cells. With no mask in its tree it is drawn whole.
+    bool maskInside = false;
 
     void SetSprite(const std::string& path);
     // Drawn size in scene units before the object's scale.
     Vector3 BoundsSize() const;
+    void Deserialize(const Json& fields) override;
+};
+
+// An axis-aligned window, in the object's local units, through which masked sprites show.
+class SpriteMask : public Component {
+public:
+    Vector3 size{0.96f, 0.96f, 0};
     void Deserialize(const Json& fields) override;
 };
 
@@ -74,6 +84,8 @@ struct DrawSprite {
     Color color{};
     float fill = 1;              // horizontal fill amount, 0..1
     bool flipX = false;
+    bool clip = false;           // draw only inside the clip rectangle
+    float clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // pixels from the top-left corner
 };
 struct DrawText {
     std::string text;

@@ -236,6 +236,7 @@ GameObject* Build(const Json& d, const std::string& defaultName, GameObject* par
     if (auto a = d.find("active"); a != d.end() && a->is_boolean()) o->SetActive(a->get<bool>());
     AddBuiltIn<SpriteRenderer>(o, d, "sprite");
     AddBuiltIn<Collider2D>(o, d, "collider");
+    AddBuiltIn<SpriteMask>(o, d, "mask");
     AddBuiltIn<Canvas>(o, d, "canvas");
     AddBuiltIn<UIRect>(o, d, "rect");
     AddBuiltIn<UIImage>(o, d, "image");

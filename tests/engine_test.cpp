@@ -356,3 +356,42 @@ TEST_F(EngineTest, FastForwardJumpsToTheNextEventOnly) {
     Frames(1);
     EXPECT_NEAR(Time::timeAsDouble() - before, 1.0 / 60.0, 1e-9);
 }
+
+TEST_F(EngineTest, MaskedSpritesShowOnlyThroughTheMasksOfTheirTree) {
+    GameObject* board = CreateObject("Board");
+    for (float x : {0.0f, 1.0f}) {
+        GameObject* cell = CreateObject("Mask", board);
+        cell->localPosition = {x, 0, 0};
+        cell->AddComponent<SpriteMask>()->size = {1, 1, 0};
+    }
+    auto piece = [&](GameObject* parent, Vector3 at) {
+        GameObject* o = CreateObject("piece", parent);
+        o->localPosition = at;
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->SetSprite("red_square");
+        r->maskInside = true;
+        return o;
+    };
+    struct Case {
+        Vector3 at;
+        size_t draws;
+    } cases[] = {
+        {{0, 0, 0}, 1},     // inside one cell (it touches the next only along an edge)
+        {{0.5f, 0, 0}, 2},  // across two cells: drawn once through each
+        {{0, 2, 0}, 0},     // above the board: hidden
+    };
+    for (const Case& c : cases) {
+        GameObject* p = piece(board, c.at);
+        size_t n = 0;
+        for (const DrawCommand& d : BuildDrawList()) n += d.sprite.sprite != nullptr;
+        EXPECT_EQ(n, c.draws) << c.at.x << "," << c.at.y;
+        for (const DrawCommand& d : BuildDrawList()) EXPECT_TRUE(d.sprite.clip);
+        Destroy(p);
+        Frames(1);
+    }
+    // A masked sprite in another tree (a flying icon) is drawn whole.
+    piece(nullptr, {0, 2, 0});
+    auto list = BuildDrawList();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FALSE(list[0].sprite.clip);
+}

@@ -190,7 +190,14 @@ void SdlRenderer::DrawOne(const DrawSprite& s) {
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
     SDL_FRect dst{s.cx - s.w / 2, s.cy - s.h / 2, s.w * fill, s.h};
     SDL_FPoint centre{s.w / 2, s.h / 2};
+    if (s.clip) {
+        SDL_Rect clip{static_cast<int>(std::lround(s.clipX)), static_cast<int>(std::lround(s.clipY)),
+                      static_cast<int>(std::lround(s.clipX + s.clipW)) - static_cast<int>(std::lround(s.clipX)),
+                      static_cast<int>(std::lround(s.clipY + s.clipH)) - static_cast<int>(std::lround(s.clipY))};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, s.angle, &centre, s.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (s.clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::DrawOne(const DrawText& t) {
