@@ -273,8 +273,12 @@ bool ApplyReplayHeader(Options& options, std::string& error) {
 bool StartSession(const Options& options, headless::HeadlessPlatform* platform, std::string& error) {
     Session& s = TheSession();
     const bool playing = !options.autoplay.empty() || !options.replay.empty();
-    // Only frames where something happens are run; timings stay those of the window.
-    if (platform && playing) platform->SetFastForward(true);
+    // Only frames where something happens are run; timings stay those of the window. The first
+    // frame starts the scene at a normal step, before anything is waiting to be jumped to.
+    if (platform && playing) {
+        Engine::Frame(*platform);
+        platform->SetFastForward(true);
+    }
     const uint64_t seed = options.seed.value_or(0);
     if (!options.record.empty()) {
         GameObject* o = CreateObject("SessionRecorder");
@@ -365,7 +369,6 @@ BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& 
     Random::SeedAll(seed);
     if (!OpenLevel(levelFile, level)) return {};
     headless::HeadlessPlatform platform;
-    platform.SetFastForward(true);
     Handle<SessionRecorder> recorder;
     if (!recordTo.empty()) {
         auto* rec = CreateObject("SessionRecorder")->AddComponent<SessionRecorder>();
@@ -379,6 +382,8 @@ BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& 
     bot->policy = policy;
     bot->seed = seed;
     bot->quitAtEnd = false;
+    Engine::Frame(platform);  // as the program does: one plain frame, then fast-forward
+    platform.SetFastForward(true);
     BotGame game = Run(platform, maxGameSeconds, bot, nullptr);
     if (SessionRecorder* rec = recorder.get()) {
         // Let the recorder see the end before it closes.
@@ -395,9 +400,10 @@ BotGame ReplayRecording(const std::string& file, double maxGameSeconds) {
     Random::SeedAll(recording.seed);
     if (!OpenLevel(recording.levelFile, recording.level)) return {};
     headless::HeadlessPlatform platform;
-    platform.SetFastForward(true);
     auto* replayer = CreateObject("SessionReplayer")->AddComponent<SessionReplayer>();
     replayer->recording = recording;
     replayer->quitAtEnd = false;
+    Engine::Frame(platform);
+    platform.SetFastForward(true);
     return Run(platform, maxGameSeconds, nullptr, replayer);
 }

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/Render.h"
-#include "engine/Tween.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "match3/PieceTemplates.h"
 #include "match3/TemplateSprite.h"
-#include "match3/UITarget.h"
 
 namespace {
 
@@ -34,29 +32,6 @@ bool HasTarget(const LevelLoader& level, TARGET_TYPE kind) {
 
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-constexpr float kFlightTime = 0.6f;
-
-// The collected icon flies to its slot of the target bar, which ticks it off on landing.
-void FlyToTarget(Board& board, engine::GameObject* icon, int slot) {
-    ::UITarget* bar = board.UITarget.get();
-    engine::Handle<::UITarget> barHandle(bar);
-    engine::Handle<engine::GameObject> iconHandle(icon);
-    engine::Vector3 to = icon->position() + engine::Vector3{0, 8, 0};
-    engine::GameObject* slotIcon = nullptr;
-    if (bar) {
-        engine::UIImage* images[] = {bar->target1.get(), bar->target2.get(), bar->target3.get(), bar->target4.get()};
-        if (images[slot - 1]) slotIcon = images[slot - 1]->gameObject();
-    }
-    if (slotIcon) to = ScenePointOf(slotIcon);
-    ++board.flyingItems;
-    engine::Handle<Board> owner(&board);
-    engine::Tweens::MoveTo(icon, to, kFlightTime).SetEase(engine::Ease::InQuad).OnComplete([owner, barHandle, iconHandle, slot] {
-        if (Board* b = owner.get()) --b->flyingItems;
-        if (::UITarget* t = barHandle.get()) t->UpdateTargetAmount(slot);
-        if (engine::GameObject* o = iconHandle.get()) engine::Destroy(o);
-    });
 }
 
 }  // namespace
@@ -110,7 +85,7 @@ bool Board::CollectCollectible() {
             auto* sprite = icon->AddComponent<engine::SpriteRenderer>();
             sprite->SetSprite(TemplateSpriteImage(ItemTemplatePath(ColorToCollectible(piece->color))));
             sprite->sortingLayerName = "On Top UI";
-            FlyToTarget(*this, icon, k + 1);
+            StartCoroutine(CollectItemAnim(icon, k + 1));
             piece->Destroy(true);
             return true;
         }

@@ -76,8 +76,10 @@ void Board::Update() {
             piece->drag = false;
             piece->swapDirection = Vector3::Zero();
         }
+    } else if (down && piece) {
+        // An armed in-game booster takes the touch instead of a swap.
+        DestroyBoosterItems(piece);
     }
-    // An armed in-game booster takes the touch instead once boosters are in the game.
 }
 
 // ---- the dragged piece ----------------------------------------------------------------------

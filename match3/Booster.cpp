@@ -87,7 +87,9 @@ void Booster::Awake() {
         *slot.button = button->GetComponent<engine::UIButton>();
         *slot.popup = button->GetComponent<PopupOpener>();
         *slot.active = button->FindChild("Active");
-        if (engine::GameObject* label = button->FindChild("Amount")) *slot.amount = label->GetComponent<engine::UIText>();
+        engine::GameObject* label = button->FindChild("Amount");
+        if (!label) label = button->FindChild("Badge/Amount");
+        if (label) *slot.amount = label->GetComponent<engine::UIText>();
     }
 }
 

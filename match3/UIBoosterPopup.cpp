@@ -25,6 +25,9 @@ void UIBoosterPopup::Awake() {
 void UIBoosterPopup::Start() {
     if (engine::UIText* t = cost1.get()) t->text = std::to_string(Price(1));
     if (engine::UIText* t = cost2.get()) t->text = std::to_string(Price(2));
+    for (int package : {1, 2})
+        if (engine::GameObject* o = gameObject()->FindChild("Package" + std::to_string(package) + "/Count"))
+            if (auto* label = o->GetComponent<engine::UIText>()) label->text = "x " + std::to_string(Amount(package));
 }
 
 bool UIBoosterPopup::InvokeAction(const std::string& action) {

@@ -11,6 +11,7 @@
 #include "match3/UITop.h"
 #include "meta/ui/AudioManager.h"
 #include "meta/ui/Popup.h"
+#include "meta/ui/Settings.h"
 #include "progress/GameData.h"
 
 using namespace engine;
@@ -424,4 +425,74 @@ TEST_F(TurnTest, TwentyCookiesInOneFrameCrushOnce) {
     PieceAt(4, 0)->Destroy(false);
     Frames(1);
     EXPECT_EQ(Played("cookieCrush"), 2u);
+}
+
+// ---- special pairs through a real swap ----------------------------------------------------------
+
+TEST_F(TurnTest, TwoBreakersSwappedWithoutARunAreKeptAndCostAMove) {
+    LevelPicture p;
+    p.items = {"B- G| B O", "G B G O", "Y P Y P", "P Y P Y"};
+    Play(p, 5);
+    SwapWith(0, 0, 0, 1);
+    UntilTurnEnds();
+    EXPECT_EQ(board->moveLeft, 4);
+    EXPECT_GT(board->score, 0) << "the pair went off";
+    EXPECT_FALSE(board->lockSwap);
+    EXPECT_EQ(board->matching, 0);
+    EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
+}
+
+TEST_F(TurnTest, RainbowSwappedWithAMarshmallowIsAPlainSwap) {
+    LevelPicture p;
+    p.items = {"@ M B O", "G B G O", "Y P Y P", "P Y P Y"};
+    Play(p, 5);
+    Item* rainbow = PieceAt(0, 0);
+    SwapWith(0, 0, 0, 1);
+    Seconds(0.6);
+    EXPECT_EQ(PieceAt(0, 0), rainbow) << "no run: it swings back";
+    EXPECT_EQ(board->moveLeft, 5);
+}
+
+TEST_F(TurnTest, RainbowSwappedWithACookieClearsItsColourAndEndsTheTurn) {
+    LevelPicture p;
+    p.items = {"@ R B O", "G B R O", "R P Y P", "P Y P R"};
+    p.cookies = "1,1,1,1,0,1";  // refills bring no red
+    Play(p, 5);
+    SwapWith(0, 0, 0, 1);
+    UntilTurnEnds();
+    EXPECT_EQ(board->moveLeft, 4);
+    for (auto& n : board->nodes)
+        if (Item* piece = n->item.get()) {
+            EXPECT_NE(piece->color, 5) << n->i << "," << n->j;
+        }
+    EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
+    EXPECT_FALSE(board->lockSwap);
+}
+
+// ---- the settings dialog ----------------------------------------------------------------------
+
+TEST_F(TurnTest, SettingsOpenOnlyBetweenTurnsAndHoldTheBoard) {
+    LevelPicture p;
+    p.items = kStill;
+    Play(p, 5);
+    GameObject* button = CreateObject("Settings");
+    auto* opener = button->AddComponent<PopupOpener>();
+    opener->popupPrefab = "Prefabs/PlayScene/Popups/SettingsPopup";
+    auto* settings = button->AddComponent<UISettings>();
+    Frames(1);
+    board->lockSwap = true;
+    board->state = GAME_STATE::PRE_WIN_AUTO_PLAYING;
+    settings->SettingsClick();
+    Frames(1);
+    EXPECT_EQ(Find("SettingsPopup(Clone)"), nullptr) << "not while the board is busy";
+    board->lockSwap = false;
+    board->state = GAME_STATE::WAITING_USER_SWAP;
+    settings->SettingsClick();
+    Frames(1);
+    GameObject* dialog = Find("SettingsPopup(Clone)");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    EXPECT_FALSE(board->WaitingForTouch());
+    dialog->GetComponent<UISettingsPopup>()->CloseButtonClick();
+    EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
 }
