@@ -152,7 +152,13 @@ void AutoplayBot::Start() {
 }
 
 void AutoplayBot::Update() {
-    if (finished) return;
+    if (finished) {
+        if (quitAtEnd && lingerSeconds > 0 && Time::timeAsDouble() - finishedAt_ >= lingerSeconds) {
+            lingerSeconds = 0;
+            Input::Queue({InputEvent::Type::Quit, 0, 0});
+        }
+        return;
+    }
     GameObject* object = Find("Board");
     Board* board = object ? object->GetComponent<Board>() : nullptr;
     if (!board) return;
@@ -223,7 +229,8 @@ void AutoplayBot::Finish(const std::string& outcome) {
     if (!quitAtEnd) return;
     std::printf("%s\n", ResultLine().c_str());
     std::fflush(stdout);
-    Input::Queue({InputEvent::Type::Quit, 0, 0});
+    finishedAt_ = Time::timeAsDouble();
+    if (lingerSeconds <= 0) Input::Queue({InputEvent::Type::Quit, 0, 0});
 }
 
 std::string AutoplayBot::ResultLine() const {
@@ -303,6 +310,8 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         auto* bot = o->AddComponent<AutoplayBot>();
         bot->policy = options.autoplay;
         bot->seed = seed;
+        // A picture of the end shows the result dialog, not its first frame.
+        if (!options.screenshot.empty()) bot->lingerSeconds = 1.5;
         s.bot = bot;
     }
     return true;

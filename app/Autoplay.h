@@ -28,6 +28,7 @@ public:
     uint64_t seed = 0;
     bool quitAtEnd = true;           // print the result line and end the program
     double stuckAfter = 600;         // game seconds without the board asking for a touch
+    double lingerSeconds = 0;        // game seconds to stay on the result dialog before ending
 
     // Filled in once the level is decided.
     bool finished = false;
@@ -51,6 +52,7 @@ private:
     double lastTouchWanted_ = 0;
     double wallStart_ = 0;
     double wallMs_ = 0;
+    double finishedAt_ = 0;
     void Finish(const std::string& outcome);
     static engine::Vector3 ScreenOfCell(const Board& board, int row, int column);
 };

@@ -83,8 +83,9 @@ bool Board::MoveGingerbread() {
             g->swapItem = upper;
             touchedItem = g;
             swappedItem = upper;
-            engine::Vector3 gAt = g->gameObject()->position();
-            engine::Vector3 uAt = upper->gameObject()->position();
+            // Each goes to the other's cell, wherever an earlier climb left it on screen.
+            engine::Vector3 gAt = NodeLocalPosition(cell->i, cell->j);
+            engine::Vector3 uAt = NodeLocalPosition(upperCell->i, upperCell->j);
             cell->item = upper;
             upper->node = cell;
             upperCell->item = g;

@@ -1,0 +1,296 @@
+// The boosters on real boards, used through the bar and touches as a player does: which buttons a
+// level shows, arming and disarming, the five effects, the purchase dialog, and the pre-level
+// boosters applied while the board is built. No booster costs a move.
+#include <algorithm>
+#include <set>
+
+#include "PlayFixture.h"
+#include "match3/UIBoosterPopup.h"
+
+using namespace engine;
+
+namespace {
+
+// No run anywhere; colours kept apart so the refills rarely cascade into the checks.
+const std::vector<std::string> kCalm = {"B G O P", "O P B G", "G B P O", "P O G B"};
+
+class BoosterTest : public PlayTest {
+protected:
+    Booster* bar = nullptr;
+    void SetUp() override {
+        PlayTest::SetUp();
+        data->singleBreaker = data->rowBreaker = data->columnBreaker = data->rainbowBreaker = data->ovenBreaker = 2;
+        loader->level = 30;
+    }
+    Board* PlayWithBar(const std::vector<std::string>& items, const std::string& target = "1,100000") {
+        LevelPicture p;
+        p.items = items;
+        p.target1 = target;
+        Play(p, 10);
+        bar = AddBoosterBar();
+        return board;
+    }
+    std::vector<Handle<Item>> Pieces() const { return board->GetListItems(); }
+};
+
+}  // namespace
+
+TEST_F(BoosterTest, EachLevelShowsTheButtonsItHasReached) {
+    struct Case {
+        int level;
+        std::set<std::string> shown;
+    };
+    const Case cases[] = {{6, {}},
+                          {7, {"Single"}},
+                          {11, {"Single"}},
+                          {12, {"Single", "Row"}},
+                          {17, {"Single", "Row", "Column"}},
+                          {24, {"Single", "Row", "Column", "Rainbow"}},
+                          {25, {"Single", "Row", "Column", "Rainbow", "Oven"}}};
+    for (const Case& c : cases) {
+        loader->level = c.level;
+        Booster* b = AddBoosterBar();
+        for (const char* name : {"Single", "Row", "Column", "Rainbow", "Oven"}) {
+            GameObject* button = b->gameObject()->FindChild(name);
+            EXPECT_EQ(button->activeSelf(), c.shown.count(name) == 1) << "level " << c.level << " " << name;
+            if (c.shown.count(name)) {
+                EXPECT_EQ(button->FindChild("Amount")->GetComponent<UIText>()->text, "2");
+            }
+        }
+        Destroy(b->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(BoosterTest, ArmingDisablesTheOthersAndPressingAgainDisarms) {
+    PlayWithBar(kCalm);
+    bar->RowBoosterClick();
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::ROW_BREAKER);
+    EXPECT_TRUE(bar->rowActive->activeSelf());
+    EXPECT_FALSE(bar->singleBooster->interactable);
+    EXPECT_TRUE(bar->rowBooster->interactable);
+    bar->RowBoosterClick();
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
+    EXPECT_FALSE(bar->rowActive->activeSelf());
+    EXPECT_TRUE(bar->singleBooster->interactable);
+    EXPECT_EQ(data->rowBreaker, 2) << "arming costs nothing";
+
+    // A busy board ignores the bar.
+    board->lockSwap = true;
+    bar->SingleBoosterClick();
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
+}
+
+TEST_F(BoosterTest, SingleBreakerDestroysTheTouchedPieceAndTakesOneFromTheStock) {
+    PlayWithBar(kCalm);
+    Handle<Item> target = PieceAt(1, 1);
+    bar->SingleBoosterClick();
+    Tap(1, 1);
+    EXPECT_TRUE(!target || target->destroying);
+    EXPECT_EQ(Played("singleBooster"), 1u);
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
+    EXPECT_EQ(data->singleBreaker, 1);
+    EXPECT_EQ(bar->singleAmount->text, "1");
+    UntilTurnEnds();
+    EXPECT_FALSE(target);
+    EXPECT_EQ(board->moveLeft, 10);
+    EXPECT_EQ(board->score, 10) << "one piece at dropTime 1";
+    // The stock was written to the save file at once.
+    GameData::instance->LoadGameData();
+    EXPECT_EQ(data->singleBreaker, 1);
+}
+
+TEST_F(BoosterTest, RowAndColumnBreakersClearTheirLineOneCellAtATime) {
+    struct Case {
+        bool row;
+        std::vector<std::pair<int, int>> cleared;
+    };
+    for (const Case& c : {Case{true, {{2, 0}, {2, 1}, {2, 2}, {2, 3}}}, Case{false, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}}}) {
+        PlayWithBar(kCalm);
+        std::vector<Handle<Item>> line;
+        for (auto [i, j] : c.cleared) line.emplace_back(PieceAt(i, j));
+        Handle<Item> spared = PieceAt(0, 3);
+        if (c.row) bar->RowBoosterClick();
+        else bar->ColumnBoosterClick();
+        Tap(2, 1);
+        EXPECT_EQ(Played(c.row ? "rowBooster" : "columnBooster"), 1u);
+        // One cell every 0.1 s, in order.
+        Seconds(0.12);
+        EXPECT_TRUE(!line[0] || line[0]->destroying);
+        EXPECT_TRUE(line[3] && !line[3]->destroying);
+        UntilTurnEnds();
+        for (const auto& h : line) EXPECT_FALSE(h);
+        EXPECT_TRUE(spared) << "only the touched line goes";
+        EXPECT_EQ(board->moveLeft, 10);
+        Engine::ResetForTest();
+        SetUp();
+    }
+}
+
+TEST_F(BoosterTest, ColumnThroughARainbowAlsoClearsOneRandomColour) {
+    PlayWithBar({"B G O P", "O @ B G", "G B P O", "P O G B"});
+    bar->ColumnBoosterClick();
+    Tap(0, 1);
+    Seconds(0.12);  // the rainbow is the second cell down
+    ASSERT_FALSE(board->sameColorList.empty());
+    int color = board->sameColorList.front()->color;
+    std::vector<Handle<Item>> sameColour;
+    for (const auto& h : Pieces())
+        if (h && h->color == color && h->node->j != 1) sameColour.push_back(h);
+    EXPECT_FALSE(sameColour.empty());
+    UntilTurnEnds();
+    for (const auto& h : sameColour) EXPECT_FALSE(h) << "every piece of colour " << color << " went";
+}
+
+TEST_F(BoosterTest, CollectiblesIgnoreTheLineBoostersAndKeepThemArmed) {
+    PlayWithBar({"B G O P", "O L1 B G", "G B P O", "P O G B"});
+    bar->RowBoosterClick();
+    Tap(1, 1);
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::ROW_BREAKER);
+    EXPECT_FALSE(board->lockSwap);
+    EXPECT_EQ(data->rowBreaker, 2);
+    EXPECT_EQ(Played("rowBooster"), 0u);
+}
+
+TEST_F(BoosterTest, RainbowBoosterTakesOnlyPlainCookiesAndClearsTheirColour) {
+    PlayWithBar({"B| G O P", "O M B G", "g2 K1 P O", "P O G B"});
+    bar->RainbowBoosterClick();
+    for (auto [i, j] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{2, 1}}) {
+        Tap(i, j);
+        EXPECT_EQ(board->booster, BOOSTER_TYPE::RAINBOW_BREAKER) << i << "," << j;
+        EXPECT_FALSE(board->lockSwap);
+    }
+    EXPECT_EQ(data->rainbowBreaker, 2);
+    // On a blue cookie: every blue piece, the blue breaker and the blue rock candy included.
+    std::vector<Handle<Item>> blue = {PieceAt(0, 0), PieceAt(1, 2), PieceAt(2, 1), PieceAt(3, 3)};
+    Tap(1, 2);
+    EXPECT_EQ(Played("rainbowBooster"), 1u);
+    EXPECT_EQ(data->rainbowBreaker, 1);
+    UntilTurnEnds();
+    for (const auto& h : blue) EXPECT_FALSE(h);
+    EXPECT_EQ(board->moveLeft, 10);
+}
+
+TEST_F(BoosterTest, OvenSwapsOppositeCornersWithoutAMatch) {
+    PlayWithBar(kCalm);
+    Handle<Item> a = PieceAt(0, 0), b = PieceAt(3, 3);
+    bar->OvenBoosterClick();
+    Tap(0, 0);
+    EXPECT_EQ(board->ovenTouchItem.get(), a.get());
+    EXPECT_TRUE(At(0, 0)->ovenActive);
+    Tap(3, 3);
+    EXPECT_TRUE(At(3, 3)->ovenActive) << "both cells glow while the pieces cross";
+    EXPECT_EQ(Played("ovenBooster"), 1u);
+    UntilTurnEnds();
+    EXPECT_EQ(PieceAt(0, 0), b.get());
+    EXPECT_EQ(PieceAt(3, 3), a.get());
+    EXPECT_EQ(a->gameObject()->parent(), At(3, 3)->gameObject()) << "the pieces live under their new cells";
+    EXPECT_FALSE(At(0, 0)->ovenActive);
+    EXPECT_FALSE(At(3, 3)->ovenActive);
+    EXPECT_FALSE(board->ovenTouchItem);
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
+    EXPECT_EQ(data->ovenBreaker, 1);
+    EXPECT_EQ(board->moveLeft, 10);
+}
+
+TEST_F(BoosterTest, OvenChoiceIsTakenBackByATapOrByDisarming) {
+    PlayWithBar(kCalm);
+    bar->OvenBoosterClick();
+    Tap(1, 1);
+    Tap(1, 1);  // the same piece again
+    EXPECT_FALSE(board->ovenTouchItem);
+    EXPECT_FALSE(At(1, 1)->ovenActive);
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::OVEN_BREAKER) << "the oven stays armed";
+    EXPECT_EQ(data->ovenBreaker, 2);
+
+    Tap(2, 2);
+    bar->OvenBoosterClick();  // disarm with a piece chosen
+    Frames(1);
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
+    EXPECT_FALSE(board->ovenTouchItem);
+    EXPECT_FALSE(At(2, 2)->ovenActive);
+    EXPECT_EQ(data->ovenBreaker, 2);
+    // Armed again, the next tap starts a fresh choice.
+    bar->OvenBoosterClick();
+    Tap(0, 0);
+    EXPECT_EQ(board->ovenTouchItem.get(), PieceAt(0, 0));
+}
+
+TEST_F(BoosterTest, OvenSwapMatchesScoreNothingInTheFirstStep) {
+    // Taking the green piece at (0, 2) to (3, 3) lines up three blue on the top row.
+    PlayWithBar({"B B G P", "O P O G", "G O P O", "P G O B"});
+    std::vector<Handle<Item>> run = {PieceAt(0, 0), PieceAt(0, 1), PieceAt(3, 3)};
+    bar->OvenBoosterClick();
+    Tap(0, 2);
+    Tap(3, 3);
+    for (int f = 0; f < 600 && std::any_of(run.begin(), run.end(), [](const Handle<Item>& h) { return bool(h); }); ++f)
+        Frames(1);
+    EXPECT_EQ(board->score, 0) << "the oven's first cascade step counts from 0";
+    UntilTurnEnds();
+    EXPECT_EQ(board->moveLeft, 10);
+}
+
+TEST_F(BoosterTest, EmptyStockOffersThePurchaseAndBuyingArmsIt) {
+    data->rowBreaker = 0;
+    data->playerCoin = 1000;
+    configure->rowBreakerCost1 = 100;
+    configure->rowBreakerCost2 = 250;
+    PlayWithBar(kCalm);
+    bar->RowBoosterClick();
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    GameObject* dialog = Find("RowBoosterPopup(Clone)");
+    ASSERT_TRUE(dialog);
+    Frames(1);
+    auto* popup = dialog->GetComponent<UIBoosterPopup>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->cost1->text, "100");
+    EXPECT_EQ(popup->cost2->text, "250");
+
+    popup->BuyButtonClick(2);
+    popup->BuyButtonClick(2);  // a second tap inside a second is ignored
+    EXPECT_EQ(data->playerCoin, 750);
+    EXPECT_EQ(data->rowBreaker, 10);
+    EXPECT_EQ(Played("coinPay"), 1u);
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::ROW_BREAKER);
+    EXPECT_EQ(bar->rowAmount->text, "10");
+    EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
+    Seconds(1);
+    EXPECT_FALSE(Find("RowBoosterPopup(Clone)")) << "the dialog closed";
+}
+
+TEST_F(BoosterTest, NotEnoughCoinsBuysNothingAndClosingGivesTheBoardBack) {
+    data->singleBreaker = 0;
+    data->playerCoin = 50;
+    configure->singleBreakerCost1 = 80;
+    PlayWithBar(kCalm);
+    bar->SingleBoosterClick();
+    GameObject* dialog = Find("SingleBoosterPopup(Clone)");
+    ASSERT_TRUE(dialog);
+    Frames(1);
+    auto* popup = dialog->GetComponent<UIBoosterPopup>();
+    popup->BuyButtonClick(1);
+    EXPECT_EQ(data->playerCoin, 50);
+    EXPECT_EQ(data->singleBreaker, 0);
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
+    popup->CloseButtonClick();
+    EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
+}
+
+TEST_F(BoosterTest, PreLevelBoostersApplyWhileTheBoardIsBuilt) {
+    data->beginFiveMoves = data->beginRainbow = data->beginBombBreaker = 2;
+    configure->beginFiveMoves = configure->beginRainbow = configure->beginBombBreaker = true;
+    configure->plusMoves = 5;
+    LevelPicture p;
+    p.items = kCalm;
+    Play(p, 10);
+    EXPECT_EQ(Count(ITEM_TYPE::COOKIE_RAINBOW), 1);
+    int bombs = 0;
+    for (const auto& h : Pieces()) bombs += h && Item::IsBombBreaker(h->type);
+    EXPECT_EQ(bombs, 1) << "two different cookies";
+    EXPECT_EQ(board->moveLeft, 15);
+    EXPECT_EQ(data->beginFiveMoves, 1);
+    EXPECT_EQ(data->beginRainbow, 1);
+    EXPECT_EQ(data->beginBombBreaker, 1);
+    EXPECT_FALSE(configure->beginRainbow);
+    EXPECT_FALSE(configure->beginBombBreaker);
+}
