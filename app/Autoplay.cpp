@@ -169,10 +169,15 @@ void AutoplayBot::Update() {
     const double now = Time::timeAsDouble();
     if (board->state == GAME_STATE::WAITING_USER_SWAP) decidedMoveLeft = board->moveLeft;
 
+    if (RunTaps()) return;  // a booster being used
     switch (step_) {
         case Step::Idle: {
             if (!board->WaitingForTouch()) {
                 if (now - lastTouchWanted_ > stuckAfter) Finish("stuck");
+                return;
+            }
+            if (TryBooster(*board)) {
+                lastTouchWanted_ = now;
                 return;
             }
             std::vector<BotSwap> swaps = AcceptedSwaps(*board);
@@ -280,6 +285,7 @@ bool ApplyReplayHeader(Options& options, std::string& error) {
 bool StartSession(const Options& options, headless::HeadlessPlatform* platform, std::string& error) {
     Session& s = TheSession();
     const bool playing = !options.autoplay.empty() || !options.replay.empty();
+    if (playing) GiveBotBoosters(kBotBoosters);
     // Only frames where something happens are run; timings stay those of the window. The first
     // frame starts the scene at a normal step, before anything is waiting to be jumped to.
     if (platform && playing) {
@@ -329,15 +335,23 @@ int FinishSession() {
 
 namespace {
 
+BotGame Unplayable() {
+    BotGame game;
+    game.playable = false;
+    return game;
+}
+
 bool OpenLevel(const std::string& levelFile, int level) {
     Engine::ResetForTest();
     Audio::ClearLog();
     Instantiate("Prefabs/Managers");
+    GiveBotBoosters(kBotBoosters);
     LevelLoader* loader = LevelLoader::instance.get();
     if (!loader) return false;
     loader->level = level;
     bool loaded = levelFile.empty() ? loader->LoadLevel(false) : loader->LoadLevelFromFile(levelFile);
-    if (!loaded) return false;
+    std::string why;
+    if (!loaded || !Board::CanGenerateBoard(why)) return false;
     SceneManager::LoadScene("Play");
     return SceneManager::ApplyPending();
 }
@@ -376,7 +390,7 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
 BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
                     const std::string& recordTo, double maxGameSeconds) {
     Random::SeedAll(seed);
-    if (!OpenLevel(levelFile, level)) return {};
+    if (!OpenLevel(levelFile, level)) return Unplayable();
     headless::HeadlessPlatform platform;
     Handle<SessionRecorder> recorder;
     if (!recordTo.empty()) {
@@ -407,7 +421,7 @@ BotGame ReplayRecording(const std::string& file, double maxGameSeconds) {
     std::string error;
     if (!recording.Load(file, error)) return {};
     Random::SeedAll(recording.seed);
-    if (!OpenLevel(recording.levelFile, recording.level)) return {};
+    if (!OpenLevel(recording.levelFile, recording.level)) return Unplayable();
     headless::HeadlessPlatform platform;
     auto* replayer = CreateObject("SessionReplayer")->AddComponent<SessionReplayer>();
     replayer->recording = recording;

@@ -29,6 +29,8 @@ public:
     bool quitAtEnd = true;           // print the result line and end the program
     double stuckAfter = 600;         // game seconds without the board asking for a touch
     double lingerSeconds = 0;        // game seconds to stay on the result dialog before ending
+    // How often an idle turn spends a booster instead of swapping (1 in n; 0 never).
+    int boosterEvery = 5;
 
     // Filled in once the level is decided.
     bool finished = false;
@@ -55,7 +57,18 @@ private:
     double finishedAt_ = 0;
     void Finish(const std::string& outcome);
     static engine::Vector3 ScreenOfCell(const Board& board, int row, int column);
+    // Booster use through the bar and the board, as taps (AutoplayBooster.cpp).
+    std::vector<engine::Vector3> taps_;
+    bool tapDown_ = false;
+    bool TryBooster(Board& board);
+    bool RunTaps();
 };
+
+// Bots and their replays play with this many of each in-game booster, so both tap the same bar.
+constexpr int kBotBoosters = 2;
+// Tops the in-game booster stocks up to `amount` (in memory; a use saves them) and shows them on
+// the bar if it is up (AutoplayBooster.cpp).
+void GiveBotBoosters(int amount);
 
 // One game played headless from the opening of the play scene to its end (tests, benchmarks).
 struct BotGame {
@@ -65,6 +78,7 @@ struct BotGame {
     uint64_t frames = 0;
     int divergedTurn = 0;  // replays: the first turn whose board differed
     bool counterLeak = false;  // the board's counters did not all return to zero
+    bool playable = true;      // false: the level could not be loaded or built
 };
 // The engine's resources and components must be set up and a data folder chosen. `levelFile`
 // wins over `level`; with `recordTo` the game is recorded there.

@@ -17,9 +17,20 @@ void UIBoosterPopup::Deserialize(const engine::Json& fields) {
     }
 }
 
+namespace {
+// The first object of that name anywhere below `root`.
+engine::GameObject* FindBelow(engine::GameObject* root, const std::string& name) {
+    for (engine::GameObject* child : root->children()) {
+        if (child->name == name) return child;
+        if (engine::GameObject* found = FindBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void UIBoosterPopup::Awake() {
-    if (engine::GameObject* o = gameObject()->FindChild("Cost1")) cost1 = o->GetComponentInChildren<engine::UIText>();
-    if (engine::GameObject* o = gameObject()->FindChild("Cost2")) cost2 = o->GetComponentInChildren<engine::UIText>();
+    if (engine::GameObject* o = FindBelow(gameObject(), "Cost1")) cost1 = o->GetComponentInChildren<engine::UIText>();
+    if (engine::GameObject* o = FindBelow(gameObject(), "Cost2")) cost2 = o->GetComponentInChildren<engine::UIText>();
 }
 
 void UIBoosterPopup::Start() {

@@ -496,3 +496,25 @@ TEST_F(TurnTest, SettingsOpenOnlyBetweenTurnsAndHoldTheBoard) {
     dialog->GetComponent<UISettingsPopup>()->CloseButtonClick();
     EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
 }
+
+// ---- the tutorial's scripted swaps ------------------------------------------------------------
+
+TEST(HelpSwap, OnlyTheShownSwapPassesDuringAScriptedStep) {
+    struct Case {
+        int level, step;
+        SWAP_DIRECTION direction;
+        int cell;
+        bool accepted;
+    } cases[] = {
+        {2, 1, SWAP_DIRECTION::BOTTOM, 10, true},  {2, 1, SWAP_DIRECTION::TOP, 17, true},
+        {2, 1, SWAP_DIRECTION::TOP, 10, false},    {2, 1, SWAP_DIRECTION::BOTTOM, 17, false},
+        {2, 1, SWAP_DIRECTION::RIGHT, 10, false},  {2, 1, SWAP_DIRECTION::BOTTOM, 11, false},
+        {1, 2, SWAP_DIRECTION::BOTTOM, 5, true},   {3, 4, SWAP_DIRECTION::TOP, 34, true},
+        {4, 1, SWAP_DIRECTION::RIGHT, 36, true},   {4, 1, SWAP_DIRECTION::LEFT, 37, true},
+        {4, 1, SWAP_DIRECTION::LEFT, 36, false},   {6, 1, SWAP_DIRECTION::LEFT, 46, true},
+        {2, 3, SWAP_DIRECTION::LEFT, 0, true},     {7, 1, SWAP_DIRECTION::TOP, 3, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Item::HelpSwapAccepted(c.level, c.step, c.direction, c.cell), c.accepted)
+            << "level " << c.level << " step " << c.step << " cell " << c.cell;
+}

@@ -25,6 +25,7 @@ protected:
     Board* PlayWithBar(const std::vector<std::string>& items, const std::string& target = "1,100000") {
         LevelPicture p;
         p.items = items;
+        p.cookies = "1,1,1,1,0,0";  // the four colours the pictures use
         p.target1 = target;
         Play(p, 10);
         bar = AddBoosterBar();
@@ -139,7 +140,9 @@ TEST_F(BoosterTest, ColumnThroughARainbowAlsoClearsOneRandomColour) {
         if (h && h->color == color && h->node->j != 1) sameColour.push_back(h);
     EXPECT_FALSE(sameColour.empty());
     UntilTurnEnds();
-    for (const auto& h : sameColour) EXPECT_FALSE(h) << "every piece of colour " << color << " went";
+    for (const auto& h : sameColour)
+        EXPECT_FALSE(h) << "every piece of colour " << color << " went; left " << (h ? h->node->i : -1) << ","
+                        << (h ? h->node->j : -1) << " " << (h ? ToInt(h->type) : -1);
 }
 
 TEST_F(BoosterTest, CollectiblesIgnoreTheLineBoostersAndKeepThemArmed) {

@@ -38,13 +38,15 @@ struct Level {
 
 std::vector<Level> Levels() {
     std::vector<Level> levels{{"", 999}};
-    for (const char* dir : {"board", "explosions"}) {
-        std::vector<std::string> files;
-        for (const auto& e : fs::directory_iterator(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + dir))
-            if (e.path().extension() == ".json") files.push_back(e.path().string());
-        std::sort(files.begin(), files.end());
-        for (auto& f : files)
-            if (f.find("no_weights") == std::string::npos) levels.push_back({f, 1});  // cannot be built
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels"))
+        if (e.path().extension() == ".json") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+        // Played as a late level, so the whole booster bar is there for the bots to use.
+        bool late = f.find("/boosters/") != std::string::npos || f.find("/gingerbread/") != std::string::npos ||
+                    f.find("/hints/") != std::string::npos;
+        levels.push_back({f, late ? 30 : 1});
     }
     return levels;
 }
@@ -65,6 +67,7 @@ TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
                 const bool record = (games % 5) == 0;
                 const std::string recording = (folder.path() / ("game" + std::to_string(games) + ".rec")).string();
                 BotGame game = PlayWithBot(level.file, level.number, policy, seed, record ? recording : "", 1800);
+                if (!game.playable) continue;  // a fixture of a broken level, for the loader's tests
                 ++games;
                 ASSERT_TRUE(game.result == "won" || game.result == "lost" || game.result == "no-moves" ||
                             game.result == "stuck")
