@@ -41,6 +41,9 @@ Board* TheBoard() {
     return o ? o->GetComponent<Board>() : nullptr;
 }
 
+// Game seconds a replay may wait for the next turn end once every touch has been played.
+constexpr double kStallSeconds = 120;
+
 std::string Hex(uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
@@ -187,8 +190,11 @@ void SessionReplayer::Update() {
     if (done) return;
     // Touches go in one frame ahead: the frame they were applied in sees them.
     const uint64_t frame = Time::frameCount();
-    while (nextTouch_ < recording.touches.size() && recording.touches[nextTouch_].frame <= frame + 1)
+    const double now = Time::timeAsDouble();
+    while (nextTouch_ < recording.touches.size() && recording.touches[nextTouch_].frame <= frame + 1) {
         Input::Queue(recording.touches[nextTouch_++].event);
+        lastProgress_ = now;
+    }
 
     Board* board = TheBoard();
     if (!board) return;
@@ -203,7 +209,13 @@ void SessionReplayer::Update() {
         return;
     }
     const bool waiting = board->WaitingForTouch();
+    if (nextTouch_ == recording.touches.size() && now - lastProgress_ > kStallSeconds) {
+        End(turn, "replay diverges at turn " + std::to_string(turn) +
+                      ": the touches ran out and the board never reached the recorded turn end");
+        return;
+    }
     if (waiting && !waiting_) {
+        lastProgress_ = now;
         if (nextTurn_ >= recording.turns.size()) {
             if (!recording.ended) End(0, "");  // the recording stopped before the level ended
             else End(turn, "replay diverges at turn " + std::to_string(turn) + ": the recorded game had ended");

@@ -71,5 +71,6 @@ private:
     size_t nextTouch_ = 0;
     size_t nextTurn_ = 0;
     bool waiting_ = false;
+    double lastProgress_ = 0;
     void End(int turn, const std::string& why);
 };

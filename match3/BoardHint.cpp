@@ -14,6 +14,7 @@
 #include "match3/Item.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
+#include "match3/UITop.h"
 #include "meta/ui/AudioManager.h"
 #include "meta/ui/Popup.h"
 #include "progress/Configure.h"
@@ -107,6 +108,8 @@ engine::Routine Board::CheckHint() {
         engine::Log::Info("Board: no move can be made on this board after ", recolourings, " recolourings and ",
                           rebuilds, " rebuilds; the level ends as lost");
         moveLeft = 0;
+        if (::UITop* top = UITop.get())
+            while (top->moves > 0) top->DecreaseMoves(false);
     }
     state = GAME_STATE::WAITING_USER_SWAP;
     --checkHintCall;

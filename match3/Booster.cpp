@@ -135,14 +135,17 @@ void Booster::Click(BOOSTER_TYPE check) {
     b->dropTime = check == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
     if (Stock(check) < 1) ShowPopup(check);
     else if (b->booster == BOOSTER_TYPE::NONE) ActiveBooster(check);
-    else CancelBooster(check);
+    else if (b->booster == check) CancelBooster(check);
+    // Another booster is armed: its button is the only one that answers.
 }
 
 void Booster::ShowPopup(BOOSTER_TYPE check) {
-    if (Board* b = board.get()) b->state = GAME_STATE::OPENING_POPUP;
+    Board* b = board.get();
+    if (b) b->state = GAME_STATE::OPENING_POPUP;
     Slot slot = SlotOf(check);
-    if (slot.popup)
-        if (PopupOpener* opener = slot.popup->get()) opener->OpenPopup();
+    PopupOpener* opener = slot.popup ? slot.popup->get() : nullptr;
+    // Without its dialog the board must not wait for one to close.
+    if (!(opener && opener->OpenPopup()) && b) b->state = GAME_STATE::WAITING_USER_SWAP;
 }
 
 void Booster::SetOthersInteractable(BOOSTER_TYPE check, bool interactable) {

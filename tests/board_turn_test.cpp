@@ -518,3 +518,16 @@ TEST(HelpSwap, OnlyTheShownSwapPassesDuringAScriptedStep) {
         EXPECT_EQ(Item::HelpSwapAccepted(c.level, c.step, c.direction, c.cell), c.accepted)
             << "level " << c.level << " step " << c.step << " cell " << c.cell;
 }
+
+TEST_F(TurnTest, PlayOutTakesOnlyThePlainCookiesThereAre) {
+    LevelPicture p;
+    p.items = {"B M G", "C2 B| C2", "M R M"};
+    Play(p, 5);
+    std::vector<Handle<Item>> picked = board->GetRandomItems(5);
+    ASSERT_EQ(picked.size(), 3u) << "three plain cookies, five moves";
+    for (size_t a = 0; a < picked.size(); ++a) {
+        EXPECT_TRUE(picked[a]->IsCookie());
+        for (size_t b = a + 1; b < picked.size(); ++b) EXPECT_NE(picked[a].get(), picked[b].get());
+    }
+    EXPECT_EQ(board->GetRandomItems(2).size(), 2u);
+}

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "PlayFixture.h"
+#include "app/Autoplay.h"
 #include "match3/UIBoosterPopup.h"
 
 using namespace engine;
@@ -70,6 +71,9 @@ TEST_F(BoosterTest, ArmingDisablesTheOthersAndPressingAgainDisarms) {
     EXPECT_TRUE(bar->rowActive->activeSelf());
     EXPECT_FALSE(bar->singleBooster->interactable);
     EXPECT_TRUE(bar->rowBooster->interactable);
+    bar->SingleBoosterClick();  // reached by a call, not a tap: still ignored
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::ROW_BREAKER);
+    EXPECT_TRUE(bar->rowActive->activeSelf());
     bar->RowBoosterClick();
     EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
     EXPECT_FALSE(bar->rowActive->activeSelf());
@@ -296,4 +300,28 @@ TEST_F(BoosterTest, PreLevelBoostersApplyWhileTheBoardIsBuilt) {
     EXPECT_EQ(data->beginBombBreaker, 1);
     EXPECT_FALSE(configure->beginRainbow);
     EXPECT_FALSE(configure->beginBombBreaker);
+}
+
+// ---- bots -----------------------------------------------------------------------------------------
+
+TEST(BoosterBots, BotsReachEveryBoosterThroughTheBar) {
+    DataFolder folder;
+    std::set<std::string> heard;
+    for (uint64_t seed = 1; seed <= 6 && heard.size() < 5; ++seed) {
+        Engine::ResetForTest();
+        Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
+        RegisterGameComponents();
+        Screen::SetSize(720, 1280);
+        Camera::main() = Camera{};
+        PlayerPrefs::Load();
+        BotGame game = PlayWithBot(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/boosters/all_boosters.json", 30,
+                                   "random", seed, "", 1800);
+        EXPECT_TRUE(game.result == "won" || game.result == "lost") << "seed " << seed << ": " << game.result;
+        EXPECT_FALSE(game.counterLeak);
+        for (const auto& [frame, clip] : Audio::PlayedLog())
+            for (const char* b : {"singleBooster", "rowBooster", "columnBooster", "rainbowBooster", "ovenBooster"})
+                if (clip == std::string("Sounds/") + b) heard.insert(b);
+    }
+    Engine::ResetForTest();
+    EXPECT_EQ(heard.size(), 5u);
 }
