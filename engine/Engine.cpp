@@ -59,12 +59,7 @@ void Engine::Frame(Platform& platform) {
 }
 
 double Engine::FastForwardDelta(double minStep, double maxStep) {
-    if (Input::Pending()) return minStep;
-    for (GameObject* o : AllObjects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        for (auto& c : o->components())
-            if (c->enabled && c->hasUpdate() && c->NeedsEveryFrame()) return minStep;
-    }
+    if (Input::Pending() || World::Get().AnyNeedsEveryFrame()) return minStep;
     const double now = Time::timeAsDouble();
     double next = std::min(Routines::NextDueTime() - now, Tweens::NextEventIn());
     if (!(next > minStep)) return minStep;  // also catches -inf and NaN

@@ -9,11 +9,6 @@
 
 namespace engine {
 
-World& World::Get() {
-    static World world;
-    return world;
-}
-
 namespace detail {
 bool SlotAlive(SlotRef ref) {
     auto& slots = World::Get().slots;
@@ -141,8 +136,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
     components_.push_back(std::move(component));
+    if (raw->hasUpdate_) World::Get().updaters.push_back({raw, slot_});
     if (live_ && activeInHierarchy() && !raw->awoken_) {
         raw->awoken_ = true;
+        World::Get().Awoke(raw);
         raw->Awake();
     }
     return raw;
@@ -188,32 +185,55 @@ void World::AwakeSubtree(GameObject* object) {
         Component* c = object->components_[i].get();
         if (c->awoken_) continue;
         c->awoken_ = true;
+        Awoke(c);
         c->Awake();
     }
     for (size_t i = 0; i < object->children_.size(); ++i) AwakeSubtree(object->children_[i]);
 }
 
 void World::StartAndUpdate() {
-    const size_t count = objects.size();
-    for (size_t i = 0; i < count && i < objects.size(); ++i) {
-        GameObject* o = objects[i];
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (!c->enabled || !c->awoken_ || c->started_) continue;
-            c->started_ = true;
-            c->Start();
+    // Start runs before the first Update of a component that is active and enabled; components
+    // that are not wait on the list. Start may awaken more components: they wait for next frame.
+    std::vector<Entry> waiting;
+    std::vector<Entry> starting;
+    starting.swap(pendingStart);
+    for (const Entry& e : starting) {
+        if (!detail::SlotAlive(e.object)) continue;
+        Component* c = e.component;
+        if (c->started_) continue;
+        if (!c->enabled || !c->object_->activeInHierarchy() || c->object_->destroyed_) {
+            waiting.push_back(e);
+            continue;
         }
+        c->started_ = true;
+        c->Start();
     }
-    for (size_t i = 0; i < count && i < objects.size(); ++i) {
-        GameObject* o = objects[i];
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->enabled && c->started_) c->Update();
-            if (o->destroyed_ || !o->activeInHierarchy()) break;
+    pendingStart.insert(pendingStart.begin(), waiting.begin(), waiting.end());
+
+    // Components added during this pass update from the next frame on.
+    const size_t count = updaters.size();
+    bool sweep = false;
+    for (size_t i = 0; i < count; ++i) {
+        const Entry e = updaters[i];
+        if (!detail::SlotAlive(e.object)) {
+            sweep = true;
+            continue;
         }
+        Component* c = e.component;
+        if (c->enabled && c->started_ && !c->object_->destroyed_ && c->object_->activeInHierarchy()) c->Update();
     }
+    if (sweep)
+        std::erase_if(updaters, [](const Entry& e) { return !detail::SlotAlive(e.object); });
+}
+
+bool World::AnyNeedsEveryFrame() const {
+    for (const Entry& e : updaters) {
+        if (!detail::SlotAlive(e.object)) continue;
+        const Component* c = e.component;
+        if (c->enabled && !c->object_->destroyed_ && c->object_->activeInHierarchy() && c->NeedsEveryFrame())
+            return true;
+    }
+    return false;
 }
 
 void World::DestroyNow(GameObject* object) {
@@ -257,6 +277,7 @@ void World::DestroySceneObjects() {
 
 void World::Clear() {
     pendingDestroy.clear();
+    pendingStart.clear();
     std::vector<Handle<GameObject>> roots;
     for (auto* o : objects)
         if (!o->parent_) roots.emplace_back(o);

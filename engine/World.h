@@ -7,7 +7,10 @@
 namespace engine {
 
 struct World {
-    static World& Get();
+    static World& Get() {
+        static World world;
+        return world;
+    }
 
     struct Slot {
         std::unique_ptr<GameObject> object;
@@ -19,11 +22,24 @@ struct World {
     std::vector<GameObject*> pendingDestroy;
     uint64_t nextCreation = 1;
 
+    // Components that override Update, in the order they were added, and components awake but not
+    // yet started: the frame walks these short lists rather than every object. Entries whose object
+    // is gone are skipped and swept out.
+    struct Entry {
+        Component* component;
+        SlotRef object;
+    };
+    std::vector<Entry> updaters;
+    std::vector<Entry> pendingStart;
+    void Awoke(Component* c) { pendingStart.push_back({c, c->gameObject()->slot()}); }
+
     GameObject* Create(const std::string& name, GameObject* parent, bool live);
     // Lets Awake run on the subtree (after a template is fully assembled).
     void MakeLive(GameObject* root);
     void AwakeSubtree(GameObject* object);
     void StartAndUpdate();
+    // True while an active component's Update needs every frame (no headless fast-forward).
+    bool AnyNeedsEveryFrame() const;
     void FlushDestroys();
     // Destroys every object that does not survive scene loads, at once.
     void DestroySceneObjects();
