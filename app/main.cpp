@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -55,7 +56,16 @@ int main(int argc, char** argv) {
     }
     Options opt = *parsed;
 
-    std::filesystem::path dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : std::filesystem::path(opt.dataDir);
+    // A bot or a replay plays with stocks and coins of its own: without --data-dir it gets a scratch
+    // folder, so it never touches the player's save.
+    std::filesystem::path scratch;
+    if (opt.dataDir.empty() && (!opt.autoplay.empty() || !opt.replay.empty())) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bakeshop-bot-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) scratch = pattern;
+    }
+    std::filesystem::path dataDir = !scratch.empty()       ? scratch
+                                    : opt.dataDir.empty() ? Application::DefaultDataPath()
+                                                          : std::filesystem::path(opt.dataDir);
     if (!Application::SetPersistentDataPath(dataDir, error)) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 3;
@@ -150,5 +160,9 @@ int main(int argc, char** argv) {
                     static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
     }
     platform.reset();
+    if (!scratch.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
     return rc;
 }

@@ -56,3 +56,17 @@ TEST(CommandLine, BadInputExitsWithAClearError) {
         EXPECT_EQ(WEXITSTATUS(rc), c.code) << c.args;
     }
 }
+
+TEST(CommandLine, BotsNeverTouchThePlayersSave) {
+    namespace fs = std::filesystem;
+    fs::path home = fs::temp_directory_path() / ("bakeshop-home-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    std::string cmd = "XDG_DATA_HOME='" + home.string() + "' " + BAKESHOP_BINARY +
+                      " --headless --level 999 --autoplay random --seed 5 >/dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    EXPECT_FALSE(fs::exists(home / "bakeshop")) << "the bot played in the player's data folder";
+    fs::remove_all(home);
+}
