@@ -10,7 +10,7 @@ mkdir -p "$out"
 
 shot() {
   local name=$1; shift
-  "$bin" --headless --size 540x960 --data-dir "$data" --seed 7 "$@" --screenshot "$out/$name.png" 2>/dev/null
+  "$bin" --headless --size 540x960 --data-dir "$data" --seed 7 "$@" --screenshot "$out/$name.png" 2>/dev/null || true  # a bot cut short by --seconds exits non-zero
   echo "$out/$name.png"
 }
 
@@ -19,3 +19,7 @@ shot board      --level 999 --seconds 4
 shot all-pieces --level-file tests/fixtures/levels/all_items.json --seconds 4
 shot obstacles  --level-file tests/fixtures/levels/obstacles_array_form.json --seconds 4
 shot cascade    --level 999 --scene PlayDebug --seconds 2.35
+shot target-dialog --level 999 --seconds 1
+shot mid-game   --level 999 --autoplay greedy --seconds 9.3 >/dev/null
+shot win-dialog --level 999 --autoplay greedy >/dev/null
+shot lose-dialog --level-file tests/fixtures/levels/obstacles_array_form.json --autoplay random --seed 1 >/dev/null
