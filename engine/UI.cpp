@@ -177,24 +177,31 @@ bool InvokeBoundAction(GameObject* from, const std::string& target, const std::s
     return false;
 }
 
-void UIButton::Click() {
-    if (!interactable) return;
-    // A handler may destroy this button or add listeners; run copies.
-    auto handlers = onClick;
+void ReadBindings(const Json& list, std::vector<UIButton::Binding>& out) {
+    if (!list.is_array()) return;
+    for (auto& b : list)
+        if (b.is_object() && b.contains("call") && b["call"].is_string())
+            out.push_back({b.value("target", std::string()), b["call"].get<std::string>()});
+}
+
+void InvokeClickHandlers(GameObject* from, const std::vector<std::function<void()>>& listeners,
+                         const std::vector<UIButton::Binding>& bindings) {
+    auto handlers = listeners;
     auto bound = bindings;
-    Handle<GameObject> self(gameObject());
+    Handle<GameObject> self(from);
     for (auto& h : handlers) h();
     for (auto& b : bound)
         if (GameObject* o = self.get()) InvokeBoundAction(o, b.target, b.action);
 }
 
+void UIButton::Click() {
+    if (interactable) InvokeClickHandlers(gameObject(), onClick, bindings);
+}
+
 void UIButton::Deserialize(const Json& f) {
     if (!f.is_object()) return;
     interactable = f.value("interactable", true);
-    if (auto it = f.find("onClick"); it != f.end() && it->is_array())
-        for (auto& b : *it)
-            if (b.is_object() && b.contains("call") && b["call"].is_string())
-                bindings.push_back({b.value("target", std::string()), b["call"].get<std::string>()});
+    if (auto it = f.find("onClick"); it != f.end()) ReadBindings(*it, bindings);
 }
 
 // ---- animator ---------------------------------------------------------------------------

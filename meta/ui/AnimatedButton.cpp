@@ -5,10 +5,7 @@ using namespace engine;
 void AnimatedButton::Deserialize(const Json& f) {
     if (!f.is_object()) return;
     interactable = f.value("interactable", interactable);
-    if (f.contains("onClick") && f["onClick"].is_array())
-        for (auto& b : f["onClick"])
-            if (b.is_object() && b.contains("call") && b["call"].is_string())
-                bindings.push_back({b.value("target", std::string()), b["call"].get<std::string>()});
+    if (f.contains("onClick")) ReadBindings(f["onClick"], bindings);
 }
 
 void AnimatedButton::Awake() {
@@ -38,11 +35,4 @@ Routine AnimatedButton::InvokeLater() {
     InvokeOnClickAction();
 }
 
-void AnimatedButton::InvokeOnClickAction() {
-    auto handlers = onClick;
-    auto bound = bindings;
-    Handle<GameObject> self(gameObject());
-    for (auto& h : handlers) h();
-    for (auto& b : bound)
-        if (GameObject* o = self.get()) InvokeBoundAction(o, b.target, b.action);
-}
+void AnimatedButton::InvokeOnClickAction() { InvokeClickHandlers(gameObject(), onClick, bindings); }
