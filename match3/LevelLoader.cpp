@@ -498,6 +498,9 @@ bool LevelLoader::ParseLevel(const std::string& text, LevelDescription& out, std
     } catch (const Json::parse_error& e) {
         error = "file: not valid JSON (byte " + std::to_string(e.byte) + ")";
         return false;
+    } catch (const Json::exception& e) {  // a number too large for any type, and the like
+        error = std::string("file: not valid JSON (") + e.what() + ")";
+        return false;
     }
     if (!map.is_object()) {
         error = "file: not a JSON object";

@@ -381,6 +381,8 @@ TEST_F(LevelLoaderTest, TextsThatAreNotALevel) {
         {"[1, 2, 3]", "file: not a JSON object"},
         {"\"level\"", "file: not a JSON object"},
         {std::string("{\"width\":\"\xff\"}"), "file: not valid JSON"},
+        {"555E5555E", "file: not valid JSON"},  // a number beyond any type (found by the fuzzer)
+        {"{\"width\": 1e999}", "file: not valid JSON"},
     };
     for (const auto& c : cases) {
         lines.clear();
