@@ -9,6 +9,7 @@
 #include "match3/Cage.h"
 #include "match3/Item.h"
 #include "match3/LevelLoader.h"
+#include "match3/PieceTemplates.h"
 #include "match3/TemplateSprite.h"
 #include "match3/UITarget.h"
 #include "match3/Waffle.h"
@@ -51,18 +52,6 @@ int CountFor(Board& board, TARGET_TYPE kind, int color) {
     return 0;
 }
 
-std::string CookieTemplate(int color) {
-    switch (color) {
-        case 1: return Configure::Cookie1();
-        case 2: return Configure::Cookie2();
-        case 3: return Configure::Cookie3();
-        case 4: return Configure::Cookie4();
-        case 5: return Configure::Cookie5();
-        case 6: return Configure::Cookie6();
-        default: return "";
-    }
-}
-
 // A sprite-only copy of the template's picture, above the board, where the counted thing was.
 GameObject* MakeIcon(const char* name, Vector3 where, const std::string& templ) {
     GameObject* icon = CreateObject(name);
@@ -103,7 +92,7 @@ void Board::CollectItem(Item* item) {
     const char* name;
     std::string templ;
     if (item->IsCookie()) {
-        kind = TARGET_TYPE::COOKIE, name = "Flying Cookie", templ = CookieTemplate(item->color);
+        kind = TARGET_TYPE::COOKIE, name = "Flying Cookie", templ = CookieTemplatePath(item->color);
     } else if (item->IsGingerbread()) {
         kind = TARGET_TYPE::GINGERBREAD, name = "Flying Gingerbread", templ = Configure::GingerbreadGeneric();
     } else if (item->IsMarshmallow()) {

@@ -50,6 +50,8 @@ int ItemColorOf(ITEM_TYPE type) {
     return 0;  // rainbow, marshmallow, chocolate
 }
 
+std::string CookieTemplatePath(int color) { return color >= 1 && color <= 6 ? CookiePath(color, "") : std::string(); }
+
 std::string CookieExplosionPath(int color) {
     static const char* const names[] = {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"};
     if (color < 1 || color > 6) return {};

@@ -5,24 +5,13 @@
 #include <charconv>
 
 #include "match3/LevelLoader.h"
+#include "match3/PieceTemplates.h"
 #include "match3/TemplateSprite.h"
 #include "progress/Configure.h"
 
 using namespace engine;
 
 namespace {
-
-std::string CookieTemplate(int color) {
-    switch (color) {
-        case 1: return Configure::Cookie1();
-        case 2: return Configure::Cookie2();
-        case 3: return Configure::Cookie3();
-        case 4: return Configure::Cookie4();
-        case 5: return Configure::Cookie5();
-        case 6: return Configure::Cookie6();
-        default: return "";
-    }
-}
 
 struct Slot {
     TARGET_TYPE type;
@@ -48,7 +37,7 @@ void Show(Component* c, bool on) {
 std::string UITarget::TargetPicture(TARGET_TYPE type, int color) {
     std::string templ;
     switch (type) {
-        case TARGET_TYPE::COOKIE: templ = CookieTemplate(color); break;
+        case TARGET_TYPE::COOKIE: templ = CookieTemplatePath(color); break;
         case TARGET_TYPE::MARSHMALLOW: templ = Configure::Marshmallow(); break;
         case TARGET_TYPE::WAFFLE: templ = Configure::Waffle1(); break;
         case TARGET_TYPE::COLUMN_ROW_BREAKER: templ = Configure::ColumnRowBreaker(); break;
