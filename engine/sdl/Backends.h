@@ -22,7 +22,8 @@ std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std
 // Draws into memory with SDL's software renderer (headless screenshots).
 std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height, std::string& error);
 
-// Path of the interface font: a Chinese-capable font found through fontconfig, else DejaVu Sans.
-std::string FindInterfaceFont();
+// Path of the interface font: a Chinese-capable font found through fontconfig, else DejaVu Sans
+// (logged); `index` receives the face within a font collection. Empty when neither exists.
+std::string FindInterfaceFont(int& index);
 
 }  // namespace engine::sdl

@@ -47,22 +47,18 @@ std::string Match(const char* pattern, FcChar32 mustHave, int* index) {
 }
 }  // namespace
 
-std::string FindInterfaceFont() {
-    int index = 0;
+std::string FindInterfaceFont(int& index) {
+    index = 0;
     std::string f = Match("sans-serif:lang=zh-cn", 0x5173 /* 关 */, &index);
-    if (f.empty()) f = Match("DejaVu Sans", 0, &index);
+    if (!f.empty()) return f;
+    f = Match("DejaVu Sans", 0, &index);
+    Log::Info("no Chinese-capable font found; using ", f.empty() ? "no font" : f);
     return f;
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
     if (!TTF_WasInit()) TTF_Init();
-    int index = 0;
-    fontFile_ = Match("sans-serif:lang=zh-cn", 0x5173, &index);
-    if (fontFile_.empty()) {
-        fontFile_ = Match("DejaVu Sans", 0, &index);
-        Log::Info("no Chinese-capable font found; using ", fontFile_.empty() ? "no font" : fontFile_);
-    }
-    fontIndex_ = index;
+    fontFile_ = FindInterfaceFont(fontIndex_);
 }
 
 SdlRenderer::~SdlRenderer() {
