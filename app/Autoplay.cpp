@@ -138,6 +138,14 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
     return swaps;
 }
 
+Board* AutoplayBot::TheBoard() {
+    if (!board_) {
+        GameObject* object = Find("Board");
+        board_ = object ? object->GetComponent<Board>() : nullptr;
+    }
+    return board_.get();
+}
+
 Vector3 AutoplayBot::ScreenOfCell(const Board& board, int row, int column) {
     Node* n = board.GetNode(row, column);
     Vector3 world = n && n->item ? n->item->gameObject()->position() : Vector3{};
@@ -159,8 +167,7 @@ void AutoplayBot::Update() {
         }
         return;
     }
-    GameObject* object = Find("Board");
-    Board* board = object ? object->GetComponent<Board>() : nullptr;
+    Board* board = TheBoard();
     if (!board) return;
     if (board->result != Board::LevelResult::PLAYING) {
         Finish(board->result == Board::LevelResult::WON ? "won" : "lost");
@@ -227,8 +234,7 @@ void AutoplayBot::Finish(const std::string& outcome) {
     result = outcome;
     stuck = outcome == "stuck" || outcome == "no-moves";
     wallMs_ = WallMs() - wallStart_;
-    GameObject* object = Find("Board");
-    Board* board = object ? object->GetComponent<Board>() : nullptr;
+    Board* board = TheBoard();
     if (board && board->state == GAME_STATE::WAITING_USER_SWAP) decidedMoveLeft = board->moveLeft;
     movesUsed = startMoves_ - decidedMoveLeft;
     if (!quitAtEnd) return;
@@ -239,8 +245,7 @@ void AutoplayBot::Finish(const std::string& outcome) {
 }
 
 std::string AutoplayBot::ResultLine() const {
-    GameObject* object = Find("Board");
-    const Board* board = object ? object->GetComponent<Board>() : nullptr;
+    const Board* board = board_.get();
     const LevelLoader* level = LevelLoader::instance.get();
     nlohmann::ordered_json line;
     line["level"] = level ? level->level : 0;

@@ -49,6 +49,8 @@ public:
 private:
     enum class Step { Idle, Pressed, Dragged } step_ = Step::Idle;
     engine::RandomGenerator random_;
+    engine::Handle<Board> board_;
+    Board* TheBoard();
     BotSwap chosen_{};
     int startMoves_ = 0;
     double lastTouchWanted_ = 0;

@@ -37,8 +37,12 @@ bool TypeFromName(const std::string& name, InputEvent::Type& t) {
 }
 
 Board* TheBoard() {
-    GameObject* o = Find("Board");
-    return o ? o->GetComponent<Board>() : nullptr;
+    static Handle<Board> board;  // found again once the board it names is gone
+    if (!board) {
+        GameObject* o = Find("Board");
+        board = o ? o->GetComponent<Board>() : nullptr;
+    }
+    return board.get();
 }
 
 // Game seconds a replay may wait for the next turn end once every touch has been played.

@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = !scratch.empty()       ? scratch
                                     : opt.dataDir.empty() ? Application::DefaultDataPath()
                                                           : std::filesystem::path(opt.dataDir);
-    if (!Application::SetPersistentDataPath(dataDir, error)) {
+    const bool dataSet = scratch.empty() ? Application::SetPersistentDataPath(dataDir, error)
+                                         : Application::SetScratchDataPath(dataDir, error);
+    if (!dataSet) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 3;
     }

@@ -21,7 +21,7 @@ void SetUpGame() {
     Screen::SetSize(720, 1280);
     std::string error;
     auto dir = std::filesystem::temp_directory_path() / ("bakeshop-bench-" + std::to_string(::getpid()));
-    Application::SetPersistentDataPath(dir, error);
+    Application::SetScratchDataPath(dir, error);
     PlayerPrefs::Load();
 }
 

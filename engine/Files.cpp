@@ -19,6 +19,7 @@ std::string& DataPath() {
     return p;
 }
 bool (*g_beforeRename)() = nullptr;
+bool g_durable = true;
 }  // namespace
 
 fs::path Application::DefaultDataPath() {
@@ -41,6 +42,13 @@ bool Application::SetPersistentDataPath(const fs::path& folder, std::string& err
     }
     fs::remove(probe, ec);
     DataPath() = folder.string();
+    g_durable = true;
+    return true;
+}
+
+bool Application::SetScratchDataPath(const fs::path& folder, std::string& error) {
+    if (!SetPersistentDataPath(folder, error)) return false;
+    g_durable = false;
     return true;
 }
 
@@ -62,7 +70,7 @@ bool WriteFileAtomic(const fs::path& file, const std::string& bytes) {
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((g_durable && ::fsync(fd) != 0) || ::close(fd) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
@@ -71,6 +79,7 @@ bool WriteFileAtomic(const fs::path& file, const std::string& bytes) {
         ::unlink(tmp.c_str());
         return false;
     }
+    if (!g_durable) return true;
     // Make the rename itself durable.
     int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {

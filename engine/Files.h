@@ -10,13 +10,17 @@ namespace Application {
 // Creates the folder if needed and checks that it can be written. On failure returns false and
 // sets `error` to one line saying why.
 bool SetPersistentDataPath(const std::filesystem::path& folder, std::string& error);
+// A throw-away folder (bots, replays, benchmarks): writes stay atomic, but nothing waits for the
+// disk, since losing the folder in a power cut costs nothing.
+bool SetScratchDataPath(const std::filesystem::path& folder, std::string& error);
 const std::string& persistentDataPath();
 // The platform's per-user data folder for the game ($XDG_DATA_HOME/bakeshop or ~/.local/share/bakeshop).
 std::filesystem::path DefaultDataPath();
 }  // namespace Application
 
 // Writes a whole file so that a crash at any moment leaves either the old or the new contents:
-// a temporary file beside it is written, flushed to disk and renamed over the target.
+// a temporary file beside it is written, flushed to disk and renamed over the target. In a scratch
+// data folder the flushes are left out.
 bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 

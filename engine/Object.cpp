@@ -10,10 +10,6 @@
 namespace engine {
 
 namespace detail {
-bool SlotAlive(SlotRef ref) {
-    auto& slots = World::Get().slots;
-    return ref.index != 0 && ref.index < slots.size() && slots[ref.index].generation == ref.generation;
-}
 SlotRef SlotOf(const GameObject* object) { return object->slot(); }
 SlotRef SlotOf(const Component* component) {
     return component->gameObject() ? component->gameObject()->slot() : SlotRef{};
@@ -77,6 +73,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(world);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
@@ -120,15 +117,17 @@ GameObject* GameObject::root() {
     return o;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    RefreshActiveInHierarchy();
     if (active && live_ && activeInHierarchy()) World::Get().AwakeSubtree(this);
 }
 
@@ -155,11 +154,12 @@ GameObject* World::Create(const std::string& name, GameObject* parent, bool live
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        detail::slotGenerations.push_back(1);
     }
     auto& slot = slots[index];
     slot.object = std::make_unique<GameObject>(name);
     GameObject* object = slot.object.get();
-    object->slot_ = {index, slot.generation};
+    object->slot_ = {index, detail::slotGenerations[index]};
     object->creation_ = nextCreation++;
     object->live_ = live;
     objects.push_back(object);
@@ -249,8 +249,8 @@ void World::DestroyNow(GameObject* object) {
         object->parent_ = nullptr;
     }
     auto& slot = slots[object->slot_.index];
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
+    uint32_t& generation = detail::slotGenerations[object->slot_.index];
+    if (++generation == 0) generation = 1;
     freeSlots.push_back(object->slot_.index);
     objects.erase(std::find(objects.begin(), objects.end(), object));
     slot.object.reset();

@@ -67,11 +67,33 @@ private:
     bool started_ = false;
     bool hasUpdate_ = true;
 
+    const void* typeKey_ = nullptr;
+
 public:
-    // Records whether T overrides Update (used by AddComponent and the component registry).
+    // Records the component's class and whether it overrides Update (used by AddComponent and the
+    // component registry).
     template <class T>
     static void MarkUpdate(Component* c) {
         c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        c->typeKey_ = TypeKey<T>();
+    }
+    // One address per component class, to tell classes apart without run-time type lookups.
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    // Whether this component is a T or derives from one; the answer is remembered per class.
+    template <class T>
+    bool IsKindOf() const {
+        if (typeKey_ == TypeKey<T>()) return true;
+        if (!typeKey_) return dynamic_cast<const T*>(this) != nullptr;
+        static std::vector<std::pair<const void*, bool>> known;
+        for (auto& [key, kind] : known)
+            if (key == typeKey_) return kind;
+        const bool kind = dynamic_cast<const T*>(this) != nullptr;
+        known.emplace_back(typeKey_, kind);
+        return kind;
     }
 };
 
@@ -81,7 +103,12 @@ struct SlotRef {
 };
 
 namespace detail {
-bool SlotAlive(SlotRef ref);
+// The current generation of every object slot (slot 0 is the null handle); the object registry
+// moves a slot's generation on when its object is freed.
+inline std::vector<uint32_t> slotGenerations{0};
+inline bool SlotAlive(SlotRef ref) {
+    return ref.index != 0 && ref.index < slotGenerations.size() && slotGenerations[ref.index] == ref.generation;
+}
 SlotRef SlotOf(const GameObject* object);
 SlotRef SlotOf(const Component* component);
 }  // namespace detail
@@ -143,7 +170,8 @@ public:
     void SetAsLastSibling();
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and under active parents (kept up to date by SetActive and SetParent).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     bool destroyed() const { return destroyed_; }
@@ -163,7 +191,9 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->typeKey_ == Component::TypeKey<T>()) return static_cast<T*>(c.get());
+        for (auto& c : components_)
+            if (c->IsKindOf<T>()) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
@@ -182,7 +212,7 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (c->IsKindOf<T>()) out.push_back(static_cast<T*>(c.get()));
         for (auto* child : children_) child->GetComponentsInChildren(out);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -193,10 +223,12 @@ public:
 private:
     friend struct World;
     friend void DontDestroyOnLoad(GameObject* object);
+    void RefreshActiveInHierarchy();
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
     bool live_ = false;  // Awake may run (false while a template is being assembled)

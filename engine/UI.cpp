@@ -17,27 +17,22 @@ struct UIHit {
     float x0, y0, x1, y1;  // screen pixels, y down
 };
 
-float GroupAlpha(GameObject* o, GameObject* canvas) {
-    float a = 1;
-    for (GameObject* p = o; p; p = p->parent()) {
-        if (auto* r = p->GetComponent<UIRect>()) a *= r->alpha;
-        if (p == canvas) break;
-    }
-    return a;
-}
-
 Vector3 ElementSize(GameObject* o) {
     if (auto* r = o->GetComponent<UIRect>()) return r->size;
     if (auto* i = o->GetComponent<UIImage>(); i && i->sprite) return {i->sprite->width, i->sprite->height, 0};
     return {0, 0, 0};
 }
 
-// Visits the canvas subtree depth-first in drawing order.
+// Visits the canvas subtree depth-first in drawing order, with each element's group alpha (its own
+// rect's alpha times its parents'). A group faded out to nothing hides its whole subtree.
 template <class F>
-void Walk(GameObject* o, F&& visit) {
+void WalkVisible(GameObject* o, float parentAlpha, F&& visit) {
     if (!o->activeSelf() || o->destroyed()) return;
-    visit(o);
-    for (size_t i = 0; i < o->children().size(); ++i) Walk(o->children()[i], visit);
+    float alpha = parentAlpha;
+    if (auto* r = o->GetComponent<UIRect>()) alpha *= r->alpha;
+    if (alpha <= 0) return;
+    visit(o, alpha);
+    for (size_t i = 0; i < o->children().size(); ++i) WalkVisible(o->children()[i], alpha, visit);
 }
 
 std::vector<Canvas*> SortedCanvases() {
@@ -84,10 +79,8 @@ void Canvas::CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand
     GameObject* root = gameObject();
     int order = 0;
     const int layer = 100000 + sortingOrder;
-    Walk(root, [&](GameObject* o) {
+    WalkVisible(root, 1.0f, [&](GameObject* o, float alpha) {
         if (o == root && !o->GetComponent<UIImage>() && !o->GetComponent<UIText>()) return;
-        float alpha = GroupAlpha(o, root);
-        if (alpha <= 0) return;
         Placement pl = Place(o, root);
         if (auto* img = o->GetComponent<UIImage>(); img && img->enabled && img->sprite) {
             DrawCommand cmd;
@@ -286,8 +279,7 @@ GameObject* UI::Raycast(Vector3 screen) {
     GameObject* hit = nullptr;
     for (Canvas* c : SortedCanvases()) {
         GameObject* root = c->gameObject();
-        Walk(root, [&](GameObject* o) {
-            if (GroupAlpha(o, root) <= 0) return;
+        WalkVisible(root, 1.0f, [&](GameObject* o, float) {
             auto* img = o->GetComponent<UIImage>();
             bool target = (img && img->enabled && img->raycastTarget) || o->GetComponent<UIButton>();
             if (!target) return;

@@ -13,8 +13,7 @@ struct World {
     }
 
     struct Slot {
-        std::unique_ptr<GameObject> object;
-        uint32_t generation = 1;
+        std::unique_ptr<GameObject> object;  // its generation is in detail::slotGenerations
     };
     std::vector<Slot> slots{1};  // slot 0 stays empty: the null handle
     std::vector<uint32_t> freeSlots;
