@@ -230,7 +230,8 @@ bool World::AnyNeedsEveryFrame() const {
     for (const Entry& e : updaters) {
         if (!detail::SlotAlive(e.object)) continue;
         const Component* c = e.component;
-        if (c->enabled && !c->object_->destroyed_ && c->object_->activeInHierarchy() && c->NeedsEveryFrame())
+        // The component's own answer first: most say no, and asking touches nothing else.
+        if (c->enabled && c->NeedsEveryFrame() && !c->object_->destroyed_ && c->object_->activeInHierarchy())
             return true;
     }
     return false;
