@@ -14,19 +14,25 @@ using namespace engine;
 
 namespace {
 
-void SetUpGame() {
+std::filesystem::path SetUpGame() {
     Engine::ResetForTest();
     Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
     RegisterGameComponents();
     Screen::SetSize(720, 1280);
     std::string error;
-    auto dir = std::filesystem::temp_directory_path() / ("bakeshop-bench-" + std::to_string(::getpid()));
+    // The save file is written a few times a game; keep it in memory where the system allows, so the
+    // figure measures the game rather than the file system's journal.
+    const std::filesystem::path shm = "/dev/shm";
+    std::error_code ec;
+    auto base = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+    auto dir = base / ("bakeshop-bench-" + std::to_string(::getpid()));
     Application::SetScratchDataPath(dir, error);
     PlayerPrefs::Load();
+    return dir;
 }
 
 void Autoplay(benchmark::State& state, const char* policy) {
-    SetUpGame();
+    const std::filesystem::path dir = SetUpGame();
     uint64_t seed = 1;
     double moves = 0, frames = 0, gameSeconds = 0, won = 0, games = 0;
     for (auto _ : state) {
@@ -42,6 +48,8 @@ void Autoplay(benchmark::State& state, const char* policy) {
     state.counters["gameSecondsPerMove"] = moves > 0 ? gameSeconds / moves : 0;
     state.counters["wonShare"] = games > 0 ? won / games : 0;
     Engine::ResetForTest();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
