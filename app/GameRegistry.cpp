@@ -2,10 +2,12 @@
 
 #include "match3/ModelRegistry.h"
 #include "match3/PlayRegistry.h"
+#include "meta/MetaRegistry.h"
 #include "meta/ui/UiRegistry.h"
 
 void RegisterGameComponents() {
     RegisterModelComponents();
     RegisterUiComponents();
     RegisterPlayComponents();
+    RegisterMetaComponents();
 }

@@ -1,6 +1,7 @@
 // The boosters on the board: the pre-level ones applied while the board is built, and the five
 // in-game ones applied to the piece the player touches while one is armed. Each in-game booster
 // ends by starting a cascade; none costs a move.
+#include <initializer_list>
 #include <vector>
 
 #include "engine/Random.h"
@@ -11,6 +12,7 @@
 #include "match3/Item.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
+#include "meta/Help.h"
 #include "meta/ui/AudioManager.h"
 #include "progress/Configure.h"
 
@@ -25,6 +27,16 @@ float SwapTime() { return Configure::instance ? Configure::instance->swapTime : 
 int Columns() { return LevelLoader::instance ? LevelLoader::instance->column : 0; }
 int Rows() { return LevelLoader::instance ? LevelLoader::instance->row : 0; }
 int RandomColor() { return LevelLoader::instance ? LevelLoader::instance->RandomColor() : 0; }
+
+int Level() { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
+
+// Once the booster a tutorial level introduces is in use, its lesson steps aside (and ends).
+void HideTutorialAt(std::initializer_list<int> levels) {
+    Help* tutorial = Help::Running();
+    if (!tutorial || tutorial->step != 2) return;
+    for (int level : levels)
+        if (level == Level()) tutorial->Hide();
+}
 
 // Disarms the booster and takes it from the stock; without a bar the board just disarms.
 void Complete(Board& board) {
@@ -94,6 +106,7 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
         }
         // The stock is taken as soon as the effect starts.
         Complete(*this);
+        HideTutorialAt({7, 12, 15, 18});
     } else if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER) {
         StartCoroutine(DestroyOvenBooster(engine::Handle<Item>(boosterItem)), "DestroyOvenBooster");
     }
@@ -168,6 +181,7 @@ engine::Routine Board::DestroyOvenBooster(engine::Handle<Item> boosterItem) {
     }
 
     lockSwap = true;
+    HideTutorialAt({25});
     engine::Handle<Item> a = ovenTouchItem;
     engine::Handle<Item> b = boosterItem;
     engine::Handle<Node> cellA = first->node;

@@ -8,6 +8,7 @@
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "match3/UITop.h"
+#include "meta/Help.h"
 #include "meta/ui/AudioManager.h"
 #include "progress/Configure.h"
 
@@ -37,11 +38,13 @@ void Place(Item* piece, Node* cell) {
     piece->gameObject()->SetParent(cell->gameObject(), true);
 }
 
-// The tutorial overlay is not in the game yet, so no scripted step is ever running.
+// The level and step of the running tutorial; false when none runs.
 bool TutorialStep(int& level, int& step) {
-    (void)level;
-    (void)step;
-    return false;
+    const Help* tutorial = Help::Running();
+    if (!tutorial) return false;
+    level = Help::Level();
+    step = tutorial->step;
+    return true;
 }
 
 }  // namespace
@@ -190,7 +193,7 @@ void Item::OnStartSwap() {
         b->HideHint();
         b->dropTime = 1;
     }
-    // The tutorial hand steps aside here once the tutorial is in the game.
+    if (Help* tutorial = Help::Running()) tutorial->Hide();
 }
 
 void Item::SwapItem() {
@@ -276,7 +279,8 @@ void Item::OnCompleteSwap(bool forced) {
 void Item::OnStartSwapBack() {
     SetOrder(this, 1);
     if (AudioManager* audio = AudioManager::instance.get()) audio->SwapBackAudio();
-    // On the early tutorial levels a swing-back resets the tutorial, once it is in the game.
+    // On the early tutorial levels a swap that makes nothing ends the lesson.
+    if (Help* tutorial = Help::Running()) tutorial->HideOnSwapBack();
 }
 
 void Item::OnCompleteSwapBack() {

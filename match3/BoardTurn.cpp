@@ -15,6 +15,7 @@
 #include "match3/Node.h"
 #include "match3/UITarget.h"
 #include "match3/UITop.h"
+#include "meta/Help.h"
 #include "meta/ui/AudioManager.h"
 #include "meta/ui/Popup.h"
 #include "progress/Configure.h"
@@ -51,6 +52,12 @@ GameObject* FindPath(const std::string& path) {
 float SwapTime() {
     const Configure* c = Configure::instance.get();
     return c && c->swapTime > 0 ? c->swapTime : 0.2f;
+}
+
+// While a tutorial runs it shows its next step where the board would start its idle hint.
+void TutorialStepOrHint(Board& board) {
+    if (Help* tutorial = Help::Running()) tutorial->Show();
+    else board.Hint();
 }
 
 int EncouragingSteps() {
@@ -109,8 +116,7 @@ Routine Board::StartTargetPopup() {
     CloseIfOpen("TargetPopup(Clone)");
     co_await Wait{0.5f};
     state = GAME_STATE::WAITING_USER_SWAP;
-    // The tutorial overlay takes over here once it is in the game; until then the idle hint does.
-    Hint();
+    TutorialStepOrHint(*this);
     if (Configure* settings = Configure::instance.get(); settings && settings->beginFiveMoves)
         StartCoroutine(Plus5MovesPopup(), "Plus5MovesPopup");
 }
@@ -164,9 +170,7 @@ Routine Board::DestroyMatches() {
                 co_await Wait{0.2f};
                 FindMatches();
             }
-            // The tutorial shows its next step here once it is in the game; until then the idle
-            // hint always takes over.
-            Hint();
+            TutorialStepOrHint(*this);
         } else if (IsLevelCompleted()) {
             SaveLevelInfo();
             state = GAME_STATE::OPENING_POPUP;

@@ -3,11 +3,13 @@
 // a PopupOpener for the purchase dialog.
 #include "match3/Booster.h"
 
+#include <iterator>
 #include <string>
 
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
+#include "meta/Help.h"
 #include "meta/ui/AudioManager.h"
 #include "meta/ui/Popup.h"
 #include "progress/GameData.h"
@@ -109,6 +111,14 @@ void Booster::Start() {
         button->gameObject()->SetActive(shown);
         if (shown) SetAmount(type, Stock(type));
     }
+    // On the level that introduces a booster the tutorial goes in among the buttons, just before
+    // that booster's: the button it points at, and those after it, stay above its dim.
+    if (Help* tutorial = Help::instance.get())
+        for (int slot = 0; slot < static_cast<int>(std::size(kInGame)); ++slot)
+            if (level == ShownFromLevel(kInGame[slot])) {
+                tutorial->gameObject()->SetParent(gameObject(), true);
+                tutorial->gameObject()->SetSiblingIndex(slot);
+            }
 }
 
 bool Booster::InvokeAction(const std::string& action) {
@@ -133,6 +143,9 @@ void Booster::Click(BOOSTER_TYPE check) {
     if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
     // The oven's own swap scores nothing: its first cascade step counts from 0.
     b->dropTime = check == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
+    // A booster's button first shows on the level whose lesson teaches it.
+    if (LevelLoader::instance && LevelLoader::instance->level == ShownFromLevel(check))
+        if (Help* tutorial = Help::Running()) tutorial->OnBoosterButton();
     if (Stock(check) < 1) ShowPopup(check);
     else if (b->booster == BOOSTER_TYPE::NONE) ActiveBooster(check);
     else if (b->booster == check) CancelBooster(check);

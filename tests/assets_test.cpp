@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -55,6 +56,18 @@ std::vector<std::string> borderPaths() {
         for (const auto& e1 : {s.first + "_bevel_", s.word + "_", s.first + "_corner_"})
             for (const auto& e2 : {s.second + "_bevel", s.word, s.second + "_corner"})
                 out.push_back("Prefabs/PlayScene/TileLayer/" + s.folder + "/" + s.word + "_" + e1 + e2);
+    return out;
+}
+
+// The tutorial's overlays, one per step.
+std::vector<std::string> helpOverlays() {
+    const std::pair<int, int> steps[] = {{1, 3}, {2, 3}, {3, 5}, {4, 3}, {5, 2}, {6, 1}, {7, 2}, {9, 1}, {12, 2},
+                                         {13, 2}, {15, 2}, {16, 1}, {18, 2}, {25, 2}, {31, 1}, {61, 1}, {76, 1}};
+    std::vector<std::string> out;
+    for (auto [level, count] : steps)
+        for (int s = 1; s <= count; ++s)
+            out.push_back("Prefabs/PlayScene/Help/Level" + std::to_string(level) + "Step" + std::to_string(s));
+    for (int level : {10, 20, 23}) out.push_back("Prefabs/PlayScene/Help/Level" + std::to_string(level) + "BeginStep1");
     return out;
 }
 
@@ -106,6 +119,7 @@ std::vector<Expect> templates() {
     for (const auto& c : kEffectColours)
         for (const char* k : {"Effects/Cookie Explosion (", "Effects/Explosion (", "Effects/Striped ("})
             t.push_back({k + c + ")", "", false});
+    for (const auto& h : helpOverlays()) t.push_back({h, "", false});
     return t;
 }
 
@@ -131,7 +145,8 @@ const std::vector<std::string> kInterfacePictures = {
     "Sprites/UI/booster_single", "Sprites/UI/booster_row", "Sprites/UI/booster_column", "Sprites/UI/booster_rainbow",
     "Sprites/UI/booster_oven", "Sprites/UI/booster_five_moves", "Sprites/UI/booster_begin_rainbow",
     "Sprites/UI/booster_begin_bomb", "Sprites/UI/splash", "Sprites/UI/loading", "Sprites/UI/play_background",
-    "Sprites/UI/top_bar", "Sprites/UI/target_slot", "Sprites/UI/hand", "Sprites/UI/arrow", "Sprites/Map/background",
+    "Sprites/UI/top_bar", "Sprites/UI/target_slot", "Sprites/UI/hand", "Sprites/UI/arrow", "Sprites/UI/help_frame",
+    "Sprites/UI/lucky_wheel", "Sprites/UI/lucky_wheel_pointer", "Sprites/Map/background",
     "Sprites/Map/level_locked", "Sprites/Map/level_current", "Sprites/Map/level_opened", "Sprites/Map/player_marker"};
 
 // Every picture a template names, at any depth.
@@ -319,4 +334,66 @@ TEST(Pictures, UseOnlyWhatTheRasteriserUnderstandsAndStaySmall) {
     }
     EXPECT_GT(pictures, 0u);
     EXPECT_LT(total, 20u * 1024 * 1024) << "all assets together must stay under 20 MB";
+}
+
+// A template's children (none when it has no list), by reference into the template.
+const json& childrenOf(const json& node) {
+    static const json kNone = json::array();
+    auto it = node.find("children");
+    return it != node.end() && it->is_array() ? *it : kNone;
+}
+
+// Every overlay is a HelpPopup whose pointer (if it names one) is an image of the overlay, whose
+// touches go only to the tutorial's handlers, press and release in pairs, and which, in play, lays
+// a dim over the whole screen that swallows the touches it takes.
+TEST(Templates, TutorialOverlaysBindOnlyTheTutorialsHandlers) {
+    const std::set<std::string> handlers = {"NextButtonDown", "NextButtonUp", "SkipButtonDown",
+                                            "SkipButtonUp",   "MaskDown",     "MaskUp"};
+    const std::map<std::string, std::string> pairs = {
+        {"NextButtonDown", "NextButtonUp"}, {"SkipButtonDown", "SkipButtonUp"}, {"MaskDown", "MaskUp"}};
+    for (const auto& path : helpOverlays()) {
+        SCOPED_TRACE(path);
+        auto file = resolve(path, ".json");
+        if (!file) continue;  // reported by the existence test
+        json j = parseFile(*file);
+        ASSERT_TRUE(j.contains("components"));
+        const json& popup = j["components"][0];
+        ASSERT_EQ(popup.value("type", ""), "HelpPopup");
+        if (auto arrow = popup["fields"].value("arrow", std::string()); !arrow.empty()) {
+            const json* node = &j;
+            for (size_t from = 0; node && from <= arrow.size();) {
+                size_t slash = std::min(arrow.find('/', from), arrow.size());
+                const std::string name = arrow.substr(from, slash - from);
+                const json* next = nullptr;
+                for (const json& child : childrenOf(*node))
+                    if (child.value("name", "") == name) next = &child;
+                node = next;
+                from = slash + 1;
+            }
+            ASSERT_NE(node, nullptr) << "the arrow " << arrow << " is not in the overlay";
+            EXPECT_TRUE(node->contains("image")) << "the arrow " << arrow << " is not an image";
+        }
+        int dims = 0;
+        std::vector<const json*> stack{&j};
+        while (!stack.empty()) {
+            const json* o = stack.back();
+            stack.pop_back();
+            for (const json& c : o->contains("components") ? (*o)["components"] : json::array()) {
+                if (c.value("type", "") != "PointerTrigger") continue;
+                const json& f = c["fields"];
+                ASSERT_EQ(f["onPointerDown"].size(), 1u);
+                ASSERT_EQ(f["onPointerUp"].size(), 1u);
+                const std::string down = f["onPointerDown"][0].value("call", ""), up = f["onPointerUp"][0].value("call", "");
+                EXPECT_TRUE(handlers.count(down)) << down;
+                EXPECT_EQ(pairs.count(down) ? pairs.at(down) : "", up) << "a press must be released by its pair";
+                dims += down == "MaskDown";
+            }
+            for (const json& child : childrenOf(*o)) stack.push_back(&child);
+        }
+        // The map's pointers leave the level start dialog under them free to use.
+        const bool onMap = path.find("Begin") != std::string::npos;
+        if (!onMap) {
+            EXPECT_GE(dims, 1) << "an overlay in play dims the screen";
+        }
+    }
 }

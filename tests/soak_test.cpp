@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
 #include "engine/Engine.h"
+#include "progress/GameData.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,6 +27,10 @@ protected:
         Screen::SetSize(720, 1280);
         Camera::main() = Camera{};
         PlayerPrefs::Load();
+        // The fixtures are played as level 1, and the first play of level 1 is its lesson, whose
+        // overlays take the touches a bot makes: the bots play it as a level already finished.
+        CreateObject("GameData")->AddComponent<GameData>()->SaveOpendedLevel(2);
+        Engine::ResetForTest();
     }
     void TearDown() override { Engine::ResetForTest(); }
     DataFolder folder;

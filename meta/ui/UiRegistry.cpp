@@ -4,6 +4,7 @@
 #include "meta/ui/AudioManager.h"
 #include "meta/ui/Layout.h"
 #include "meta/ui/Music.h"
+#include "meta/ui/PointerTrigger.h"
 #include "meta/ui/Popup.h"
 #include "meta/ui/Settings.h"
 #include "meta/ui/Transition.h"
@@ -26,4 +27,5 @@ void RegisterUiComponents() {
     Register<ResourceManager>("ResourceManager");
     Register<UISettings>("UISettings");
     Register<UISettingsPopup>("UISettingsPopup");
+    Register<PointerTrigger>("PointerTrigger");
 }
