@@ -953,13 +953,15 @@ void rollingPin(Svg& s, P c, double len, double deg) {
     s.close();
 }
 
-void boosters() {
-    struct B {
-        const char* name;
-        Col c;
-        std::function<void(Svg&)> icon;
-    };
-    std::vector<B> list = {
+// The eight boosters: the badge colour and the icon, drawn in a 120 x 120 frame.
+struct BoosterArt {
+    const char* name;
+    Col c;
+    std::function<void(Svg&)> icon;
+};
+
+const std::vector<BoosterArt>& boosterArt() {
+    static const std::vector<BoosterArt> list = {
         {"booster_single", hex(0xf07aa0),
          [](Svg& s) {  // a wooden spoon that taps one piece
              s.open("rotate(-40 60 60)");
@@ -1015,7 +1017,26 @@ void boosters() {
              gloss(s, sh);
          }},
     };
-    for (auto& b : list) {
+    return list;
+}
+
+const BoosterArt& boosterNamed(const std::string& name) {
+    for (const auto& b : boosterArt())
+        if (name == b.name) return b;
+    throw std::runtime_error("no booster picture " + name);
+}
+
+// A booster's badge and icon, centred on c with radius r.
+void boosterAt(Svg& s, const BoosterArt& b, P c, double r) {
+    const double k = r / 54;
+    s.open("translate(" + num(c.x - 60 * k) + " " + num(c.y - 58 * k) + ") scale(" + num(k) + ")");
+    badge(s, 60, 58, 54, b.c);
+    b.icon(s);
+    s.close();
+}
+
+void boosters() {
+    for (auto& b : boosterArt()) {
         Svg s(120, 120);
         badge(s, 60, 58, 54, b.c);
         b.icon(s);
@@ -1322,6 +1343,107 @@ void panels() {
         s.path("M30 6H60V60H84L45 104L6 60H30Z", fillStroke(s.linear({{0, hex(0xfff07a)}, {1, hex(0xf59a2a)}}, 0, 6, 0, 104), hex(0x8a4a10), 4));
         save(s, "Sprites/UI/arrow");
     }
+    // The glowing outline round the two cells of a tutorial swap (upright; turned for a sideways
+    // swap): two board cells of 76.8 units and a margin.
+    {
+        Svg s(100, 180);
+        s.rect(6, 6, 88, 168, 20, stroke(hex(0xf6c12e), 12, 0.35));
+        s.rect(6, 6, 88, 168, 20, stroke(hex(0xfff07a), 6));
+        s.rect(6, 6, 88, 168, 20, stroke(kWhite, 2, 0.9));
+        s.line(22, 90, 78, 90, {"none", "#ffffff", 3, 0.7, "stroke-dasharray=\"6 8\" stroke-linecap=\"round\""});
+        save(s, "Sprites/UI/help_frame");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lucky-spin wheel: twelve sectors 30 degrees wide, sector n centred (n - 1) x 30 degrees
+// clockwise from the top. The wheel only ever turns clockwise and rests at a whole sector, so
+// after a turn of k x 30 degrees the pointer at the top shows the sector that stood k x 30 degrees
+// counter-clockwise of it: sector 1 at rest, sector 12 after 30 degrees, sector 2 after 330.
+void strokeDigits(Svg& s, const std::string& digits, P c, double h, Col fillCol) {
+    // Digits drawn in a 24 x 40 box each, as piped icing (the rasteriser has no text).
+    static const std::map<char, const char*> kDigit = {
+        {'0', "M12 0Q0 0 0 20Q0 40 12 40Q24 40 24 20Q24 0 12 0Z"},
+        {'1', "M5 8L14 0V40"},
+        {'2', "M2 10Q2 0 12 0Q22 0 22 10Q22 18 12 26L2 40H23"},
+        {'3', "M2 5Q6 0 12 0Q22 0 22 10Q22 19 11 19Q23 19 23 30Q23 40 12 40Q5 40 1 35"},
+        {'5', "M22 0H5L3 18Q7 15 12 15Q23 15 23 27Q23 40 12 40Q5 40 1 35"},
+    };
+    const double k = h / 40, advance = 31 * k, width = advance * digits.size() - 7 * k;
+    for (int pass = 0; pass < 3; ++pass)
+        for (size_t i = 0; i < digits.size(); ++i) {
+            auto d = kDigit.find(digits[i]);
+            if (d == kDigit.end()) continue;
+            s.open("translate(" + num(c.x - width / 2 + i * advance) + " " + num(c.y - h / 2) + ") scale(" + num(k) + ")");
+            const Col col = pass == 0 ? kInk : pass == 1 ? fillCol : kWhite;
+            const double w = pass == 0 ? 12.0 : pass == 1 ? 7.0 : 2.0;
+            s.path(d->second, {"none", css(col), w, pass == 2 ? 0.55 : 1.0, "stroke-linecap=\"round\" stroke-linejoin=\"round\""});
+            s.close();
+        }
+}
+
+void luckyWheel() {
+    // Prizes clockwise from the top, as the sector table of the spin dialog lists them.
+    struct Sector {
+        int coins;             // 0 for a booster prize
+        const char* booster;   // its picture
+    };
+    const Sector sectors[12] = {
+        {30, nullptr}, {0, "booster_single"},     {0, "booster_row"},  {10, nullptr},
+        {0, "booster_column"}, {0, "booster_rainbow"}, {20, nullptr},  {0, "booster_oven"},
+        {0, "booster_five_moves"}, {5, nullptr},  {0, "booster_begin_rainbow"}, {0, "booster_begin_bomb"},
+    };
+    const Col paint[4] = {hex(0xf7a8c0), hex(0xfff3dc), hex(0xa8d8f7), hex(0xfff3dc)};
+    const double C = 300, R = 262;
+    Svg s(600, 600);
+    s.circle(C, C + 10, 292, fill(kInk, 0.3));
+    s.circle(C, C, 292, fillStroke(s.linear({{0, hex(0xf0b070)}, {1, hex(0xb8692a)}}, 0, 8, 0, 592), hex(0x6a381b), 6));
+    // The sectors: each spans 15 degrees either side of its centre line.
+    for (int k = 0; k < 12; ++k) {
+        Poly wedge{{C, C}};
+        for (int i = 0; i <= 12; ++i) {
+            double a = (k * 30 - 15 + 30.0 * i / 12) * kPi / 180;
+            wedge.push_back({C + R * std::sin(a), C - R * std::cos(a)});
+        }
+        const Col base = sectors[k].coins ? hex(0xfff0b8) : paint[k % 4];
+        s.poly(wedge, fillStroke(s.radial({{0, lighten(base, 0.5)}, {1, base}}, C, C, R, C, C), darken(base, 0.35), 2.5));
+    }
+    // Caramel piping on the sector lines.
+    for (int k = 0; k < 12; ++k) {
+        double a = (k * 30 + 15) * kPi / 180;
+        s.line(C + 40 * std::sin(a), C - 40 * std::cos(a), C + R * std::sin(a), C - R * std::cos(a), stroke(hex(0xd9924a), 5));
+    }
+    // The prizes, upright when their sector is under the pointer.
+    for (int k = 0; k < 12; ++k) {
+        s.open("rotate(" + num(k * 30) + " " + num(C) + " " + num(C) + ")");
+        if (sectors[k].coins) {
+            coinAt(s, {C, C - 200}, 30);
+            strokeDigits(s, std::to_string(sectors[k].coins), {C, C - 132}, 38, hex(0xf6c12e));
+        } else {
+            boosterAt(s, boosterNamed(sectors[k].booster), {C, C - 178}, 44);
+        }
+        s.close();
+    }
+    // Bulbs round the rim, one on each sector line and one in the middle of each sector.
+    for (int k = 0; k < 24; ++k) {
+        double a = k * 15 * kPi / 180;
+        P b{C + 277 * std::sin(a), C - 277 * std::cos(a)};
+        s.circle(b.x, b.y, 8, fillStroke(k % 2 ? hex(0xfff07a) : kWhite, hex(0x8a4a10), 2));
+    }
+    // The hub: a cookie with sugar pearls.
+    Poly hub = silhouette(3, {C, C}, 46);
+    glossyBody(s, hub, kCaramel, true, 4);
+    sugarPearls(s, {C, C}, 46, kCaramel);
+    gloss(s, hub);
+    save(s, "Sprites/UI/lucky_wheel");
+
+    // The pointer above the wheel, tip down, over the sector that wins.
+    Svg p(90, 120);
+    p.path("M45 116L12 46A36 36 0 1 1 78 46Z", fill(kInk, 0.3));
+    p.path("M45 110L12 40A36 36 0 1 1 78 40Z", fillStroke(p.linear({{0, hex(0xff8a8a)}, {1, hex(0xd8303a)}}, 0, 4, 0, 110), hex(0x7a1010), 4));
+    p.circle(45, 34, 14, fillStroke(hex(0xf6c12e), hex(0x8a5a10), 3));
+    p.ellipse(34, 22, 9, 5, fill(kWhite, 0.55), -30);
+    save(p, "Sprites/UI/lucky_wheel_pointer");
 }
 
 void mapArt() {
@@ -1493,6 +1615,7 @@ int main(int argc, char** argv) {
         effects();
         boosters();
         panels();
+        luckyWheel();
         mapArt();
         bigPictures();
         for (int n = 1; n <= 12; ++n)
