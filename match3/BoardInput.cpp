@@ -55,9 +55,14 @@ bool Board::WaitingForTouch() const {
     return state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft > 0;
 }
 
-bool Board::NeedsEveryFrame() const { return WaitingForTouch(); }
+bool Board::NeedsEveryFrame() const { return WaitingForTouch() || !draggedPieces.empty(); }
 
 void Board::Update() {
+    HandleTouch();
+    FollowDraggedPieces();
+}
+
+void Board::HandleTouch() {
     if (!WaitingForTouch()) return;
     const bool down = Input::GetMouseButtonDown(), up = Input::GetMouseButtonUp();
     if (!down && !up) return;
@@ -70,6 +75,7 @@ void Board::Update() {
 
     if (booster == BOOSTER_TYPE::NONE) {
         if (down && piece && piece->Movable()) {
+            if (!piece->drag) draggedPieces.emplace_back(piece);
             piece->drag = true;
             piece->mousePostion = point;
             piece->deltaPosition = Vector3::Zero();
@@ -85,12 +91,19 @@ void Board::Update() {
     }
 }
 
+// A pressed piece follows the finger every frame, whatever the board is doing, until its drag
+// ends; pieces are followed in the order they were pressed.
+void Board::FollowDraggedPieces() {
+    if (draggedPieces.empty()) return;
+    const std::vector<Handle<Item>> pieces = draggedPieces;
+    for (const Handle<Item>& h : pieces)
+        if (Item* piece = h.get(); piece && piece->drag && piece->IsActiveAndEnabled()) piece->FollowDrag();
+    std::erase_if(draggedPieces, [](const Handle<Item>& h) { return !h || !h->drag; });
+}
+
 // ---- the dragged piece ----------------------------------------------------------------------
 
-bool Item::NeedsEveryFrame() const { return drag; }
-
-void Item::Update() {
-    if (!drag) return;
+void Item::FollowDrag() {
     deltaPosition = mousePostion - GetMousePosition();
     if (swapDirection == Vector3::Zero()) SwapDirection(deltaPosition);
 }

@@ -132,8 +132,8 @@ public:
     void OnCompleteDrop();
 
     // ---- touches and swaps (BoardInput.cpp) ------------------------------------------------------
-    void Update() override;
-    bool NeedsEveryFrame() const override;
+    // One frame of a drag: the board calls it while `drag` is set.
+    void FollowDrag();
     engine::Vector3 GetMousePosition() const;
     void SwapDirection(engine::Vector3 delta);
     void Swap(bool forced);
