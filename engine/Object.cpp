@@ -18,6 +18,18 @@ SlotRef SlotOf(const Component* component) {
 
 // ---- components -------------------------------------------------------------------------
 
+void Component::RequestUpdates() {
+    if (updating_ == Updating::Listed || !object_) return;
+    if (updating_ == Updating::No) World::Get().updaters.push_back({this, object_->slot()});
+    updating_ = Updating::Listed;
+}
+
+void Component::StopUpdates() {
+    if (updating_ != Updating::Listed) return;
+    updating_ = Updating::Leaving;
+    World::Get().updatersLeaving = true;
+}
+
 bool Component::IsActiveAndEnabled() const { return enabled && object_ && object_->activeInHierarchy(); }
 
 RoutineRef Component::StartCoroutine(Routine routine, const std::string& name) {
@@ -135,7 +147,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
     components_.push_back(std::move(component));
-    if (raw->hasUpdate_) World::Get().updaters.push_back({raw, slot_});
+    if (raw->hasUpdate_) {
+        World::Get().updaters.push_back({raw, slot_});
+        raw->updating_ = Component::Updating::Listed;
+    }
     if (live_ && activeInHierarchy() && !raw->awoken_) {
         raw->awoken_ = true;
         World::Get().Awoke(raw);
@@ -220,16 +235,26 @@ void World::StartAndUpdate() {
             continue;
         }
         Component* c = e.component;
-        if (c->enabled && c->started_ && !c->object_->destroyed_ && c->object_->activeInHierarchy()) c->Update();
+        if (c->updating_ == Component::Updating::Listed && c->enabled && c->started_ && !c->object_->destroyed_ &&
+            c->object_->activeInHierarchy())
+            c->Update();
     }
-    if (sweep)
-        std::erase_if(updaters, [](const Entry& e) { return !detail::SlotAlive(e.object); });
+    if (sweep || updatersLeaving) {
+        updatersLeaving = false;
+        std::erase_if(updaters, [](const Entry& e) {
+            if (!detail::SlotAlive(e.object)) return true;
+            if (e.component->updating_ != Component::Updating::Leaving) return false;
+            e.component->updating_ = Component::Updating::No;
+            return true;
+        });
+    }
 }
 
 bool World::AnyNeedsEveryFrame() const {
     for (const Entry& e : updaters) {
         if (!detail::SlotAlive(e.object)) continue;
         const Component* c = e.component;
+        if (c->updating_ != Component::Updating::Listed) continue;
         // The component's own answer first: most say no, and asking touches nothing else.
         if (c->enabled && c->NeedsEveryFrame() && !c->object_->destroyed_ && c->object_->activeInHierarchy())
             return true;

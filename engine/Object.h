@@ -54,6 +54,15 @@ public:
     virtual bool NeedsEveryFrame() const { return true; }
     bool hasUpdate() const { return hasUpdate_; }
 
+protected:
+    // For components whose Update only works now and then (an effect while it plays): such a class
+    // declares `static constexpr bool kUpdatesOnRequest = true;`, starts on no update list, joins
+    // the frame's updates with RequestUpdates() and leaves them with StopUpdates().
+    void RequestUpdates();
+    void StopUpdates();
+
+public:
+
     // Routines owned by this component's object (see Routine.h).
     RoutineRef StartCoroutine(Routine routine, const std::string& name = "");
     void StopCoroutine(const std::string& name);
@@ -66,6 +75,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool hasUpdate_ = true;
+    enum class Updating : uint8_t { No, Listed, Leaving } updating_ = Updating::No;
 
     const void* typeKey_ = nullptr;
 
@@ -75,6 +85,7 @@ public:
     template <class T>
     static void MarkUpdate(Component* c) {
         c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        if constexpr (requires { T::kUpdatesOnRequest; }) c->hasUpdate_ = false;
         c->typeKey_ = TypeKey<T>();
     }
     // One address per component class, to tell classes apart without run-time type lookups.

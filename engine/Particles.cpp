@@ -44,6 +44,7 @@ void ParticleSystem::Play() {
     particles_.clear();
     elapsed_ = 0;
     playing_ = true;
+    RequestUpdates();
     for (int i = 0; i < count; ++i) {
         float angle = (90 + rng.Range(-spread / 2, spread / 2)) * pi / 180;
         float speed = rng.Range(speedMin, speedMax);
@@ -72,6 +73,7 @@ void ParticleSystem::Update() {
     }
     if (!any && elapsed_ >= duration) {
         playing_ = false;
+        StopUpdates();
         if (pooled) gameObject()->SetActive(false);
     }
 }

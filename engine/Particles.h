@@ -10,6 +10,7 @@ namespace engine {
 
 class ParticleSystem : public Component, public Drawable {
 public:
+    static constexpr bool kUpdatesOnRequest = true;  // updated only while it plays
     SpriteRef sprite;
     int count = 12;
     float duration = 1.0f;

@@ -236,6 +236,7 @@ void Animator::Play(const std::string& state) {
             current_ = name;
             elapsed_ = 0;
             playing_ = true;
+            RequestUpdates();
             Update();
             return;
         }
@@ -268,7 +269,10 @@ void Animator::Update() {
         if (auto* r = o->GetComponent<UIRect>()) r->alpha = a;
         else if (auto* s = o->GetComponent<SpriteRenderer>()) s->color.a = a;
     }
-    if (raw >= 1) playing_ = false;
+    if (raw >= 1) {
+        playing_ = false;
+        StopUpdates();
+    }
     elapsed_ += Time::deltaTime();
 }
 

@@ -85,6 +85,7 @@ void InvokeClickHandlers(GameObject* from, const std::vector<std::function<void(
 // Named animation states with triggers: each state animates the object's scale and group alpha.
 class Animator : public Component {
 public:
+    static constexpr bool kUpdatesOnRequest = true;  // updated only while a state plays
     struct State {
         float duration = 0.3f;
         bool animScale = false, animAlpha = false;

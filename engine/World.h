@@ -29,6 +29,7 @@ struct World {
         SlotRef object;
     };
     std::vector<Entry> updaters;
+    bool updatersLeaving = false;  // some listed component asked to leave the updates
     std::vector<Entry> pendingStart;
     void Awoke(Component* c) { pendingStart.push_back({c, c->gameObject()->slot()}); }
 
