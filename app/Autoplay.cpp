@@ -105,6 +105,12 @@ int RunRank(View& v, int i, int j, int& pieces) {
     return rank;
 }
 
+bool LessonAllows(const Board& board, int row, int column, SWAP_DIRECTION direction) {
+    Node* n = board.GetNode(row, column);
+    Item* p = n ? n->item.get() : nullptr;
+    return p && p->CheckHelpSwapable(direction);
+}
+
 }  // namespace
 
 std::vector<BotSwap> AcceptedSwaps(const Board& board) {
@@ -121,6 +127,11 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
                 Seen a = v.at(i, j), b = v.at(ni, nj);
                 if (!a.piece || !b.piece || !a.movable || !b.movable) continue;
                 BotSwap s{i, j, ni, nj, 0};
+                // A running lesson accepts only the swap it shows.
+                const bool across = nj != j;
+                s.fromMayPress = LessonAllows(board, i, j, across ? SWAP_DIRECTION::RIGHT : SWAP_DIRECTION::BOTTOM);
+                s.toMayPress = LessonAllows(board, ni, nj, across ? SWAP_DIRECTION::LEFT : SWAP_DIRECTION::TOP);
+                if (!s.fromMayPress && !s.toMayPress) continue;
                 if (int combo = CombinationRank(a, b)) {
                     s.rank = combo;
                     swaps.push_back(s);
@@ -183,6 +194,10 @@ void AutoplayBot::Update() {
                 if (now - lastTouchWanted_ > stuckAfter) Finish("stuck");
                 return;
             }
+            if (TapLessonButton()) {
+                lastTouchWanted_ = now;
+                return;
+            }
             if (TryBooster(*board)) {
                 lastTouchWanted_ = now;
                 return;
@@ -204,8 +219,10 @@ void AutoplayBot::Update() {
                 pool = swaps;
             }
             chosen_ = pool[static_cast<size_t>(random_.Range(0, static_cast<int>(pool.size())))];
-            // Either end of the pair may be the one pressed.
-            if (random_.Range(0, 2) == 1) {
+            // Either end of the pair may be the one pressed (unless a lesson allows only one).
+            const bool pressOther = chosen_.fromMayPress && chosen_.toMayPress ? random_.Range(0, 2) == 1
+                                                                               : !chosen_.fromMayPress;
+            if (pressOther) {
                 std::swap(chosen_.fromRow, chosen_.toRow);
                 std::swap(chosen_.fromColumn, chosen_.toColumn);
             }

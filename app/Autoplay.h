@@ -16,6 +16,8 @@ class Board;
 struct BotSwap {
     int fromRow = 0, fromColumn = 0, toRow = 0, toColumn = 0;
     int rank = 0;  // what the greedy policy wants most: combinations, then breakers, then size
+    // Which end a finger may press: a tutorial lesson may teach the swap from one end only.
+    bool fromMayPress = true, toMayPress = true;
 };
 
 // Every swap the board would accept right now, as seen from the pieces on it.
@@ -64,6 +66,8 @@ private:
     bool tapDown_ = false;
     bool TryBooster(Board& board);
     bool RunTaps();
+    // A tutorial lesson's page with a button (next, skip, got it) is tapped away, as a player would.
+    bool TapLessonButton();
 };
 
 // Bots and their replays play with this many of each in-game booster, so both tap the same bar.

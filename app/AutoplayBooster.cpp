@@ -1,5 +1,6 @@
-// The bots' use of the booster bar: now and then an idle turn taps a booster button with stock
-// left and then the piece (or, for the oven, the two pieces) it works on, the way a finger does.
+// The bots' taps: now and then an idle turn taps a booster button with stock left and then the
+// piece (or, for the oven, the two pieces) it works on, the way a finger does; and a tutorial
+// page with a button is tapped on.
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -8,6 +9,7 @@
 #include "match3/Item.h"
 #include "match3/Node.h"
 #include "match3/UITarget.h"
+#include "meta/Help.h"
 #include "progress/GameData.h"
 
 using namespace engine;
@@ -38,6 +40,22 @@ bool AutoplayBot::RunTaps() {
     Input::Queue({InputEvent::Type::PointerDown, p.x, p.y});
     tapDown_ = true;
     return true;
+}
+
+bool AutoplayBot::TapLessonButton() {
+    Help* lesson = Help::Running();
+    GameObject* page = lesson ? lesson->current.get() : nullptr;
+    if (!page || !page->activeInHierarchy()) return false;
+    std::vector<UIButton*> buttons;
+    page->GetComponentsInChildren(buttons);
+    // A labelled button (next, skip, got it); the page's dim takes touches too but says nothing.
+    for (UIButton* b : buttons)
+        if (b->interactable && b->gameObject()->activeInHierarchy() && b->gameObject()->GetComponentInChildren<UIText>()) {
+            taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(b->gameObject())));
+            RunTaps();
+            return true;
+        }
+    return false;
 }
 
 bool AutoplayBot::TryBooster(Board& board) {

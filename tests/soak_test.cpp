@@ -27,8 +27,8 @@ protected:
         Screen::SetSize(720, 1280);
         Camera::main() = Camera{};
         PlayerPrefs::Load();
-        // The fixtures are played as level 1, and the first play of level 1 is its lesson, whose
-        // overlays take the touches a bot makes: the bots play it as a level already finished.
+        // The fixtures are played as level 1, whose first play is a lesson teaching a swap of level
+        // 1's own layout: here the bots play it as a level already finished.
         CreateObject("GameData")->AddComponent<GameData>()->SaveOpendedLevel(2);
         Engine::ResetForTest();
     }
@@ -91,4 +91,30 @@ TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
         }
     }
     EXPECT_GT(replays, 3);
+}
+
+// On a first play the lessons are up: the bots tap their pages away, make only the swap a lesson
+// teaches, and still reach the level's end; a replay of such a game sees the same boards.
+TEST_F(SoakTest, BotsPlayThroughTheLessonsOfAFirstPlay) {
+    // A won game opens the next level, which would make the replay a second play.
+    auto firstPlay = [] {
+        CreateObject("GameData")->AddComponent<GameData>()->SaveOpendedLevel(1);
+        Engine::ResetForTest();
+    };
+    const std::string lessons = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/tutorial/first_swap.json";
+    // 1: a page, the taught swap, a last page; 7: a booster lesson with its skip; 13: two pages.
+    for (int level : {1, 7, 13})
+        for (const char* policy : {"random", "greedy"}) {
+            const std::string label = "level " + std::to_string(level) + " " + policy;
+            const std::string recording = (folder.path() / ("lesson" + std::to_string(level) + policy + ".rec")).string();
+            firstPlay();
+            BotGame game = PlayWithBot(lessons, level, policy, 5, recording, 1800);
+            ASSERT_TRUE(game.playable) << label;
+            EXPECT_TRUE(game.result == "won" || game.result == "lost") << label << ": " << game.result;
+            EXPECT_FALSE(game.counterLeak) << label;
+            firstPlay();
+            BotGame again = ReplayRecording(recording, 1800);
+            EXPECT_EQ(again.result, "replayed") << label;
+            EXPECT_EQ(again.divergedTurn, 0) << label;
+        }
 }
