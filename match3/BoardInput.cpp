@@ -1,6 +1,8 @@
 // Touches and swaps: a press on a piece starts a drag, the drag picks a neighbour, the two pieces
 // trade places, and the swap is kept (a move is spent and the cascade starts) or swung back.
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "match3/Board.h"
@@ -36,6 +38,18 @@ void Place(Item* piece, Node* cell) {
     cell->item = piece;
     piece->node = cell;
     piece->gameObject()->SetParent(cell->gameObject(), true);
+}
+
+// Slides the two pieces into each other's places over one swap time; the callbacks ride on the
+// first piece's move.
+void TradePlaces(Item* piece, Item* partner, std::function<void()> onStart, std::function<void()> onComplete) {
+    const Vector3 mine = piece->gameObject()->position(), theirs = partner->gameObject()->position();
+    Tweens::MoveTo(piece->gameObject(), theirs, SwapTime())
+        .SetEase(Ease::Linear)
+        .SetName("swap")
+        .OnStart(std::move(onStart))
+        .OnComplete(std::move(onComplete));
+    Tweens::MoveTo(partner->gameObject(), mine, SwapTime()).SetEase(Ease::Linear).SetName("swap");
 }
 
 // The level and step of the running tutorial; false when none runs.
@@ -184,18 +198,14 @@ bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) {
 void Item::Swap(bool forced) {
     Item* partner = swapItem.get();
     if (!partner) return;
-    const Vector3 mine = gameObject()->position(), theirs = partner->gameObject()->position();
     Handle<Item> self(this);
-    Tweens::MoveTo(gameObject(), theirs, SwapTime())
-        .SetEase(Ease::Linear)
-        .SetName("swap")
-        .OnStart([self] {
-            if (Item* d = self.get()) d->OnStartSwap();
-        })
-        .OnComplete([self, forced] {
-            if (Item* d = self.get()) d->OnCompleteSwap(forced);
-        });
-    Tweens::MoveTo(partner->gameObject(), mine, SwapTime()).SetEase(Ease::Linear).SetName("swap");
+    TradePlaces(this, partner,
+                [self] {
+                    if (Item* d = self.get()) d->OnStartSwap();
+                },
+                [self, forced] {
+                    if (Item* d = self.get()) d->OnCompleteSwap(forced);
+                });
 }
 
 void Item::OnStartSwap() {
@@ -254,18 +264,14 @@ void Item::OnCompleteSwap(bool forced) {
                          (IsBreaker(type) && IsBreaker(partner->type));
 
     if (nd == 0 && ns == 0 && !special && !forced && CheckSwapOn()) {
-        const Vector3 mine = gameObject()->position(), theirs = partner->gameObject()->position();
         Handle<Item> self(this);
-        Tweens::MoveTo(gameObject(), theirs, SwapTime())
-            .SetEase(Ease::Linear)
-            .SetName("swap")
-            .OnStart([self] {
-                if (Item* d = self.get()) d->OnStartSwapBack();
-            })
-            .OnComplete([self] {
-                if (Item* d = self.get()) d->OnCompleteSwapBack();
-            });
-        Tweens::MoveTo(partner->gameObject(), mine, SwapTime()).SetEase(Ease::Linear).SetName("swap");
+        TradePlaces(this, partner,
+                    [self] {
+                        if (Item* d = self.get()) d->OnStartSwapBack();
+                    },
+                    [self] {
+                        if (Item* d = self.get()) d->OnCompleteSwapBack();
+                    });
         return;
     }
 

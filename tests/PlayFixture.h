@@ -88,11 +88,10 @@ protected:
         engine::Input::Queue({engine::InputEvent::Type::PointerUp, at.x, at.y});
         Frames(1);
     }
-    // Press on (i, j), drag one cell towards (di, dj), release.
-    void SwapWith(int i, int j, int di, int dj) {
+    // Press on (i, j), drag by `by` in scene units, release.
+    void Drag(int i, int j, engine::Vector3 by) {
         engine::Vector3 from = ScreenAt(i, j);
-        engine::Vector3 to = engine::Camera::main().WorldToScreenPoint(
-            PieceAt(i, j)->gameObject()->position() + engine::Vector3{dj * 0.96f, -di * 0.96f, 0});
+        engine::Vector3 to = engine::Camera::main().WorldToScreenPoint(PieceAt(i, j)->gameObject()->position() + by);
         engine::Input::Queue({engine::InputEvent::Type::PointerDown, from.x, from.y});
         Frames(1);
         engine::Input::Queue({engine::InputEvent::Type::PointerMove, to.x, to.y});
@@ -100,6 +99,8 @@ protected:
         engine::Input::Queue({engine::InputEvent::Type::PointerUp, to.x, to.y});
         Frames(1);
     }
+    // Press on (i, j), drag one cell towards (di, dj), release.
+    void SwapWith(int i, int j, int di, int dj) { Drag(i, j, engine::Vector3{dj * 0.96f, -di * 0.96f, 0}); }
     // Runs until the board waits for the next touch or the level is decided.
     void UntilTurnEnds(double maxSeconds = 60) {
         for (int f = 0; f < maxSeconds * 60; ++f) {

@@ -3,9 +3,7 @@
 // target bar and its flying icons, the top bar, and the sounds of a big wave.
 #include <algorithm>
 
-#include "BoardFixture.h"
-#include "DataFolder.h"
-#include "app/GameRegistry.h"
+#include "PlayFixture.h"
 #include "bridge/utils/AdsCallPoints.h"
 #include "match3/UITarget.h"
 #include "match3/UITop.h"
@@ -24,34 +22,20 @@ struct CountingAds : Korvane::Utils::AdsSink {
     void ShowInterstitial() override { ++interstitials; }
 };
 
-class TurnTest : public BoardTest {
+class TurnTest : public PlayTest {
 protected:
     void SetUp() override {
-        BoardTest::SetUp();
-        RegisterGameComponents();
-        configure->swapTime = 0.2f;
-        configure->checkSwap = true;
-        configure->encouragingPopup = 100;
+        PlayTest::SetUp();
         configure->bonus1Star = 5;
         configure->bonus2Star = 10;
         configure->bonus3Star = 20;
         Korvane::Utils::AdsCallPoints::Install(&ads);
-        PlayerPrefs::Load();
-        PlayerPrefs::SetInt("sound_on", 1);
-        Audio::ClearLog();
-        GameObject* managers = Find("Managers");
-        data = managers->AddComponent<GameData>();
-        audio = CreateObject("AudioManager")->AddComponent<AudioManager>();
-        CreateObject("Canvas")->AddComponent<Canvas>();
-        for (const char* name : {"Target", "Completed", "Win", "Lose", "Amazing", "Excellent", "Great"}) {
-            auto* opener = CreateObject(std::string(name) + "Opener")->AddComponent<PopupOpener>();
-            opener->popupPrefab = std::string("Prefabs/PlayScene/Popups/") + name + "Popup";
-            openers.push_back(opener);
-        }
+        for (const char* name : {"Target", "Completed", "Win", "Lose", "Amazing", "Excellent", "Great"})
+            openers.push_back(Opener(std::string(name) + "Popup"));
     }
     void TearDown() override {
         Korvane::Utils::AdsCallPoints::Install(nullptr);
-        BoardTest::TearDown();
+        PlayTest::TearDown();
     }
 
     // Builds the picture as a play scene does and lets the target dialog come and go.
@@ -73,38 +57,8 @@ protected:
         EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
         return board;
     }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    Vector3 ScreenAt(int i, int j) const { return Camera::main().WorldToScreenPoint(PieceAt(i, j)->gameObject()->position()); }
-    // Press on (i, j), drag by `by` cells' worth of scene units, release.
-    void Drag(int i, int j, Vector3 by) {
-        Vector3 from = ScreenAt(i, j);
-        Vector3 to = Camera::main().WorldToScreenPoint(PieceAt(i, j)->gameObject()->position() + by);
-        Input::Queue({InputEvent::Type::PointerDown, from.x, from.y});
-        Frames(1);
-        Input::Queue({InputEvent::Type::PointerMove, to.x, to.y});
-        Frames(1);
-        Input::Queue({InputEvent::Type::PointerUp, to.x, to.y});
-        Frames(1);
-    }
-    void SwapWith(int i, int j, int di, int dj) { Drag(i, j, Vector3{dj * 0.96f, -di * 0.96f, 0}); }
-    // Runs until the board waits for the next touch or the level is decided.
-    void UntilTurnEnds(double maxSeconds = 60) {
-        for (int f = 0; f < maxSeconds * 60; ++f) {
-            Frames(1);
-            if (board->WaitingForTouch() || board->result != Board::LevelResult::PLAYING) return;
-        }
-        ADD_FAILURE() << "the turn never ended";
-    }
-    size_t Played(const std::string& clip) const {
-        size_t n = 0;
-        for (auto& [frame, path] : Audio::PlayedLog()) n += path == "Sounds/" + clip;
-        return n;
-    }
 
-    DataFolder folder;
     CountingAds ads;
-    GameData* data = nullptr;
-    AudioManager* audio = nullptr;
     std::vector<PopupOpener*> openers;
 };
 
