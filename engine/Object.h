@@ -202,8 +202,6 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (c->typeKey_ == Component::TypeKey<T>()) return static_cast<T*>(c.get());
-        for (auto& c : components_)
             if (c->IsKindOf<T>()) return static_cast<T*>(c.get());
         return nullptr;
     }

@@ -28,14 +28,12 @@ int Columns() { return LevelLoader::instance ? LevelLoader::instance->column : 0
 int Rows() { return LevelLoader::instance ? LevelLoader::instance->row : 0; }
 int RandomColor() { return LevelLoader::instance ? LevelLoader::instance->RandomColor() : 0; }
 
-int Level() { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
-
 // Once the booster a tutorial level introduces is in use, its lesson steps aside (and ends).
 void HideTutorialAt(std::initializer_list<int> levels) {
     Help* tutorial = Help::Running();
     if (!tutorial || tutorial->step != 2) return;
     for (int level : levels)
-        if (level == Level()) tutorial->Hide();
+        if (level == Help::Level()) tutorial->Hide();
 }
 
 // Disarms the booster and takes it from the stock; without a bar the board just disarms.
