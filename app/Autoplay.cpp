@@ -164,6 +164,7 @@ Vector3 AutoplayBot::ScreenOfCell(const Board& board, int row, int column) {
 }
 
 void AutoplayBot::Start() {
+    Board::checkTurnEnds = true;
     random_.Seed(seed * 0x9E3779B97F4A7C15ull + 0xB07);
     wallStart_ = WallMs();
     lastTouchWanted_ = Time::timeAsDouble();
@@ -184,6 +185,10 @@ void AutoplayBot::Update() {
         Finish(board->result == Board::LevelResult::WON ? "won" : "lost");
         return;
     }
+    if (!board->brokenInvariant.empty()) {
+        Finish("broken-board", board->brokenInvariant);
+        return;
+    }
     const double now = Time::timeAsDouble();
     if (board->state == GAME_STATE::WAITING_USER_SWAP) decidedMoveLeft = board->moveLeft;
 
@@ -191,7 +196,9 @@ void AutoplayBot::Update() {
     switch (step_) {
         case Step::Idle: {
             if (!board->WaitingForTouch()) {
-                if (now - lastTouchWanted_ > stuckAfter) Finish("stuck");
+                if (now - lastTouchWanted_ > stuckAfter)
+                    Finish("stuck", "the board has not asked for a touch for " + std::to_string(static_cast<int>(stuckAfter)) +
+                                        " s of game time");
                 return;
             }
             if (TapLessonButton()) {
@@ -205,7 +212,16 @@ void AutoplayBot::Update() {
             std::vector<BotSwap> swaps = AcceptedSwaps(*board);
             if (swaps.empty()) {
                 // A board without a move gets reshuffled; one that stays without any is reported.
-                if (now - lastTouchWanted_ > kNoMoveGrace) Finish("no-moves");
+                if (now - lastTouchWanted_ > kNoMoveGrace)
+                    Finish("no-moves", "the board has offered no swap for " + std::to_string(static_cast<int>(kNoMoveGrace)) +
+                                           " s of game time");
+                return;
+            }
+            NoteBoard(BoardHash(*board));
+            std::erase_if(swaps, [this](const BotSwap& s) { return WasRefused(s); });
+            if (swaps.empty()) {
+                Finish("refused", "the board refused every swap the bot could see (" + std::to_string(refused_.size()) +
+                                      " tried) and did not change");
                 return;
             }
             lastTouchWanted_ = now;
@@ -226,6 +242,7 @@ void AutoplayBot::Update() {
                 std::swap(chosen_.fromRow, chosen_.toRow);
                 std::swap(chosen_.fromColumn, chosen_.toColumn);
             }
+            refused_.push_back(chosen_);  // until the board shows it was taken
             Vector3 p = ScreenOfCell(*board, chosen_.fromRow, chosen_.fromColumn);
             Input::Queue({InputEvent::Type::PointerDown, p.x, p.y});
             step_ = Step::Pressed;
@@ -246,10 +263,29 @@ void AutoplayBot::Update() {
     }
 }
 
-void AutoplayBot::Finish(const std::string& outcome) {
+void AutoplayBot::NoteBoard(uint64_t hash) {
+    // A board that changed since the last swap makes every swap worth trying again.
+    if (!triedAny_ || hash != triedOn_) refused_.clear();
+    triedOn_ = hash;
+    triedAny_ = true;
+}
+
+bool AutoplayBot::WasRefused(const BotSwap& swap) const {
+    for (const BotSwap& r : refused_) {
+        const bool same = r.fromRow == swap.fromRow && r.fromColumn == swap.fromColumn && r.toRow == swap.toRow &&
+                          r.toColumn == swap.toColumn;
+        const bool reversed = r.fromRow == swap.toRow && r.fromColumn == swap.toColumn && r.toRow == swap.fromRow &&
+                              r.toColumn == swap.fromColumn;
+        if (same || reversed) return true;
+    }
+    return false;
+}
+
+void AutoplayBot::Finish(const std::string& outcome, const std::string& why) {
     finished = true;
     result = outcome;
-    stuck = outcome == "stuck" || outcome == "no-moves";
+    reason = why;
+    stuck = outcome != "won" && outcome != "lost";
     wallMs_ = WallMs() - wallStart_;
     Board* board = TheBoard();
     if (board && board->state == GAME_STATE::WAITING_USER_SWAP) decidedMoveLeft = board->moveLeft;
@@ -267,6 +303,7 @@ std::string AutoplayBot::ResultLine() const {
     nlohmann::ordered_json line;
     line["level"] = level ? level->level : 0;
     line["result"] = result;
+    if (!reason.empty()) line["reason"] = reason;
     line["score"] = board ? board->score : 0;
     line["stars"] = board && result == "won" ? board->star : 0;
     line["movesUsed"] = movesUsed;
@@ -323,6 +360,8 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         r->level = options.level;
         r->levelFile = options.levelFile;
         s.recorder = r;
+        // A recording asked for and not made is a failed run, not a log line.
+        if (!r->Open(error)) return false;
     }
     if (!options.replay.empty()) {
         GameObject* o = CreateObject("SessionReplayer");
@@ -373,7 +412,7 @@ bool OpenLevel(const std::string& levelFile, int level) {
     loader->level = level;
     bool loaded = levelFile.empty() ? loader->LoadLevel(false) : loader->LoadLevelFromFile(levelFile);
     std::string why;
-    if (!loaded || !Board::CanGenerateBoard(why)) return false;
+    if (!loaded || !Board::CanPlayLevel(why)) return false;
     SceneManager::LoadScene("Play");
     return SceneManager::ApplyPending();
 }

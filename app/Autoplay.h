@@ -37,9 +37,11 @@ public:
     // Filled in once the level is decided.
     bool finished = false;
     bool stuck = false;
-    // "won", "lost", "no-moves" (waiting for a swap with none possible) or "stuck" (the board
-    // never came back to waiting for a touch)
+    // "won", "lost", "no-moves" (waiting for a swap with none possible), "stuck" (the board
+    // never came back to waiting for a touch), "refused" (every swap the bot sees was tried and
+    // refused on this very board) or "broken-board" (a turn ended with the board out of order)
     std::string result;
+    std::string reason;  // why a game that was not won or lost ended, for people
     int movesUsed = 0;
     int decidedMoveLeft = 0;
 
@@ -54,12 +56,19 @@ private:
     engine::Handle<Board> board_;
     Board* TheBoard();
     BotSwap chosen_{};
+    // Swaps made on the board with this hash that left it as it was (swung back or missed): a
+    // bot never makes them again on that board.
+    uint64_t triedOn_ = 0;
+    bool triedAny_ = false;
+    std::vector<BotSwap> refused_;
+    void NoteBoard(uint64_t hash);
+    bool WasRefused(const BotSwap& swap) const;
     int startMoves_ = 0;
     double lastTouchWanted_ = 0;
     double wallStart_ = 0;
     double wallMs_ = 0;
     double finishedAt_ = 0;
-    void Finish(const std::string& outcome);
+    void Finish(const std::string& outcome, const std::string& why = "");
     static engine::Vector3 ScreenOfCell(const Board& board, int row, int column);
     // Booster use through the bar and the board, as taps (AutoplayBooster.cpp).
     std::vector<engine::Vector3> taps_;

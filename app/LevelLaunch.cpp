@@ -25,11 +25,11 @@ std::string PrepareLevelLaunch(const Options& options, std::string& error) {
         label = "level " + std::to_string(options.level);
     }
     if (!loaded) {
-        error = label + " cannot be loaded (see the log above)";
+        error = label + " cannot be loaded: " + loader->lastError;
         return {};
     }
     std::string why;
-    if (!Board::CanGenerateBoard(why)) {
+    if (!Board::CanPlayLevel(why)) {
         error = label + " cannot be played: " + why;
         return {};
     }

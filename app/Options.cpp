@@ -1,9 +1,12 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
+constexpr double kMostSeconds = 1e6;  // game seconds; more than eleven days
+
 template <class T>
 bool ParseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
@@ -67,8 +70,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             o.seconds = std::strtod(v, &end);
-            if (!end || *end || o.seconds < 0) {
-                error = "--seconds needs a number of seconds, not \"" + std::string(v) + "\"";
+            // A run has to end: not a number, infinity and more than the longest run are refused.
+            if (!end || *end || !std::isfinite(o.seconds) || o.seconds < 0 || o.seconds > kMostSeconds) {
+                error = "--seconds needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMostSeconds)) +
+                        ", not \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
         } else if (a == "--screenshot") {

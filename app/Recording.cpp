@@ -1,6 +1,13 @@
 #include "app/Recording.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/Files.h"
 
 #include "match3/Board.h"
 #include "match3/Item.h"
@@ -47,6 +54,12 @@ Board* TheBoard() {
 
 // Game seconds a replay may wait for the next turn end once every touch has been played.
 constexpr double kStallSeconds = 120;
+// The latest frame a recorded game may reach: more than two weeks of play at 60 frames a second.
+constexpr uint64_t kLastFrame = 100'000'000;
+// How far outside the screen a touch may be (a drag that leaves the window), in pixels.
+constexpr float kTouchReach = 100'000;
+
+bool TouchCanBe(float v) { return std::isfinite(v) && std::fabs(v) <= kTouchReach; }
 
 std::string Hex(uint64_t v) {
     char buf[17];
@@ -79,11 +92,9 @@ uint64_t BoardHash(const Board& board) {
 }
 
 bool Recording::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the recording " + file;
-        return false;
-    }
+    auto bytes = engine::ReadFileOfKind(file, engine::kRecordingFile, error);
+    if (!bytes) return false;
+    std::istringstream in(*bytes);
     std::string line;
     int number = 0;
     bool header = false;
@@ -108,11 +119,30 @@ bool Recording::Load(const std::string& file, std::string& error) {
                     error = file + ":" + std::to_string(number) + ": unknown touch";
                     return false;
                 }
-                t.event.x = j.at("x").get<float>();
-                t.event.y = j.at("y").get<float>();
+                const double x = j.at("x").get<double>(), y = j.at("y").get<double>();
+                t.event.x = static_cast<float>(x);
+                t.event.y = static_cast<float>(y);
+                if (!TouchCanBe(t.event.x) || !TouchCanBe(t.event.y)) {
+                    error = file + ":" + std::to_string(number) + ": a touch at (" + j.at("x").dump() + ", " +
+                            j.at("y").dump() + ") lies beyond any screen";
+                    return false;
+                }
+                if (t.frame > kLastFrame || (!touches.empty() && t.frame < touches.back().frame)) {
+                    error = file + ":" + std::to_string(number) + ": a touch at frame " + std::to_string(t.frame) +
+                            (t.frame > kLastFrame ? " is past the last frame a game can reach (" + std::to_string(kLastFrame) + ")"
+                                                  : " comes before the touch above it");
+                    return false;
+                }
                 touches.push_back(t);
             } else if (j.contains("turn")) {
-                turns.emplace_back(j.at("frame").get<uint64_t>(), std::stoull(j.at("hash").get<std::string>(), nullptr, 16));
+                const uint64_t frame = j.at("frame").get<uint64_t>();
+                if (frame > kLastFrame || (!turns.empty() && frame < turns.back().first)) {
+                    error = file + ":" + std::to_string(number) + ": a turn end at frame " + std::to_string(frame) +
+                            (frame > kLastFrame ? " is past the last frame a game can reach (" + std::to_string(kLastFrame) + ")"
+                                                : " comes before the turn end above it");
+                    return false;
+                }
+                turns.emplace_back(frame, std::stoull(j.at("hash").get<std::string>(), nullptr, 16));
             } else if (j.contains("end")) {
                 ended = true;
                 endHash = std::stoull(j.at("hash").get<std::string>(), nullptr, 16);
@@ -126,16 +156,28 @@ bool Recording::Load(const std::string& file, std::string& error) {
         error = file + " is not a recording (no header line)";
         return false;
     }
+    // A replay passes only by matching recorded boards; one with none would pass unchecked.
+    if (turns.empty() && !ended) {
+        error = file + " holds no turn end and no level end, so a replay would check nothing";
+        return false;
+    }
     return true;
 }
 
 // ---- recorder -------------------------------------------------------------------------------
 
-void SessionRecorder::Start() {
+bool SessionRecorder::Open(std::string& error) {
+    if (out_.is_open()) return true;
     out_.open(file, std::ios::trunc);
     if (!out_) {
-        Log::Info("cannot write the recording ", file);
-        return;
+        std::error_code ec;
+        const std::filesystem::path path(file);
+        const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+        error = "the recording " + file + " cannot be written: " +
+                (std::filesystem::is_directory(path, ec)    ? "it is a folder"
+                 : !std::filesystem::is_directory(folder, ec) ? "the folder " + folder.string() + " does not exist"
+                                                              : std::string(std::strerror(errno)));
+        return false;
     }
     Json header{{"recording", 1}, {"seed", seed}, {"level", level}, {"levelFile", levelFile}};
     out_ << header.dump() << '\n';
@@ -146,6 +188,12 @@ void SessionRecorder::Start() {
         Json line{{"touch", TypeName(e.type)}, {"frame", frame}, {"x", e.x}, {"y", e.y}};
         r->out_ << line.dump() << '\n';
     });
+    return true;
+}
+
+void SessionRecorder::Start() {
+    std::string error;
+    if (!Open(error)) Log::Info(error);
 }
 
 void SessionRecorder::Update() {
@@ -201,8 +249,14 @@ void SessionReplayer::Update() {
     }
 
     Board* board = TheBoard();
-    if (!board) return;
     const int turn = static_cast<int>(nextTurn_) + 1;
+    if (!board) {
+        // No level to play: the recorded turns can never come.
+        if (now - lastProgress_ > kStallSeconds)
+            End(turn, "replay diverges at turn " + std::to_string(turn) + ": no board appeared in " +
+                          std::to_string(static_cast<int>(kStallSeconds)) + " s of game time");
+        return;
+    }
     if (board->result != Board::LevelResult::PLAYING) {
         if (nextTurn_ < recording.turns.size())
             End(turn, "replay diverges at turn " + std::to_string(turn) + ": the level ended early");

@@ -40,7 +40,9 @@ public:
     int level = 0;
     std::string levelFile;
 
-    // The file opens when the recorder starts, so the fields above can be set first.
+    // Opens the file and writes the header; false with `error` saying why it cannot be written.
+    // Start opens it if nobody did, so the fields above can be set first.
+    bool Open(std::string& error);
     void Start() override;
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }

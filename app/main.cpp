@@ -14,6 +14,7 @@
 #include "app/GameRegistry.h"
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
+#include "app/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Backends.h"
@@ -57,13 +58,14 @@ int main(int argc, char** argv) {
     Options opt = *parsed;
 
     // A bot or a replay plays with stocks and coins of its own: without --data-dir it gets a scratch
-    // folder, so it never touches the player's save.
-    std::filesystem::path scratch;
-    if (opt.dataDir.empty() && (!opt.autoplay.empty() || !opt.replay.empty())) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bakeshop-bot-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) scratch = pattern;
+    // folder, so it never touches the player's save. It is removed on every way out of main.
+    InstallStopSignals();
+    ScratchFolder scratch;
+    if (opt.dataDir.empty() && (!opt.autoplay.empty() || !opt.replay.empty()) && !scratch.Create(error)) {
+        std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
+        return 3;
     }
-    std::filesystem::path dataDir = !scratch.empty()       ? scratch
+    std::filesystem::path dataDir = !scratch.empty()       ? scratch.path()
                                     : opt.dataDir.empty() ? Application::DefaultDataPath()
                                                           : std::filesystem::path(opt.dataDir);
     const bool dataSet = scratch.empty() ? Application::SetPersistentDataPath(dataDir, error)
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> frameMs;
     double firstFrameMs = -1;
-    while (!Input::QuitRequested()) {
+    while (!Input::QuitRequested() && !StopSignalled()) {
         if (opt.seconds >= 0 && Time::timeAsDouble() + 1e-9 >= opt.seconds) break;
         double cpu = ThreadCpuMs();
         Engine::Frame(*platform);
@@ -162,9 +164,5 @@ int main(int argc, char** argv) {
                     static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
     }
     platform.reset();
-    if (!scratch.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
-    }
     return rc;
 }

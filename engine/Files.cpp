@@ -1,6 +1,7 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,6 +96,63 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string SizeText(size_t bytes) {
+    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (size_t{1} << 10) && bytes % (size_t{1} << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+std::optional<std::string> ReadFileOfKind(const fs::path& file, const FileKind& kind, std::string& error) {
+    const std::string what = std::string("the ") + kind.name + " " + file.string();
+    // Non-blocking, so that opening a pipe nobody writes to returns at once.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = what + " cannot be opened: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = what + " is not a regular file";
+        return std::nullopt;
+    }
+    const std::string tooLarge = what + " is larger than the " + SizeText(kind.limit) + " limit for a " + kind.name;
+    if (static_cast<unsigned long long>(st.st_size) > kind.limit) {
+        ::close(fd);
+        error = tooLarge;
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    // One byte past the limit tells a file that grew while it was read.
+    char extra[1];
+    for (;;) {
+        char* into = done < bytes.size() ? bytes.data() + done : extra;
+        size_t room = done < bytes.size() ? bytes.size() - done : sizeof extra;
+        ssize_t n = ::read(fd, into, room);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = what + " cannot be read: " + std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (into == extra) {
+            if (bytes.size() >= kind.limit) {
+                ::close(fd);
+                error = tooLarge;
+                return std::nullopt;
+            }
+            bytes.push_back(extra[0]);
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
 }
 
 void SetBeforeRenameHookForTest(bool (*hook)()) { g_beforeRename = hook; }

@@ -24,6 +24,24 @@ std::filesystem::path DefaultDataPath();
 bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
+// What a file read from outside may be at most: level files, recordings, the save file and the
+// preference file each have a limit that fits their kind with plenty of room.
+struct FileKind {
+    const char* name;  // "level file", "recording", ...
+    size_t limit;      // bytes
+};
+inline constexpr FileKind kLevelFile{"level file", size_t{1} << 20};
+inline constexpr FileKind kRecordingFile{"recording", size_t{64} << 20};
+inline constexpr FileKind kSaveFile{"save file", size_t{1} << 20};
+inline constexpr FileKind kPreferenceFile{"preference file", size_t{1} << 20};
+// "1 MiB", "64 MiB", "512 bytes"
+std::string SizeText(size_t bytes);
+
+// Reads a regular file of at most the kind's limit. A device, a folder, a pipe or a socket is
+// refused without waiting for it (a pipe without a writer does not hang the open), and so is a
+// larger file; `error` then says which, naming the limit.
+std::optional<std::string> ReadFileOfKind(const std::filesystem::path& file, const FileKind& kind, std::string& error);
+
 // Test seam: a hook run after the temporary file is flushed and before the rename; returning false
 // abandons the write there, as a crash at that moment would.
 void SetBeforeRenameHookForTest(bool (*hook)());

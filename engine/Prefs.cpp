@@ -68,9 +68,12 @@ void PlayerPrefs::SaveIfDirty() {
 
 void PlayerPrefs::Load() {
     S() = Store{};
-    auto text = ReadWholeFile(File());
-    if (!text) return;
+    std::error_code missing;
+    if (!std::filesystem::exists(File(), missing)) return;
+    std::string error;
+    auto text = ReadFileOfKind(File(), kPreferenceFile, error);
     try {
+        if (!text) throw std::runtime_error(error);
         auto parsed = nlohmann::json::parse(*text);
         if (parsed.is_object()) S().values = std::move(parsed);
         else throw std::runtime_error("not a JSON object");

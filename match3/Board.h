@@ -45,6 +45,7 @@ public:
     int droppingItems = 0;
     int flyingItems = 0;
     int matching = 0;
+    int cascadesFinished = 0;  // cascades that have ended; the last one to end unlocks the swaps
 
     bool movingGingerbread = false;
     bool generatingGingerbread = false;
@@ -108,6 +109,9 @@ public:
 
     // Why the loaded level cannot be built (empty grid, no weighted colour for random pieces).
     static bool CanGenerateBoard(std::string& why);
+    // Whether the loaded level can be played to an end: it can be built, and its refills cannot
+    // cascade for ever (a single colour would). Checked before a level is started for play.
+    static bool CanPlayLevel(std::string& why);
     // Builds every layer; false (with one log line) when the level cannot be built.
     bool GenerateBoard();
     void GenerateTileLayer();
@@ -199,6 +203,16 @@ public:
     engine::Routine CollectItemAnim(engine::Handle<engine::GameObject> item, int order);
     // A score target counts as met once the score reaches its amount.
     void UpdateScoreTargets();
+
+    // ---- the board at rest (BoardInvariant.cpp) --------------------------------------------------
+    // Whether every turn end checks the board (on in debug builds; tests and bots switch it on).
+    static bool checkTurnEnds;
+    // What is wrong with the board at rest, or empty when all is well: a fillable cell left empty,
+    // a piece held twice or by no cell, a piece still falling or breaking, a counter not at zero.
+    std::string BrokenInvariant() const;
+    // The first fault a turn end found (empty while none did); bots end the game on it.
+    std::string brokenInvariant;
+    void CheckTurnEnd();
 
 private:
     // A star from the moves counter to a piece of the play-out, which then turns into its breaker.

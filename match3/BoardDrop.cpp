@@ -210,14 +210,18 @@ void Board::DropItems() {
 // ---- pieces ---------------------------------------------------------------------------------
 
 void Item::Drop() {
-    if (dropping) return;
-    dropping = true;
     Board* b = board.get();
     Node* cell = node.get();
-    if (!b || !cell) {
-        dropping = false;
-        return;
+    if (!b || !cell) return;
+    // A piece still falling when a later refill hands it a lower cell keeps its one count on the
+    // fall counter, but its fall is aimed again at the new cell; left alone it would land in the
+    // cell it has already left, shown over a hole.
+    const bool reaim = dropping;
+    if (reaim) {
+        if (fallingTo.get() == cell) return;
+        engine::Tweens::Stop(gameObject(), "drop");
     }
+    dropping = true;
     engine::GameObject* object = gameObject();
     engine::Vector3 now = object->position();
     engine::Handle<Item> self(this);
@@ -228,13 +232,27 @@ void Item::Drop() {
         if (Item* piece = self.get()) piece->OnCompleteDrop();
     };
 
+    // A route leads to the cell it was found for; once the piece has been handed on (a straight
+    // fall below the end of a slide) it would end in the wrong cell.
+    const engine::Vector3 home = b->NodeLocalPosition(cell->i, cell->j);
+    if (!dropPath.empty() &&
+        (std::fabs(dropPath.back().x - home.x) > kTolerance || std::fabs(dropPath.back().y - home.y) > kTolerance))
+        dropPath.clear();
+
     if (dropPath.size() < 2) {
-        engine::Vector3 target = b->NodeLocalPosition(cell->i, cell->j);
+        engine::Vector3 target = home;
         if (std::fabs(now.x - target.x) <= kTolerance && std::fabs(now.y - target.y) <= kTolerance) {
-            dropping = false;
+            if (reaim) {
+                // Already where the new cell is: the fall it was counted for ends here.
+                object->SetPosition(target);
+                OnCompleteDrop();
+            } else {
+                dropping = false;
+            }
             return;
         }
-        ++b->droppingItems;
+        if (!reaim) ++b->droppingItems;
+        fallingTo = cell;
         // Fall time counts height only; a piece that is not above its cell gets there at once.
         float duration = std::max(0.0f, (now.y - target.y) / kPitch * TuningDropTime());
         engine::Tweens::MoveTo(object, target, duration)
@@ -245,13 +263,17 @@ void Item::Drop() {
         return;
     }
 
-    ++b->droppingItems;
+    if (!reaim) ++b->droppingItems;
+    fallingTo = cell;
     // Extend the route straight up, in cell steps, to where the piece is shown now.
     float rise = now.y - dropPath.front().y;
     while (rise > kTolerance) {
         dropPath.insert(dropPath.begin(), dropPath.front() + engine::Vector3{0, kPitch, 0});
         rise -= kPitch;
     }
+    // A re-aimed fall starts from wherever the piece is shown, so it does not jump.
+    if (reaim && (std::fabs(now.x - dropPath.front().x) > kTolerance || std::fabs(now.y - dropPath.front().y) > kTolerance))
+        dropPath.insert(dropPath.begin(), now);
     float duration = std::max(0.0f, (now.y - dropPath.back().y) / kPitch * TuningDropTime());
     engine::Tweens::MovePath(object, dropPath, duration)
         .SetEase(engine::Ease::Linear)
@@ -266,6 +288,7 @@ void Item::OnCompleteDrop() {
     if (!dropping) return;
     if (AudioManager* audio = AudioManager::instance.get()) audio->DropAudio();
     dropPath.clear();
+    fallingTo.reset();
     if (Board* b = board.get()) --b->droppingItems;
     dropping = false;
 }

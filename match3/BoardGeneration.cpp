@@ -39,10 +39,11 @@ bool LeavesPiecesToChance(const LevelLoader& level) {
     return false;
 }
 
-bool HasWeightedColor(const LevelLoader& level) {
+int WeightedColors(const LevelLoader& level) {
+    int colors = 0;
     for (size_t k = 0; k < level.usingCookies.size() && k < level.cookieWeight.size(); ++k)
-        if (level.cookieWeight[k] > 0) return true;
-    return false;
+        if (level.cookieWeight[k] > 0) ++colors;
+    return colors;
 }
 
 const char* TileTemplate(TILE_TYPE type) {
@@ -69,8 +70,19 @@ bool Board::CanGenerateBoard(std::string& why) {
         why = "the grid is empty";
         return false;
     }
-    if (LeavesPiecesToChance(*level) && !HasWeightedColor(*level)) {
+    if (LeavesPiecesToChance(*level) && WeightedColors(*level) == 0) {
         why = "it leaves pieces to chance but no cookie colour has a positive weight";
+        return false;
+    }
+    return true;
+}
+
+bool Board::CanPlayLevel(std::string& why) {
+    if (!CanGenerateBoard(why)) return false;
+    if (WeightedColors(*LevelLoader::instance) == 1) {
+        // Every refill would line up with what is left, so the first cascade would never end.
+        why = "only one cookie colour has a positive weight; every refill would make a new run and the cascade "
+              "would never end (give at least two colours a weight)";
         return false;
     }
     return true;

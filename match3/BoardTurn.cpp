@@ -138,6 +138,9 @@ bool Board::IsLevelCompleted() const {
 
 Routine Board::DestroyMatches() {
     ++matching;
+    // Every cascade is part of a turn: whatever started it (a swap, a booster, a climb, the end
+    // of a same-colour clear), no swap may begin before the board is still again.
+    lockSwap = true;
     for (;;) {
         DestroyMatchSet(GetMatches(FIND_DIRECTION::NONE, 3));
         while (destroyingItems >= 1) co_await Wait{0.1f};
@@ -188,10 +191,15 @@ Routine Board::DestroyMatches() {
     }
 
     --matching;
+    const int finished = ++cascadesFinished;
     if (dropTime >= EncouragingSteps() && state == GAME_STATE::WAITING_USER_SWAP && !showingInspiringPopup)
         ShowInspiringPopup();
     co_await Wait{0.2f};
+    // Only the cascade that finished last hands the board back: one this one started (a climb, a
+    // new gingerbread man) may still be running, or one may have finished after it.
+    if (matching > 0 || finished != cascadesFinished) co_return;
     lockSwap = false;
+    if (boardWideSequences == 0 && state == GAME_STATE::WAITING_USER_SWAP) CheckTurnEnd();
 }
 
 // ---- encouragement --------------------------------------------------------------------------

@@ -29,6 +29,7 @@ public:
     engine::Handle<Node> neighborNode;
     engine::Handle<Item> swapItem;
     std::vector<engine::Vector3> dropPath;
+    engine::Handle<Node> fallingTo;  // the cell the running fall ends at
 
     // Predicates on this piece's own kind.
     bool IsCookie() const;

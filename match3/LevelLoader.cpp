@@ -293,13 +293,16 @@ private:
     std::map<std::string, const Json*> values_;
 };
 
-int DimensionOf(const Json& map, const char* member) {
+int DimensionOf(const Json& map, const char* member, int most, const char* unit) {
     auto it = map.find(member);
     if (it == map.end()) Fail(member, "missing");
     auto text = TextForm(*it);
     if (!text) Fail(member, "not a number or a text");
     int v = IntegerOf(*text, member);
     if (v < 1) Fail(member, "must be at least 1, is " + std::to_string(v));
+    if (v > most)
+        Fail(member, "must be at most " + std::to_string(most) + " (the " + unit + " the play scene can show), is " +
+                         std::to_string(v));
     return v;
 }
 
@@ -470,6 +473,8 @@ void ReadProperties(const Json& map, LevelDescription& out) {
     ReadMarkers(props, "gingerbread_generate_marker", out.gingerbreadMarkers);
 
     out.moves = props.RequiredInt("moves");
+    // A level without a move could never end.
+    if (out.moves < 1) Fail("properties.moves", "must be at least 1, is " + std::to_string(out.moves));
     ReadTarget(props, 1, out.target1Type, out.target1Amount, out.target1Color);
     ReadTarget(props, 2, out.target2Type, out.target2Amount, out.target2Color);
     ReadTarget(props, 3, out.target3Type, out.target3Amount, out.target3Color);
@@ -507,8 +512,8 @@ bool LevelLoader::ParseLevel(const std::string& text, LevelDescription& out, std
         return false;
     }
     try {
-        out.column = DimensionOf(map, "width");
-        out.row = DimensionOf(map, "height");
+        out.column = DimensionOf(map, "width", kMaxColumns, "columns");
+        out.row = DimensionOf(map, "height", kMaxRows, "rows");
         ReadTileset(map, out);
         ReadLayers(map, out);
         ReadProperties(map, out);
@@ -527,9 +532,11 @@ bool LevelLoader::LoadLevelFromText(const std::string& text, const std::string& 
     loaded.Clear();
     std::string error;
     if (!ParseLevel(text, loaded, error)) {
+        lastError = error;
         engine::Log::Info("LevelLoader: level ", name, ": ", error);
         return false;
     }
+    lastError.clear();
     static_cast<LevelDescription&>(*this) = std::move(loaded);
     return true;
 }
@@ -546,9 +553,11 @@ bool LevelLoader::LoadLevel(bool debug) {
 }
 
 bool LevelLoader::LoadLevelFromFile(const std::string& path) {
-    auto text = engine::ReadWholeFile(path);
+    std::string error;
+    auto text = engine::ReadFileOfKind(path, engine::kLevelFile, error);
     if (!text) {
-        engine::Log::Info("LevelLoader: level ", path, ": the file cannot be read");
+        lastError = error;
+        engine::Log::Info("LevelLoader: level ", path, ": ", error);
         return false;
     }
     return LoadLevelFromText(*text, path);

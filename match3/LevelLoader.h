@@ -84,6 +84,13 @@ public:
     // The same for a level text from anywhere; `name` only labels the log line.
     bool LoadLevelFromText(const std::string& text, const std::string& name);
     bool LoadLevelFromFile(const std::string& path);
+    // Why the last load failed (the text of its log line without the level's name).
+    std::string lastError;
+
+    // The largest board the play scene shows whole on a 9:16 screen, between the top bar and the
+    // target bar, at the full cell size.
+    static constexpr int kMaxColumns = 9;
+    static constexpr int kMaxRows = 10;
 
     // Reads a level text into `out` (which should start as a copy of the current description).
     // Returns false and sets `error` to "<member>: <problem>" on a bad file.

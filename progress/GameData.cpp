@@ -236,12 +236,12 @@ std::optional<std::string> GameData::LoadGameData() {
     std::error_code ec;
     if (!fs::exists(file, ec)) return std::nullopt;
 
-    auto bytes = engine::ReadWholeFile(file);
     std::string text, error;
+    auto bytes = engine::ReadFileOfKind(file, engine::kSaveFile, error);
     Progress progress;
-    if (!bytes)
-        error = "the file cannot be opened";
-    else if (engine::Nrbf::ReadString(*bytes, text, error))
+    if (!bytes) {
+        if (error.empty()) error = "the file cannot be opened";
+    } else if (engine::Nrbf::ReadString(*bytes, text, error))
         ParseProgress(text, progress, error);
     if (!error.empty()) {
         KeepAside(error, bytes);

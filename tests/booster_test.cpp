@@ -307,7 +307,8 @@ TEST_F(BoosterTest, PreLevelBoostersApplyWhileTheBoardIsBuilt) {
 TEST(BoosterBots, BotsReachEveryBoosterThroughTheBar) {
     DataFolder folder;
     std::set<std::string> heard;
-    for (uint64_t seed = 1; seed <= 6 && heard.size() < 5; ++seed) {
+    // Which booster a random bot taps is chance; ten games give every one of them its turn.
+    for (uint64_t seed = 1; seed <= 10 && heard.size() < 5; ++seed) {
         Engine::ResetForTest();
         Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
         RegisterGameComponents();

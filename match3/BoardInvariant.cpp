@@ -1,0 +1,82 @@
+// What must hold whenever a turn is over and the board waits for the player: every cell that can
+// be filled holds exactly one piece, that piece knows its cell and is at rest, no piece is left
+// without a cell, and every animation counter is back at zero. A break here is a fault of the
+// board code, found where it happens instead of turns later as a hole or a frozen level.
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "match3/Board.h"
+#include "match3/Item.h"
+#include "match3/Node.h"
+
+namespace {
+
+// How far from its cell a piece at rest may be shown (the fall's own tolerance).
+constexpr float kAtRest = 0.1f;
+
+std::string CellName(const Node& cell) {
+    return "(" + std::to_string(cell.i) + ", " + std::to_string(cell.j) + ")";
+}
+
+}  // namespace
+
+#ifdef NDEBUG
+bool Board::checkTurnEnds = false;
+#else
+bool Board::checkTurnEnds = true;
+#endif
+
+std::string Board::BrokenInvariant() const {
+    std::ostringstream why;
+    if (destroyingItems != 0) why << "destroyingItems is " << destroyingItems << "; ";
+    if (droppingItems != 0) why << "droppingItems is " << droppingItems << "; ";
+    if (flyingItems != 0) why << "flyingItems is " << flyingItems << "; ";
+    if (matching != 0) why << "matching is " << matching << "; ";
+
+    std::set<const Item*> held;
+    for (const auto& handle : nodes) {
+        const Node* cell = handle.get();
+        if (!cell) continue;
+        const Item* piece = cell->item.get();
+        if (!piece) {
+            // A storable cell may stay empty only when nothing can reach it.
+            if (cell->CanStoreItem() && (cell->CanGenerateNewItem() || cell->GetSourceNode()))
+                why << "cell " << CellName(*cell) << " is empty but can be filled; ";
+            continue;
+        }
+        if (!cell->CanStoreItem()) why << "cell " << CellName(*cell) << " cannot hold a piece but holds one; ";
+        if (piece->node.get() != cell) why << "the piece of cell " << CellName(*cell) << " belongs elsewhere; ";
+        if (piece->gameObject()->parent() != cell->gameObject())
+            why << "the piece of cell " << CellName(*cell) << " is drawn under another object; ";
+        const engine::Vector3 shownAt = piece->gameObject()->position();
+        const engine::Vector3 home = const_cast<Board*>(this)->NodeLocalPosition(cell->i, cell->j);
+        if (std::fabs(shownAt.x - home.x) > kAtRest || std::fabs(shownAt.y - home.y) > kAtRest)
+            why << "the piece of cell " << CellName(*cell) << " is shown " << (home.y - shownAt.y) / NodeSize()
+                << " cells below and " << (shownAt.x - home.x) / NodeSize() << " right of it; ";
+        if (piece->destroying) why << "the piece of cell " << CellName(*cell) << " is still being destroyed; ";
+        if (piece->dropping) why << "the piece of cell " << CellName(*cell) << " is still falling; ";
+        if (!held.insert(piece).second) why << "the piece of cell " << CellName(*cell) << " is held twice; ";
+    }
+
+    // Pieces drawn on the board but held by no cell (a piece shown over another).
+    std::vector<Item*> shown;
+    gameObject()->GetComponentsInChildren(shown);
+    for (const Item* piece : shown) {
+        if (piece->gameObject()->destroyed() || held.count(piece)) continue;
+        const Node* cell = piece->node.get();
+        why << "a piece no cell holds is left on the board" << (cell ? " at " + CellName(*cell) : std::string()) << "; ";
+    }
+
+    std::string text = why.str();
+    if (text.size() >= 2) text.resize(text.size() - 2);
+    return text;
+}
+
+void Board::CheckTurnEnd() {
+    if (!checkTurnEnds || !brokenInvariant.empty()) return;
+    brokenInvariant = BrokenInvariant();
+    if (brokenInvariant.empty()) return;
+    engine::Log::Info("board check failed at the end of a turn: ", brokenInvariant);
+}
