@@ -133,6 +133,32 @@ TEST_F(BoardTest, PieceDestroyedWhileFallingKeepsTheCountersBalanced) {
     EXPECT_NE(PieceAt(6, 0), nullptr);
 }
 
+// Two refills overlap when one cascade's destruction ends while another's pieces still fall: the
+// later refill hands falling pieces lower cells, and they must land there, not where they aimed.
+TEST_F(BoardTest, APieceStillFallingWhenARefillGivesItALowerCellLandsInThatCell) {
+    LevelPicture p;
+    p.items = {"B", "G", "R", "O", "P", "Y"};
+    Build(p);
+    configure->dropTime = 1.0f;  // slow falls, so the second refill comes in the middle of the first
+    Item* blue = PieceAt(0, 0);
+    PieceAt(2, 0)->Destroy(false);
+    Frames(FramesFor(kDestroyTime) - 3);
+    PieceAt(5, 0)->Destroy(false);  // ends while the pieces above the first hole are falling
+    Frames(4);
+    ASSERT_EQ(PieceAt(2, 0), nullptr);
+    board->Drop();
+    EXPECT_EQ(PieceAt(1, 0), blue);
+    Frames(FramesFor(kDestroyTime));
+    ASSERT_EQ(PieceAt(5, 0), nullptr);
+    ASSERT_TRUE(blue->dropping);
+    board->Drop();
+    EXPECT_EQ(PieceAt(2, 0), blue) << "the falling blue piece is handed the next cell down";
+    EXPECT_EQ(board->droppingItems, 6) << "one count per falling piece, however often it is aimed";
+    RunUntilStill();
+    EXPECT_EQ(board->BrokenInvariant(), "");
+    ExpectAt(board, blue, 2, 0);
+}
+
 TEST_F(BoardTest, DropOnASettledBoardChangesNothing) {
     LevelPicture p;
     p.items = {"B G", "R O"};
@@ -161,7 +187,8 @@ bool Fed(Board* board, int i, int j, std::map<std::pair<int, int>, int>& memo) {
 }  // namespace
 
 TEST_F(BoardTest, RandomDestructionAlwaysSettlesIntoAFullConsistentBoard) {
-    for (const char* file : {"full_9x9.json", "gaps.json", "obstacles.json", "sideways.json"}) {
+    // largest_9x10 is the largest board a level may have.
+    for (const char* file : {"full_9x9.json", "gaps.json", "obstacles.json", "sideways.json", "largest_9x10.json"}) {
         for (uint64_t seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(std::string(file) + " seed " + std::to_string(seed));
             engine::Engine::ResetForTest();

@@ -38,6 +38,9 @@ const ClimbCase kClimbs[] = {
      {{2, 1, ITEM_TYPE::COOKIE_2}}, true},
 };
 
+// ctest lists a case by its name, not by the bytes of the struct.
+void PrintTo(const ClimbCase& c, std::ostream* out) { *out << c.name; }
+
 class ClimbTest : public BoardTest, public ::testing::WithParamInterface<ClimbCase> {};
 
 }  // namespace
@@ -175,6 +178,28 @@ TEST_F(PlayTest, ManClimbsOnceWhenThePlayerEndsATurn) {
     SwapWith(2, 0, 0, 1);
     UntilTurnEnds();
     EXPECT_LE(man ? man->node->i : -1, 2);
+}
+
+// The climb here lines the man up under two blue cookies, so the end of the turn starts one more
+// cascade; the board may not ask for a touch before that one is over too.
+TEST_F(PlayTest, ACascadeAClimbStartsKeepsTheBoardLockedUntilItEnds) {
+    LevelPicture p;
+    p.items = {"O Y K5 B", "B P K5 B", "G B K5 G", "B P K5 g1"};
+    p.target1 = "11,5";
+    Play(p, 10);
+    Handle<Item> man = PieceAt(3, 3);
+    SwapWith(2, 0, 0, 1);
+    int framesBusyAndOpen = 0;
+    for (int f = 0; f < 60 * 30 && board->result == Board::LevelResult::PLAYING; ++f) {
+        Frames(1);
+        const bool busy = board->matching > 0 || board->destroyingItems > 0 || board->droppingItems > 0;
+        if (busy && board->WaitingForTouch()) ++framesBusyAndOpen;
+        if (!busy && !man && board->WaitingForTouch()) break;
+    }
+    EXPECT_FALSE(man) << "the climb made a run with the man in it";
+    EXPECT_EQ(framesBusyAndOpen, 0) << "frames in which a swap could start in the middle of a cascade";
+    EXPECT_TRUE(board->WaitingForTouch());
+    EXPECT_EQ(board->BrokenInvariant(), "");
 }
 
 // ---- collectibles -------------------------------------------------------------------------------

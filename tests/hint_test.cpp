@@ -37,6 +37,9 @@ const HintCase kHintCases[] = {
      {{1, 2}, {0, 1}, {2, 1}}},
 };
 
+// ctest lists a case by its name, not by the bytes of the struct.
+void PrintTo(const HintCase& c, std::ostream* out) { *out << c.name; }
+
 class HintSearchTest : public BoardTest, public ::testing::WithParamInterface<HintCase> {};
 
 }  // namespace

@@ -3,6 +3,8 @@
 // recorded games must replay to the same boards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,14 +60,20 @@ std::vector<Level> Levels() {
 
 }  // namespace
 
+// Seeds per level and policy: a few in every run; BAKESHOP_SOAK_SEEDS=N asks for a longer soak.
+uint64_t SoakSeeds() {
+    const char* asked = std::getenv("BAKESHOP_SOAK_SEEDS");
+    const long n = asked ? std::strtol(asked, nullptr, 10) : 0;
+    return n > 0 ? static_cast<uint64_t>(n) : 6;
+}
+
 TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
     const std::vector<Level> levels = Levels();
     const char* const policies[] = {"random", "greedy"};
-    const uint64_t seeds[] = {1, 2, 3};
-    int games = 0, replays = 0;
+    int games = 0, replays = 0, moves = 0, unended = 0;
     for (const Level& level : levels) {
         for (const char* policy : policies) {
-            for (uint64_t seed : seeds) {
+            for (uint64_t seed = 1; seed <= SoakSeeds(); ++seed) {
                 const std::string label = (level.file.empty() ? "level 999" : fs::path(level.file).filename().string()) +
                                           " " + policy + " seed " + std::to_string(seed);
                 // Every few games are recorded and replayed.
@@ -74,12 +82,15 @@ TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
                 BotGame game = PlayWithBot(level.file, level.number, policy, seed, record ? recording : "", 1800);
                 if (!game.playable) continue;  // a fixture of a broken level, for the loader's tests
                 ++games;
-                ASSERT_TRUE(game.result == "won" || game.result == "lost" || game.result == "no-moves" ||
-                            game.result == "stuck")
-                    << label << ": no result within the time bound (" << game.gameSeconds << " s)";
-                // "no-moves": the board waits for a swap with none possible, which the reshuffle
-                // handles; "stuck": the board never came back to waiting, a soft-lock.
-                EXPECT_NE(game.result, "stuck") << label;
+                moves += game.movesUsed;
+                // Every game ends with a result. Anything else is a fault: no result in the time
+                // bound, a board that broke its rest check ("broken-board"), a bot that found no
+                // swap the board would take ("refused", "no-moves") or a board that never asked
+                // for a touch again ("stuck").
+                const bool ended = game.result == "won" || game.result == "lost";
+                unended += !ended;
+                EXPECT_TRUE(ended) << label << ": " << (game.result.empty() ? "no result" : game.result) << " after "
+                                   << game.gameSeconds << " s " << game.reason;
                 EXPECT_FALSE(game.counterLeak) << label;
                 if (!record) continue;
                 BotGame again = ReplayRecording(recording, 1800);
@@ -91,6 +102,9 @@ TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
         }
     }
     EXPECT_GT(replays, 3);
+    std::printf("soak: %d games, %d moves, %d without a result, %d replays\n", games, moves, unended, replays);
+    RecordProperty("games", games);
+    RecordProperty("moves", moves);
 }
 
 // On a first play the lessons are up: the bots tap their pages away, make only the swap a lesson
