@@ -434,6 +434,7 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
     }
     if (b) {
         game.result = b->result;
+        game.reason = b->reason;
         game.movesUsed = b->movesUsed;
         game.moveLeft = b->decidedMoveLeft;
     }

@@ -88,6 +88,7 @@ void GiveBotBoosters(int amount);
 // One game played headless from the opening of the play scene to its end (tests, benchmarks).
 struct BotGame {
     std::string result;  // as AutoplayBot::result, or "" when the time ran out first
+    std::string reason;  // as AutoplayBot::reason
     int score = 0, stars = 0, movesUsed = 0, moveLeft = 0;
     double gameSeconds = 0;
     uint64_t frames = 0;
