@@ -27,6 +27,7 @@ const char* Usage() {
            "  --stats             print frame statistics as one JSON line at exit\n"
            "  --record FILE       record touches and board hashes\n"
            "  --replay FILE       replay a recording and check it\n"
+           "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
 
@@ -47,6 +48,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--stats") o.stats = true;
         else if (a == "--help" || a == "-h") {
             error = "help";
+            return std::nullopt;
+        } else if (a == "--version") {
+            error = "version";
             return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/DataLocation.h"
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
 #include "app/LevelLaunch.h"
@@ -35,11 +36,6 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("BAKESHOP_ASSETS"); env && *env) return env;
-    return BAKESHOP_ASSETS_DIR;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +45,10 @@ int main(int argc, char** argv) {
     if (!parsed) {
         if (error == "help") {
             std::fputs(Usage(), stdout);
+            return 0;
+        }
+        if (error == "version") {
+            std::printf("bakeshop %s\n", BAKESHOP_VERSION);
             return 0;
         }
         std::fprintf(stderr, "bakeshop: %s\n%s", error.c_str(), Usage());
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 2;
     }
-    Engine::InitResources(AssetsDir(), BAKESHOP_ASSETS_GEN_DIR);
+    Engine::InitResources(DataLocation::ResourceRoots(DataLocation::RunningExecutable(argv[0])));
     if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
