@@ -88,6 +88,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--size needs WIDTHxHEIGHT, not \"" + s + "\"";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             uint64_t seed = 0;

@@ -15,6 +15,7 @@
 #include "app/GameRegistry.h"
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
+#include "app/WindowPlacement.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Backends.h"
@@ -103,7 +104,14 @@ int main(int argc, char** argv) {
         if (opt.seconds < 0 && opt.autoplay.empty() && opt.replay.empty()) opt.seconds = 10;
     } else {
         sdl::WindowOptions w;
-        if (opt.width != 720 || opt.height != 1280) {
+        const auto remembered = scratch.empty() ? WindowPlacement::Load(dataDir) : std::nullopt;
+        if (remembered) {
+            w.hasPosition = true;
+            w.x = remembered->x, w.y = remembered->y;
+            w.width = remembered->width, w.height = remembered->height;
+        }
+        // A size given is a size used, whatever was remembered.
+        if (opt.sizeGiven) {
             w.width = opt.width;
             w.height = opt.height;
         }
@@ -161,6 +169,7 @@ int main(int argc, char** argv) {
                     frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
                     static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
     }
+    if (sdl::WindowGeometry g; scratch.empty() && sdl::LastWindowGeometry(*platform, g)) WindowPlacement::Save(dataDir, g);
     platform.reset();
     if (!scratch.empty()) {
         std::error_code ec;
