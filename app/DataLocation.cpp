@@ -25,6 +25,14 @@ fs::path RunningExecutable(const char* fallback) {
     return fallback ? fs::absolute(fallback, ec) : fs::path();
 }
 
+fs::path LocaleDir(const fs::path& executable) {
+#ifdef BAKESHOP_LOCALE_FROM_BIN
+    if (!InstalledDataDir(executable).empty())
+        return (executable.parent_path() / BAKESHOP_LOCALE_FROM_BIN).lexically_normal();
+#endif
+    return BAKESHOP_LOCALE_DIR;
+}
+
 std::vector<fs::path> ResourceRoots(const fs::path& executable) {
     if (const char* env = std::getenv("BAKESHOP_ASSETS"); env && *env) return {env, BAKESHOP_ASSETS_GEN_DIR};
     if (fs::path installed = InstalledDataDir(executable); !installed.empty()) return {installed};

@@ -14,6 +14,10 @@ std::vector<std::filesystem::path> ResourceRoots(const std::filesystem::path& ex
 // The installed data folder for a program at `executable`, or empty when there is none.
 std::filesystem::path InstalledDataDir(const std::filesystem::path& executable);
 
+// The folder of the message catalogs: <prefix>/share/locale for an installed program, else the
+// catalogs compiled into the build folder.
+std::filesystem::path LocaleDir(const std::filesystem::path& executable);
+
 // The running program's own path (from /proc/self/exe), or `fallback` when it cannot be read.
 std::filesystem::path RunningExecutable(const char* fallback);
 

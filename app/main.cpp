@@ -16,7 +16,9 @@
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
 #include "app/WindowPlacement.h"
+#include "meta/ui/LanguageButton.h"
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Backends.h"
 
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
     if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
+    Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv[0])),
+                       PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();
 
