@@ -86,6 +86,53 @@ std::string Translate(const std::string& text) {
     return text;
 }
 
+std::string PhrasePattern(const std::string& phrase, std::vector<long long>* numbers) {
+    std::string pattern;
+    int next = 0;
+    for (size_t i = 0; i < phrase.size();) {
+        if (phrase[i] >= '0' && phrase[i] <= '9') {
+            size_t end = i;
+            while (end < phrase.size() && phrase[end] >= '0' && phrase[end] <= '9') ++end;
+            if (numbers) {
+                const std::string digits = phrase.substr(i, std::min<size_t>(end - i, 18));
+                numbers->push_back(std::stoll(digits));
+            }
+            pattern += "{" + std::to_string(next++) + "}";
+            i = end;
+        } else {
+            pattern += phrase[i++];
+        }
+    }
+    return pattern;
+}
+
+std::string TranslatePhrases(const std::string& text) {
+    if (g_language == "zh" || text.empty()) return text;
+    static const std::string kSeparator = ", ";
+    std::string out;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(kSeparator, start);
+        const std::string phrase = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::vector<long long> numbers;
+        const std::string pattern = PhrasePattern(phrase, &numbers);
+        const std::string translated = Translate(pattern);
+        if (translated == pattern) {
+            out += phrase;
+        } else {
+            std::vector<std::string> values;
+            for (long long n : numbers) values.push_back(FormatNumber(n));
+            std::string filled = FormatPlaceholders(translated, values);
+            // One sentence: the phrases after the first go on in lower case.
+            if (!out.empty() && !filled.empty() && filled[0] >= 'A' && filled[0] <= 'Z') filled[0] = static_cast<char>(filled[0] - 'A' + 'a');
+            out += filled;
+        }
+        if (end == std::string::npos) break;
+        out += kSeparator;
+        start = end + kSeparator.size();
+    }
+    return out;
+}
+
 std::string FormatNumber(long long value) {
     std::string digits = std::to_string(value < 0 ? -(value + 1) + 1ULL : static_cast<unsigned long long>(value));
     if (g_language == "en")

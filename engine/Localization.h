@@ -28,6 +28,13 @@ void SetLanguage(const std::string& language);
 // `text` in the current language, or `text` itself without a translation.
 std::string Translate(const std::string& text);
 
+// A list of phrases written by data ("收集 20 块蓝色饼干, 得到 3000 分", a level's targets): each
+// phrase between ", " is looked up with its numbers as {0}, {1}... ("收集 {0} 块蓝色饼干") and
+// filled in again, numbers written for the language. A phrase without a translation stays as is.
+std::string TranslatePhrases(const std::string& text);
+// The pattern under which a phrase is looked up, and the numbers taken out of it.
+std::string PhrasePattern(const std::string& phrase, std::vector<long long>* numbers = nullptr);
+
 // A whole number written for the language: "12,345" in English, "12345" in Chinese.
 std::string FormatNumber(long long value);
 

@@ -12,7 +12,7 @@ std::string UILevelText::Fill(const std::string& pattern) {
     const Board* board = boardObject ? boardObject->GetComponent<Board>() : nullptr;
     const std::pair<const char*, std::string> values[] = {
         {"{level}", Num(level ? level->level : 0)},
-        {"{target}", level ? Tr(level->targetText) : std::string()},
+        {"{target}", level ? Localization::TranslatePhrases(level->targetText) : std::string()},
         {"{score}", Num(board ? board->score : 0)},
         {"{stars}", Num(board ? board->star : 0)},
         {"{moves}", Num(board ? board->moveLeft : 0)},

@@ -68,3 +68,18 @@ TEST(Localization, WithoutCatalogsTextsShowAsWritten) {
     EXPECT_EQ(Localization::Language(), "en");
     Localization::SetLanguage("zh");
 }
+
+TEST(Localization, PhrasesAreLookedUpWithTheirNumbersTakenOut) {
+    std::vector<long long> numbers;
+    EXPECT_EQ(Localization::PhrasePattern("收集 20 块蓝色饼干", &numbers), "收集 {0} 块蓝色饼干");
+    EXPECT_EQ(numbers, (std::vector<long long>{20}));
+    numbers.clear();
+    EXPECT_EQ(Localization::PhrasePattern("把 3 个点心送到 12 号篮子", &numbers), "把 {0} 个点心送到 {1} 号篮子");
+    EXPECT_EQ(numbers, (std::vector<long long>{3, 12}));
+    // Chinese, or a catalog without the phrase: the text as written.
+    Localization::SetLanguage("zh");
+    EXPECT_EQ(Localization::TranslatePhrases("收集 20 块蓝色饼干, 得到 3000 分"), "收集 20 块蓝色饼干, 得到 3000 分");
+    Localization::SetLanguage("en");
+    EXPECT_EQ(Localization::TranslatePhrases("收集 20 块蓝色饼干, 得到 3000 分"), "收集 20 块蓝色饼干, 得到 3000 分");
+    Localization::SetLanguage("zh");
+}

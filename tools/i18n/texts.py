@@ -4,8 +4,9 @@
     tools/i18n/texts.py [ROOT...]        prints one msgid per line (JSON-quoted), sorted
     tools/i18n/texts.py --pot FILE       writes a gettext template (.pot) for translators
 
-Texts come from the templates, scenes and levels under assets/ (the "text" of labels, the
-"format" patterns of level labels, a level's target text) and from code literals passed to Tr().
+Texts come from the templates and scenes under assets/ (the "text" of labels, the "format"
+patterns of level labels), from the levels (each phrase of a target text with its numbers as
+{0}, {1}..., the way the game looks them up) and from code literals passed to Tr().
 Several roots may be given to gather texts from more than one checkout.
 """
 import json
@@ -30,6 +31,12 @@ def json_texts(value, key, out):
         out.add(value)
 
 
+def phrase_patterns(text, out):
+    for phrase in text.split(", "):
+        counter = iter(range(1000))
+        out.add(re.sub(r"[0-9]+", lambda m: "{%d}" % next(counter), phrase))
+
+
 def code_texts(text, out):
     for m in TR_CALL.finditer(text):
         literal = json.loads('"' + m.group(1) + '"')
@@ -41,9 +48,15 @@ def gather(root):
     out = set()
     for f in sorted((root / "assets").rglob("*.json")):
         try:
-            json_texts(json.loads(f.read_text(encoding="utf-8")), "", out)
+            found = set()
+            json_texts(json.loads(f.read_text(encoding="utf-8")), "", found)
         except (ValueError, UnicodeDecodeError):
-            pass
+            continue
+        if f.parent.name == "Levels":
+            for t in found:
+                phrase_patterns(t, out)
+        else:
+            out |= found
     for d in CODE_DIRS:
         for f in sorted((root / d).rglob("*")):
             if f.suffix in (".cpp", ".h"):
