@@ -97,7 +97,9 @@ std::string PhrasePattern(const std::string& phrase, std::vector<long long>* num
                 const std::string digits = phrase.substr(i, std::min<size_t>(end - i, 18));
                 numbers->push_back(std::stoll(digits));
             }
-            pattern += "{" + std::to_string(next++) + "}";
+            pattern += '{';
+            pattern += std::to_string(next++);
+            pattern += '}';
             i = end;
         } else {
             pattern += phrase[i++];
