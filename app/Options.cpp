@@ -30,6 +30,7 @@ const char* Usage() {
            "  --stats             print frame statistics as one JSON line at exit\n"
            "  --record FILE       record touches and board hashes\n"
            "  --replay FILE       replay a recording and check it\n"
+           "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
 
@@ -50,6 +51,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--stats") o.stats = true;
         else if (a == "--help" || a == "-h") {
             error = "help";
+            return std::nullopt;
+        } else if (a == "--version") {
+            error = "version";
             return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
@@ -89,6 +93,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--size needs WIDTHxHEIGHT, not \"" + s + "\"";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             uint64_t seed = 0;

@@ -17,6 +17,7 @@ struct Options {
     bool stats = false;
     std::string record, replay;
     int width = 720, height = 1280;
+    bool sizeGiven = false;  // --size was on the command line (the window otherwise opens as it was left)
 };
 
 // Parses argv; on an error returns nothing and sets `error`.
