@@ -338,8 +338,8 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         auto* bot = o->AddComponent<AutoplayBot>();
         bot->policy = options.autoplay;
         bot->seed = seed;
-        // A picture of the end shows the result dialog, not its first frame.
-        if (!options.screenshot.empty()) bot->lingerSeconds = 1.5;
+        // A picture of the end shows the result dialog once its stars and buttons are in.
+        if (!options.screenshot.empty()) bot->lingerSeconds = 4.5;
         s.bot = bot;
     }
     return true;

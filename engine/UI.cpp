@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "engine/Particles.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -119,6 +120,8 @@ void Canvas::CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand
             if (txt->align != 0) cmd.text.cx += txt->align * pl.w / 2;
             out.push_back({{layer, order++}, cmd});
         }
+        if (auto* effect = o->GetComponent<ParticleSystem>(); effect && effect->enabled)
+            effect->CollectCanvasDraws(out, layer, order, pl.cx, pl.cy, alpha);
     });
 }
 
