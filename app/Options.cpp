@@ -27,6 +27,8 @@ const char* Usage() {
            "  --stats             print frame statistics as one JSON line at exit\n"
            "  --record FILE       record touches and board hashes\n"
            "  --replay FILE       replay a recording and check it\n"
+           "  --campaign N        with --autoplay: play N levels from the first screen through the map\n"
+           "  --levels-dir DIR    read level N from DIR/N.json (default: $BAKESHOP_LEVELS_DIR, else the game's)\n"
            "  --help              this text\n";
 }
 
@@ -105,10 +107,27 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--replay") {
             if (!value(v)) return std::nullopt;
             o.replay = v;
+        } else if (a == "--campaign") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.campaign) || o.campaign < 1) {
+                error = "--campaign needs a number of levels, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--levels-dir") {
+            if (!value(v)) return std::nullopt;
+            o.levelsDir = v;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.campaign > 0 && o.autoplay.empty() && o.replay.empty()) {
+        error = "--campaign needs --autoplay POLICY";
+        return std::nullopt;
+    }
+    if (o.campaign > 0 && (o.level != 0 || !o.levelFile.empty())) {
+        error = "--campaign starts at the first screen; it takes no --level or --level-file";
+        return std::nullopt;
     }
     return o;
 }

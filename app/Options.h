@@ -16,6 +16,8 @@ struct Options {
     std::string autoplay;
     bool stats = false;
     std::string record, replay;
+    int campaign = 0;       // levels a bot plays from the first screen (0: none)
+    std::string levelsDir;  // level files <n>.json served instead of the game's own
     int width = 720, height = 1280;
 };
 

@@ -100,7 +100,13 @@ bool Recording::Load(const std::string& file, std::string& error) {
                 seed = j.at("seed").get<uint64_t>();
                 level = j.value("level", 0);
                 levelFile = j.value("levelFile", std::string());
+                campaign = j.value("campaign", 0);
+                policy = j.value("policy", std::string());
+                levelsDir = j.value("levelsDir", std::string());
+                clockTicks = j.value("clock", int64_t{0});
                 header = true;
+            } else if (j.contains("campaignLevel")) {
+                levelLines.push_back(j.at("campaignLevel").dump());
             } else if (j.contains("touch")) {
                 RecordedTouch t;
                 t.frame = j.at("frame").get<uint64_t>();
@@ -138,6 +144,12 @@ void SessionRecorder::Start() {
         return;
     }
     Json header{{"recording", 1}, {"seed", seed}, {"level", level}, {"levelFile", levelFile}};
+    if (campaign > 0) {
+        header["campaign"] = campaign;
+        header["policy"] = policy;
+        header["levelsDir"] = levelsDir;
+        header["clock"] = clockTicks;
+    }
     out_ << header.dump() << '\n';
     Handle<SessionRecorder> self(this);
     Input::SetObserver([self](uint64_t frame, const InputEvent& e) {
@@ -148,8 +160,19 @@ void SessionRecorder::Start() {
     });
 }
 
+void SessionRecorder::WriteLevel(const std::string& line) {
+    if (!out_) return;
+    Json j{{"campaignLevel", Json::parse(line, nullptr, false)}, {"frame", Time::frameCount()}};
+    out_ << j.dump() << '\n';
+    out_.flush();
+}
+
 void SessionRecorder::Update() {
     Board* board = TheBoard();
+    if (board && board_.get() != board) {
+        board_ = board;
+        ended_ = waiting_ = false;
+    }
     if (!board || !out_ || ended_) return;
     if (board->result != Board::LevelResult::PLAYING) {
         ended_ = true;
@@ -183,7 +206,8 @@ void SessionReplayer::End(int turn, const std::string& why) {
     done = true;
     divergedTurn = turn;
     message = why;
-    if (!quitAtEnd) return;
+    // A campaign's replay ends when the campaign does; only a divergence cuts it short.
+    if (!quitAtEnd || (campaign && turn == 0)) return;
     if (turn) std::fprintf(stderr, "bakeshop: %s\n", why.c_str());
     else std::printf("{\"replay\":\"ok\",\"turns\":%zu}\n", recording.turns.size());
     std::fflush(stdout);
@@ -202,7 +226,15 @@ void SessionReplayer::Update() {
 
     Board* board = TheBoard();
     if (!board) return;
+    if (board_.get() != board) {
+        board_ = board;
+        waiting_ = false;
+    }
     const int turn = static_cast<int>(nextTurn_) + 1;
+    if (campaign && board->result != Board::LevelResult::PLAYING) {
+        waiting_ = false;
+        return;
+    }
     if (board->result != Board::LevelResult::PLAYING) {
         if (nextTurn_ < recording.turns.size())
             End(turn, "replay diverges at turn " + std::to_string(turn) + ": the level ended early");

@@ -78,6 +78,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::InitResources(AssetsDir(), BAKESHOP_ASSETS_GEN_DIR);
+    // Levels from a folder of their own (a campaign over test levels, a designer's set).
+    if (opt.levelsDir.empty())
+        if (const char* env = std::getenv("BAKESHOP_LEVELS_DIR"); env && *env) opt.levelsDir = env;
+    if (!opt.levelsDir.empty()) {
+        opt.levelsDir = std::filesystem::absolute(opt.levelsDir).string();
+        if (!std::filesystem::is_directory(opt.levelsDir)) {
+            std::fprintf(stderr, "bakeshop: the levels folder %s does not exist\n", opt.levelsDir.c_str());
+            return 2;
+        }
+        Resources::MountFolder("Levels", opt.levelsDir);
+    }
     if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
