@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Campaign.h"
 #include "app/Recording.h"
@@ -335,7 +336,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         r->levelFile = options.levelFile;
         r->campaign = options.campaign;
         r->policy = options.autoplay;
-        r->levelsDir = options.levelsDir;
+        r->levelsDir = options.levelsDir.empty() ? "" : std::filesystem::absolute(options.levelsDir).string();
         r->clockTicks = clock;
         if (options.campaign > 0) DontDestroyOnLoad(o);
         s.recorder = r;

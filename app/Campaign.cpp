@@ -8,6 +8,7 @@
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
 #include "match3/UITarget.h"
+#include "meta/map/UILevel.h"
 #include "meta/ui/AnimatedButton.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
@@ -73,7 +74,6 @@ bool CampaignBot::Tap(GameObject* element) {
         Input::Queue({InputEvent::Type::PointerDown, tapAt_.x, tapAt_.y});
         upPending_ = true;
     }
-    tapped_ = element;
     lastStep_ = now;
     waitUntil_ = now + kAfterTap;
     return true;
@@ -194,19 +194,23 @@ void CampaignBot::Step() {
     playTaps_ = 0;
     const Configure* settings = Configure::instance.get();
     if (settings && settings->autoPopup > 0) return;  // the map opens the start dialog by itself
-    const int level = OpenedLevel();
-    if (GameObject* button = ButtonCalling("LevelClick")) {
-        // The map's button of the highest opened level.
-        for (GameObject* o : AllObjects()) {
-            (void)o;
-        }
-        (void)level;
-        Tap(button);
+    // The map: the button of the highest opened level.
+    std::vector<UILevel*> buttons;
+    for (GameObject* o : AllObjects())
+        if (auto* b = o->GetComponent<UILevel>(); b && o->activeInHierarchy()) buttons.push_back(b);
+    if (!buttons.empty()) {
+        const int level = OpenedLevel();
+        for (UILevel* b : buttons)
+            if (b->level == level && b->status != MAP_LEVEL_STATUS::LOCKED) {
+                GameObject* pressed = b->button ? b->button.get() : b->gameObject();
+                Tap(pressed);
+                return;
+            }
+        End(7, "level " + std::to_string(level) + " cannot be chosen on the map");
         return;
     }
-    // The splash's start control, or whatever single way on a screen offers.
-    for (const char* action : {"StartButtonClick", "PerformTransition"})
-        if (Tap(ButtonCalling(action))) return;
+    // The splash's start control.
+    Tap(ButtonCalling("TouchStartClick"));
 }
 
 void CampaignBot::Update() {
@@ -234,7 +238,7 @@ int FinishCampaign(const CampaignBot& campaign, SessionReplayer* replayer) {
     for (size_t k = 0; why.empty() && k < std::max(recorded.size(), campaign.lines.size()); ++k) {
         const std::string played = k < campaign.lines.size() ? campaign.lines[k] : "(none)";
         const std::string wanted = k < recorded.size() ? recorded[k] : "(none)";
-        if (played != wanted)
+        if (Json::parse(played, nullptr, false) != Json::parse(wanted, nullptr, false))
             why = "replay diverges at level line " + std::to_string(k + 1) + ": " + played + " instead of " + wanted;
     }
     if (why.empty() && !campaign.finished) why = "replay ended before the campaign did";

@@ -45,7 +45,6 @@ private:
     double waitUntil_ = 0;
     bool upPending_ = false;
     engine::Vector3 tapAt_{};
-    engine::Handle<engine::GameObject> tapped_;  // the last element tapped, not tapped twice in a row
     int playTaps_ = 0;  // play presses on the same start dialog
 
     bool Tap(engine::GameObject* element);

@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 struct Cache {
     std::vector<fs::path> roots;
-    std::vector<std::pair<std::string, fs::path>> mounts;
     std::unordered_map<std::string, std::unique_ptr<Json>> templates;  // null entry = missing
     std::unordered_map<std::string, SpriteRef> sprites;
     std::unordered_map<std::string, AudioClipRef> clips;
@@ -94,25 +93,8 @@ void Resources::SetRoots(std::vector<fs::path> roots) {
 }
 const std::vector<fs::path>& Resources::Roots() { return C().roots; }
 
-void Resources::MountFolder(const std::string& folder, const fs::path& directory) {
-    auto& mounts = C().mounts;
-    std::erase_if(mounts, [&](const auto& m) { return m.first == folder; });
-    if (!directory.empty()) mounts.emplace_back(folder, directory);
-    ClearCache();
-}
-
 std::optional<fs::path> Resources::Resolve(const std::string& path, std::initializer_list<const char*> extensions) {
     if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
-    for (const auto& [folder, directory] : C().mounts) {
-        if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0 || path[folder.size()] != '/')
-            continue;
-        for (const char* ext : extensions) {
-            fs::path candidate = directory / (path.substr(folder.size() + 1) + ext);
-            std::error_code ec;
-            if (fs::is_regular_file(candidate, ec)) return candidate;
-        }
-        return std::nullopt;
-    }
     for (const auto& root : C().roots)
         for (const char* ext : extensions) {
             fs::path candidate = root / (path + ext);

@@ -30,9 +30,6 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 namespace Resources {
 void SetRoots(std::vector<std::filesystem::path> roots);
 const std::vector<std::filesystem::path>& Roots();
-// Serves every resource under `folder` ("Levels") from `directory` alone ("Levels/3" is
-// directory/3.json), hiding that folder of the roots; an empty directory removes the mount.
-void MountFolder(const std::string& folder, const std::filesystem::path& directory);
 // The file for a resource path with one of the extensions, or nothing.
 std::optional<std::filesystem::path> Resolve(const std::string& path, std::initializer_list<const char*> extensions);
 // A text asset (.json or .txt).
