@@ -19,6 +19,8 @@ namespace {
 
 // Game seconds to let a screen settle after a tap before looking at it again.
 constexpr double kAfterTap = 0.6;
+// Game seconds the map may take to offer the button of the level to play.
+constexpr double kMapPatience = 3.0;
 
 bool Binds(const std::vector<UIButton::Binding>& bindings, const std::string& action) {
     for (const auto& b : bindings)
@@ -202,11 +204,16 @@ void CampaignBot::Step() {
         const int level = OpenedLevel();
         for (UILevel* b : buttons)
             if (b->level == level && b->status != MAP_LEVEL_STATUS::LOCKED) {
+                mapSince_ = -1;
                 GameObject* pressed = b->button ? b->button.get() : b->gameObject();
                 Tap(pressed);
                 return;
             }
-        End(7, "level " + std::to_string(level) + " cannot be chosen on the map");
+        // The buttons take their states when they start; a map that still shows no way to the
+        // level after a while has none.
+        if (mapSince_ < 0) mapSince_ = Time::timeAsDouble();
+        if (Time::timeAsDouble() - mapSince_ > kMapPatience)
+            End(7, "level " + std::to_string(level) + " cannot be chosen on the map");
         return;
     }
     // The splash's start control.

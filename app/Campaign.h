@@ -45,7 +45,8 @@ private:
     double waitUntil_ = 0;
     bool upPending_ = false;
     engine::Vector3 tapAt_{};
-    int playTaps_ = 0;  // play presses on the same start dialog
+    int playTaps_ = 0;      // play presses on the same start dialog
+    double mapSince_ = -1;  // when the map was first seen without the level's button
 
     bool Tap(engine::GameObject* element);
     void Step();
