@@ -1,5 +1,6 @@
 #include "meta/results/UILosePopup.h"
 
+#include "engine/Localization.h"
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
 #include "match3/UITop.h"
@@ -69,11 +70,11 @@ void UILosePopup::Awake() {
 void UILosePopup::Start() {
     const Configure* settings = Configure::instance.get();
     UpdateCoinText();
-    SetText(keepCost, std::to_string(settings ? settings->keepPlayingCost : 0));
-    SetText(skipCost, std::to_string(settings ? settings->skipLevelCost : 0));
+    SetText(keepCost, Num(settings ? settings->keepPlayingCost : 0));
+    SetText(skipCost, Num(settings ? settings->skipLevelCost : 0));
 }
 
-void UILosePopup::UpdateCoinText() { SetText(coinText, std::to_string(Coins())); }
+void UILosePopup::UpdateCoinText() { SetText(coinText, Num(Coins())); }
 
 bool UILosePopup::OpenShop() {
     PopupOpener* shop = shopPopup.get();

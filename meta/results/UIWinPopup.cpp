@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Localization.h"
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
 #include "match3/UITop.h"
@@ -57,7 +58,7 @@ void UIWinPopup::Start() {
     const Board* found = SceneBoard();
     const int stars = found ? found->star : 0;
     const int level = CurrentLevel();
-    SetText(levelText, "关卡 " + std::to_string(level));
+    SetText(levelText, Tr("关卡 ") + Num(level));
     for (const auto* star : {&star1, &star2, &star3}) Show(*star, false);
     StartCoroutine(ShowStars(), "ShowStars");
     if (UIText* label = buttonText.get()) Show(label->gameObject()->parent(), false);
@@ -65,13 +66,13 @@ void UIWinPopup::Start() {
     const Configure* settings = Configure::instance.get();
     int bonus = 0;
     if (settings) bonus = stars == 3 ? settings->bonus3Star : stars == 2 ? settings->bonus2Star : stars == 1 ? settings->bonus1Star : 0;
-    SetText(bonusText, std::to_string(bonus));
-    SetText(scoreText, "得分: " + std::to_string(found ? found->score : 0));
+    SetText(bonusText, Num(bonus));
+    SetText(scoreText, Tr("得分: ") + Num(found ? found->score : 0));
     if (UIImage* picture = cake.get()) {
         const LevelLoader* loader = LevelLoader::instance.get();
         picture->SetSprite(UITop::CakePicture(loader ? loader->cake : 1, "_4"));
     }
-    if (settings && level == settings->maxLevel) SetText(buttonText, "关闭");
+    if (settings && level == settings->maxLevel) SetText(buttonText, Tr("关闭"));
 
     // Winning gives back the life the level took when it started.
     if (Configure* c = Configure::instance.get()) c->life = std::min(c->life + 1, c->maxLife);
