@@ -32,6 +32,7 @@ const char* Usage() {
            "  --stats             print frame statistics as one JSON line at exit\n"
            "  --record FILE       record touches and board hashes\n"
            "  --replay FILE       replay a recording and check it\n"
+           "  --open-level N      open the map with level N's start dialog\n"
            "  --levels DIR        play the level files DIR/<n>.json instead of the game's own\n"
            "  --clock DATE        the local clock reads DATE (YYYY-MM-DDTHH:MM:SS) at start and runs on\n"
            "                      with the game's time (for testing lives by hand)\n"
@@ -114,6 +115,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--replay") {
             if (!value(v)) return std::nullopt;
             o.replay = v;
+        } else if (a == "--open-level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.openLevel) || o.openLevel < 1) {
+                error = "--open-level needs a level number, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
             o.levelsDir = v;
