@@ -282,3 +282,74 @@ TEST_F(MapTest, SplashStartControlFadesToTheMap) {
     EXPECT_NE(Find("Level1"), nullptr);
     EXPECT_EQ(Find("TransitionCanvas"), nullptr) << "the fade is gone";
 }
+
+TEST_F(MapTest, DialogButtonsOpenTheirDialogsOnceOrSayTheDialogIsMissing) {
+    std::vector<std::string> lines;
+    Log::SetSink([&](const std::string& line) { lines.push_back(line); });
+    OpenMap();
+    struct Case {
+        const char* button;
+        const char* dialog;  // the opened dialog, or null while its template does not exist
+    };
+    // The shop, daily rewards, lucky spin and packages come with their own dialogs later.
+    const Case cases[] = {{"CoinButton", nullptr},       {"DailyRewards", nullptr}, {"LuckySpin", nullptr},
+                          {"Package", nullptr},          {"Settings", "SettingMapScene(Clone)"},
+                          {"LifeBar", "LifePopup(Clone)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        lines.clear();
+        Tap(c.button);
+        Seconds(0.2);
+        if (c.dialog) {
+            ASSERT_NE(Find(c.dialog), nullptr);
+            MapScene::instance->InvokeAction(std::string(c.button) == "Settings" ? "SettingButtonClick" : "LifeButtonClick");
+            Frames(1);
+            int open = 0;
+            for (GameObject* o : AllObjects()) open += o->name == c.dialog && !o->destroyed();
+            EXPECT_EQ(open, 1) << "a second press while it is open opens no second one";
+            Find(c.dialog)->GetComponent<Popup>()->Close();
+            Seconds(0.6);
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("is not there yet"), std::string::npos) << lines[0];
+        }
+    }
+    Log::SetSink(nullptr);
+}
+
+TEST_F(MapTest, SettingsShowPrivacyAndHelpOnlyWhenTheHostOffersThem) {
+    struct Host : Korvane::Utils::SdkSink {
+        std::string privacy, help;
+        int opened = 0;
+        std::string GetAppInfo(const std::string& key, const std::string& def) override {
+            return key == "privacy" ? privacy : key == "help" ? help : def;
+        }
+        void OpenPrivacy() override { ++opened; }
+    } host;
+    Korvane::Utils::SdkCallPoints::Install(&host);
+    struct Case {
+        std::string privacy, help;
+        bool privacyShown, helpShown;
+    };
+    for (const Case& c : {Case{"true", "true", true, true}, Case{"", "true", false, true}, Case{"TRUE", "false", false, false}}) {
+        SetUp();
+        host.privacy = c.privacy;
+        host.help = c.help;
+        OpenMap();
+        MapScene::instance->SettingButtonClick();
+        Frames(2);
+        GameObject* dialog = Find("SettingMapScene(Clone)");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->FindChild("Privacy")->activeSelf(), c.privacyShown) << c.privacy;
+        EXPECT_EQ(dialog->FindChild("Help")->activeSelf(), c.helpShown) << c.help;
+        if (c.privacyShown) {
+            Tap("Privacy");
+            EXPECT_EQ(host.opened, 1);
+            host.opened = 0;
+        }
+        TearDown();
+    }
+    Korvane::Utils::SdkCallPoints::Install(nullptr);
+    SetUp();
+}
