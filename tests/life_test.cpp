@@ -171,3 +171,25 @@ TEST(DateTextTest, WritesAndReadsTheGameCulture) {
     for (const char* bad : {"", "2026/13/1 0:00:00", "2025/2/29 0:00:00", "2026/3/7", "2026/3/7 9:05:02 x", "garbage"})
         EXPECT_FALSE(DateText::Parse(bad).has_value()) << bad;
 }
+
+TEST_F(MapTest, PauseSavesTheLivesAndResumeCatchesUpTheTimeAway) {
+    // Before anything read the life state (a level opened straight from the command line) nothing is
+    // written: the unread zero lives would overwrite the player's.
+    configure->life = 0;
+    configure->SaveLifeInfo();
+    EXPECT_FALSE(PlayerPrefs::HasKey(Configure::stringLife));
+
+    Tune(*configure);
+    OpenMap();
+    Life::Running()->ReduceLife(1);
+    Seconds(1);
+    Input::Queue({InputEvent::Type::Pause});
+    Frames(1);
+    EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), 4);
+    EXPECT_EQ(PlayerPrefs::GetString(Configure::exit_date_time), DateText::Format(now));
+    now = now.AddSeconds(1900);  // in the background longer than the missing life takes
+    Input::Queue({InputEvent::Type::Resume});
+    Frames(2);
+    EXPECT_EQ(configure->life, 5);
+    EXPECT_EQ(Text("LifeBar/Timer"), "5/5");
+}
