@@ -52,6 +52,7 @@ mapshot() {
 fresh=$(mktemp -d)
 mapshot splash "$fresh" --seconds 2
 mapshot map-start "$fresh" --scene Map --seconds 2
+mapshot map-tutorial "$fresh" --open-level 10 --seconds 2.5
 rm -rf "$fresh"
 mapshot map-scrolled "$progress" --scene Map --seconds 2
 mapshot level-start-dialog "$progress" --open-level 25 --seconds 2

@@ -183,6 +183,7 @@ Routine MapScene::AutoPopup() {
     co_await Wait{0.5f};
     if (Help* help = Help::instance.get()) {
         help->help = true;
+        help->gameObject()->SetAsLastSibling();  // the pointer shows above the start dialog
         help->ShowOnMap();
     }
 }
