@@ -33,6 +33,7 @@ const char* Usage() {
            "  --record FILE       record touches and board hashes\n"
            "  --replay FILE       replay a recording and check it\n"
            "  --campaign N        with --autoplay: play N levels from the first screen through the map\n"
+           "  --open-level N      open the map with level N's start dialog\n"
            "  --levels DIR        play the level files DIR/<n>.json instead of the game's own\n"
            "  --clock DATE        the local clock reads DATE (YYYY-MM-DDTHH:MM:SS) at start and runs on\n"
            "                      with the game's time (for testing lives by hand)\n"
@@ -124,6 +125,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.campaign) || o.campaign < 1) {
                 error = "--campaign needs a number of levels, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--open-level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.openLevel) || o.openLevel < 1) {
+                error = "--open-level needs a level number, not \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
         } else if (a == "--levels") {

@@ -20,6 +20,7 @@ struct Options {
     std::string record, replay;
     int campaign = 0;       // levels a bot plays from the first screen (0: none)
     int width = 720, height = 1280;
+    int openLevel = 0;              // the map opens with this level's start dialog
     std::string levelsDir;          // level files <n>.json played instead of the game's own
     std::optional<int64_t> clockStart;  // local clock at start (ticks), then running with game time
     double clockShift = 0;          // seconds added to the local clock

@@ -21,6 +21,7 @@
 #include "engine/Localization.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Backends.h"
+#include "progress/Configure.h"
 
 using namespace engine;
 
@@ -152,12 +153,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!opt.scene.empty()) first = opt.scene;
+    if (opt.openLevel > 0 && first.empty()) first = "Map";
     if (first.empty()) first = SceneManager::HasScene("Splash") ? "Splash" : "Demo";
     SceneManager::LoadScene(first);
     if (!SceneManager::ApplyPending()) {
         std::fprintf(stderr, "bakeshop: scene \"%s\" does not exist\n", first.c_str());
         return 1;
     }
+    // As on the way back from a level: the map opens the start dialog by itself.
+    if (opt.openLevel > 0)
+        if (Configure* settings = Configure::instance.get()) settings->autoPopup = opt.openLevel;
     if (!StartSession(opt, headlessPlatform, error)) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 2;

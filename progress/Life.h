@@ -10,7 +10,7 @@ class Life : public engine::Component {
 public:
     float oneLifeRecoveryTime = 0;  // seconds, from Configure when the display starts
     bool runTimer = false;
-    engine::Handle<engine::UIText> lifeText;   // scene data: a child name ("Count")
+    engine::Handle<engine::UIText> lifeText;   // scene data: a child path ("Heart/Count")
     engine::Handle<engine::UIText> timerText;  // scene data: a child name ("Timer")
 
     // The display of the map when it is up ("LifeBar" with a started Life), else null.
@@ -27,7 +27,7 @@ public:
     bool NeedsEveryFrame() const override { return false; }  // the countdown reads the frame's time
 
 private:
-    std::string lifeTextName_ = "Count", timerTextName_ = "Timer";
+    std::string lifeTextName_ = "Heart/Count", timerTextName_ = "Timer";
     bool started_ = false;
     bool clockBehindLogged_ = false;
     void ShowLives();

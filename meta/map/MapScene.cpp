@@ -43,6 +43,10 @@ void HideMapPointer() {
 
 void MapScene::Deserialize(const Json& f) {
     if (!f.is_object()) return;
+    for (const auto& [key, list] : {std::pair{"topAnchored", &topAnchored_}, std::pair{"bottomAnchored", &bottomAnchored_}})
+        if (auto it = f.find(key); it != f.end() && it->is_array())
+            for (const auto& name : *it)
+                if (name.is_string()) list->push_back(name.get<std::string>());
     for (const char* link : {"coinText", "starText", "foundTarget", "levels", "scrollContent", "levelPopup", "shopPopup",
                              "lifePopup", "dailyRewardsPopup", "luckySpinPopup", "packagePopup", "settings"})
         if (auto it = f.find(link); it != f.end() && it->is_string()) links_.emplace_back(link, it->get<std::string>());
@@ -80,7 +84,19 @@ void MapScene::OnDestroy() {
 }
 
 void MapScene::Start() {
-    canvasHeight = static_cast<float>(Screen::height()) / static_cast<float>(Screen::width()) * 720.0f;
+    // The visible height in reference units (on a 9:16 screen, height / width x 720); the map's
+    // viewport starts at the bottom of the screen whatever its shape.
+    canvasHeight = static_cast<float>(Screen::height()) / Canvas::Scale();
+    if (GameObject* content = scrollContent.get())
+        if (GameObject* viewport = content->parent(); viewport && viewport->GetComponent<UIRect>()) {
+            viewport->localPosition.y = -canvasHeight * 0.5f;
+            viewport->GetComponent<UIRect>()->size.y = canvasHeight;
+        }
+    // Buttons laid out for a 1280-unit screen keep their distance to its top or bottom edge.
+    const float edge = (canvasHeight - kReferenceHeight) * 0.5f;
+    for (const auto& [names, sign] : {std::pair{&topAnchored_, 1.0f}, std::pair{&bottomAnchored_, -1.0f}})
+        for (const std::string& path : *names)
+            if (GameObject* o = FindPath(path)) o->localPosition.y += sign * edge;
     UpdateCoinAmountLabel();
     const Configure* c = Configure::instance.get();
     if (c && c->autoPopup > 0 && c->autoPopup <= c->maxLevel) StartCoroutine(AutoPopup(), "AutoPopup");
@@ -183,6 +199,7 @@ Routine MapScene::AutoPopup() {
     co_await Wait{0.5f};
     if (Help* help = Help::instance.get()) {
         help->help = true;
+        help->gameObject()->SetAsLastSibling();  // the pointer shows above the start dialog
         help->ShowOnMap();
     }
 }

@@ -109,6 +109,7 @@ Routine UILevel::HelpLater() {
     co_await Wait{0.5f};
     if (Help* help = Help::instance.get()) {
         help->help = true;
+        help->gameObject()->SetAsLastSibling();  // the pointer shows above the start dialog
         help->ShowOnMap();
     }
 }

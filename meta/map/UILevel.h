@@ -19,7 +19,7 @@ public:
     engine::Handle<engine::UIImage> star1, star2, star3;
     std::string openedBackgroundSprite = "Sprites/Map/level_opened";
     std::string currentBackgroundSprite = "Sprites/Map/level_current";
-    std::string lockedBackgroundSprite = "Sprites/Map/level_locked";
+    std::string lockedBackgroundSprite = "Sprites/Map/level_locked_small_lock";
     std::string starGoldSprite = "Sprites/UI/star_gold";
     std::string starGreySprite = "Sprites/UI/star_grey";
     engine::Handle<engine::GameObject> button;

@@ -41,9 +41,9 @@ int UnlockLevel(int slot) {
 
 void UILevelPopup::Awake() {
     GameObject* self = gameObject();
-    levelText = TextAt(self, "Title");
+    levelText = TextAt(self, "Ribbon/Title");
     targetText = TextAt(self, "Target");
-    BonusCoin = TextAt(self, "Bonus");
+    BonusCoin = TextAt(self, "BonusLine/Bonus");
     ScorePass = TextAt(self, "ScorePass");
     star1 = self->FindChild("Stars/Star1");
     star2 = self->FindChild("Stars/Star2");

@@ -1,7 +1,7 @@
 #pragma once
 // The level start dialog: the level's best stars, its cake and target, the three pre-level
 // boosters (five more moves, a rainbow piece, a bomb breaker) and the play button, which takes a
-// life and starts the level. Its parts are children found by name: "Title", "Target", "Bonus",
+// life and starts the level. Its parts are children found by name: "Ribbon/Title", "Target", "BonusLine/Bonus",
 // "ScorePass", "Stars/Star1".."Star3", "Cake", "Leaderboard", and per slot i "Slot<i>" with
 // "Booster", "Tick", "Add", "Badge/Number", "Locked", "Locked/Text"; the buy dialogs' openers are
 // "Openers/Booster<i>"; the SceneTransition to the play scene sits on the dialog itself.

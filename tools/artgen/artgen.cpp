@@ -1692,6 +1692,16 @@ void mapSceneArt() {
         }
         save(s, "Sprites/Map/icon_found");
     }
+    // A locked level: the grey badge with a small padlock on its rim, leaving the middle to the number.
+    {
+        Svg s(120, 120);
+        badge(s, 60, 56, 50, hex(0xb0a8a0));
+        s.circle(60, 56, 38, stroke(lighten(hex(0xb0a8a0), 0.5), 3, 0.8));
+        s.path("M86 92V84Q86 74 96 74Q106 74 106 84V92", stroke(hex(0x6a6e7a), 5));
+        s.rect(80, 88, 32, 26, 6, fillStroke(s.linear({{0, hex(0xf8d46a)}, {1, hex(0xd09a20)}}, 0, 88, 0, 114), hex(0x7a5210), 2.5));
+        s.circle(96, 99, 3.5, fill(hex(0x7a5210)));
+        save(s, "Sprites/Map/level_locked_small_lock");
+    }
     {
         Svg s(300, 120);
         pill(s, 8, 6, 284, 104, green);
