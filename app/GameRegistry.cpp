@@ -3,6 +3,7 @@
 #include "match3/ModelRegistry.h"
 #include "match3/PlayRegistry.h"
 #include "meta/MetaRegistry.h"
+#include "meta/results/ResultsRegistry.h"
 #include "meta/ui/UiRegistry.h"
 
 void RegisterGameComponents() {
@@ -10,4 +11,5 @@ void RegisterGameComponents() {
     RegisterUiComponents();
     RegisterPlayComponents();
     RegisterMetaComponents();
+    RegisterResultsComponents();
 }

@@ -26,6 +26,7 @@ const char* TypeName(InputEvent::Type t) {
         case InputEvent::Type::Pause: return "pause";
         case InputEvent::Type::Resume: return "resume";
         case InputEvent::Type::Quit: return "quit";
+        case InputEvent::Type::Wheel: return "wheel";
     }
     return "?";
 }
@@ -34,7 +35,8 @@ bool TypeFromName(const std::string& name, InputEvent::Type& t) {
     static const std::pair<const char*, InputEvent::Type> kTypes[] = {
         {"down", InputEvent::Type::PointerDown}, {"move", InputEvent::Type::PointerMove},
         {"up", InputEvent::Type::PointerUp},     {"back", InputEvent::Type::Back},
-        {"pause", InputEvent::Type::Pause},      {"resume", InputEvent::Type::Resume}};
+        {"pause", InputEvent::Type::Pause},      {"resume", InputEvent::Type::Resume},
+        {"wheel", InputEvent::Type::Wheel}};
     for (auto& [n, v] : kTypes)
         if (name == n) {
             t = v;
@@ -111,7 +113,13 @@ bool Recording::Load(const std::string& file, std::string& error) {
                 seed = j.at("seed").get<uint64_t>();
                 level = j.value("level", 0);
                 levelFile = j.value("levelFile", std::string());
+                campaign = j.value("campaign", 0);
+                policy = j.value("policy", std::string());
+                levelsDir = j.value("levelsDir", std::string());
+                clockTicks = j.value("clock", int64_t{0});
                 header = true;
+            } else if (j.contains("campaignLevel")) {
+                levelLines.push_back(j.at("campaignLevel").dump());
             } else if (j.contains("touch")) {
                 RecordedTouch t;
                 t.frame = j.at("frame").get<uint64_t>();
@@ -180,6 +188,12 @@ bool SessionRecorder::Open(std::string& error) {
         return false;
     }
     Json header{{"recording", 1}, {"seed", seed}, {"level", level}, {"levelFile", levelFile}};
+    if (campaign > 0) {
+        header["campaign"] = campaign;
+        header["policy"] = policy;
+        header["levelsDir"] = levelsDir;
+        header["clock"] = clockTicks;
+    }
     out_ << header.dump() << '\n';
     Handle<SessionRecorder> self(this);
     Input::SetObserver([self](uint64_t frame, const InputEvent& e) {
@@ -196,8 +210,19 @@ void SessionRecorder::Start() {
     if (!Open(error)) Log::Info(error);
 }
 
+void SessionRecorder::WriteLevel(const std::string& line) {
+    if (!out_) return;
+    Json j{{"campaignLevel", Json::parse(line, nullptr, false)}, {"frame", Time::frameCount()}};
+    out_ << j.dump() << '\n';
+    out_.flush();
+}
+
 void SessionRecorder::Update() {
     Board* board = TheBoard();
+    if (board && board_.get() != board) {
+        board_ = board;
+        ended_ = waiting_ = false;
+    }
     if (!board || !out_ || ended_) return;
     if (board->result != Board::LevelResult::PLAYING) {
         ended_ = true;
@@ -231,7 +256,8 @@ void SessionReplayer::End(int turn, const std::string& why) {
     done = true;
     divergedTurn = turn;
     message = why;
-    if (!quitAtEnd) return;
+    // A campaign's replay ends when the campaign does; only a divergence cuts it short.
+    if (!quitAtEnd || (campaign && turn == 0)) return;
     if (turn) std::fprintf(stderr, "bakeshop: %s\n", why.c_str());
     else std::printf("{\"replay\":\"ok\",\"turns\":%zu}\n", recording.turns.size());
     std::fflush(stdout);
@@ -251,10 +277,18 @@ void SessionReplayer::Update() {
     Board* board = TheBoard();
     const int turn = static_cast<int>(nextTurn_) + 1;
     if (!board) {
-        // No level to play: the recorded turns can never come.
+        // No level to play: the recorded turns can never come (a campaign's map taps keep it going).
         if (now - lastProgress_ > kStallSeconds)
             End(turn, "replay diverges at turn " + std::to_string(turn) + ": no board appeared in " +
                           std::to_string(static_cast<int>(kStallSeconds)) + " s of game time");
+        return;
+    }
+    if (board_.get() != board) {
+        board_ = board;
+        waiting_ = false;
+    }
+    if (campaign && board->result != Board::LevelResult::PLAYING) {
+        waiting_ = false;
         return;
     }
     if (board->result != Board::LevelResult::PLAYING) {

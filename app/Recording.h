@@ -24,6 +24,12 @@ struct Recording {
     uint64_t seed = 0;
     int level = 0;
     std::string levelFile;
+    // A campaign: the levels to finish, the bot's policy, the level folder, the local clock at
+    // the start (ticks), and the result line of every level played, in order.
+    int campaign = 0;
+    std::string policy, levelsDir;
+    int64_t clockTicks = 0;
+    std::vector<std::string> levelLines;
     std::vector<RecordedTouch> touches;
     std::vector<std::pair<uint64_t, uint64_t>> turns;  // (frame, hash) at each turn end
     bool ended = false;
@@ -39,6 +45,9 @@ public:
     uint64_t seed = 0;
     int level = 0;
     std::string levelFile;
+    int campaign = 0;
+    std::string policy, levelsDir;
+    int64_t clockTicks = 0;
 
     // Opens the file and writes the header; false with `error` saying why it cannot be written.
     // Start opens it if nobody did, so the fields above can be set first.
@@ -48,9 +57,12 @@ public:
     bool NeedsEveryFrame() const override { return false; }
     void OnDestroy() override;
     void Close();
+    // A campaign's result line of one level.
+    void WriteLevel(const std::string& line);
 
 private:
     std::ofstream out_;
+    engine::Handle<Board> board_;  // the board being watched; a new one starts its own turns
     bool waiting_ = false;
     bool ended_ = false;
     int turns_ = 0;
@@ -61,6 +73,8 @@ class SessionReplayer : public engine::Component {
 public:
     Recording recording;
     bool quitAtEnd = true;
+    // A campaign goes on over many boards; its end is decided by the campaign, not by a board.
+    bool campaign = false;
     // Set once the replay has ended: the first turn that differed (0 when none did).
     bool done = false;
     int divergedTurn = 0;
@@ -69,10 +83,12 @@ public:
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
 
+    void End(int turn, const std::string& why);
+
 private:
+    engine::Handle<Board> board_;
     size_t nextTouch_ = 0;
     size_t nextTurn_ = 0;
     bool waiting_ = false;
     double lastProgress_ = 0;
-    void End(int turn, const std::string& why);
 };

@@ -22,6 +22,7 @@
 #include "engine/Localization.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Backends.h"
+#include "progress/Configure.h"
 
 using namespace engine;
 
@@ -83,6 +84,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::InitResources(DataLocation::ResourceRoots(DataLocation::RunningExecutable(argv[0])));
+    ApplyClockOptions(opt);
+    // Level files from elsewhere: a scratch root whose Levels folder links to that one, searched first.
+    ScratchFolder levelsRoot;
+    if (opt.levelsDir.empty())
+        if (const char* env = std::getenv("BAKESHOP_LEVELS"); env && *env) opt.levelsDir = env;
+    if (!opt.levelsDir.empty()) {
+        std::error_code ec;
+        const auto levels = std::filesystem::absolute(opt.levelsDir, ec);
+        if (!std::filesystem::is_directory(levels, ec)) {
+            std::fprintf(stderr, "bakeshop: --levels needs a folder of level files, not \"%s\"\n", opt.levelsDir.c_str());
+            return 2;
+        }
+        if (!levelsRoot.Create(error)) {
+            std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
+            return 3;
+        }
+        std::filesystem::create_directory_symlink(levels, levelsRoot.path() / "Levels", ec);
+        auto roots = Resources::Roots();
+        roots.insert(roots.begin(), levelsRoot.path());
+        Resources::SetRoots(roots);
+    }
     if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
@@ -135,12 +157,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!opt.scene.empty()) first = opt.scene;
+    if (opt.openLevel > 0 && first.empty()) first = "Map";
     if (first.empty()) first = SceneManager::HasScene("Splash") ? "Splash" : "Demo";
     SceneManager::LoadScene(first);
     if (!SceneManager::ApplyPending()) {
         std::fprintf(stderr, "bakeshop: scene \"%s\" does not exist\n", first.c_str());
         return 1;
     }
+    // As on the way back from a level: the map opens the start dialog by itself.
+    if (opt.openLevel > 0)
+        if (Configure* settings = Configure::instance.get()) settings->autoPopup = opt.openLevel;
     if (!StartSession(opt, headlessPlatform, error)) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 2;

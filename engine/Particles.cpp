@@ -102,6 +102,26 @@ void ParticleSystem::CollectDraws(std::vector<std::pair<std::pair<int, int>, Dra
     }
 }
 
+void ParticleSystem::CollectCanvasDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out, int layer,
+                                        int& order, float cx, float cy, float alpha) const {
+    if (!playing_ || !sprite) return;
+    const float ppu = Camera::main().PixelsPerUnit() * std::fabs(gameObject()->lossyScale().x);
+    for (const auto& p : particles_) {
+        if (p.age >= p.life) continue;
+        float t = p.age / p.life;
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Sprite;
+        cmd.sprite.sprite = sprite.get();
+        cmd.sprite.cx = cx + p.pos.x * ppu;
+        cmd.sprite.cy = cy - p.pos.y * ppu;
+        cmd.sprite.w = cmd.sprite.h = p.size * ppu;
+        cmd.sprite.angle = p.angle;
+        cmd.sprite.color = {Lerp(color.r, endColor.r, t), Lerp(color.g, endColor.g, t), Lerp(color.b, endColor.b, t),
+                            Lerp(color.a, endColor.a, t) * alpha};
+        out.push_back({{layer, order++}, cmd});
+    }
+}
+
 namespace {
 std::unordered_map<std::string, std::vector<Handle<GameObject>>>& Pools() {
     static std::unordered_map<std::string, std::vector<Handle<GameObject>>> pools;

@@ -32,6 +32,10 @@ public:
     bool NeedsEveryFrame() const override { return false; }
     void Deserialize(const Json& fields) override;
     void CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) override;
+    // An effect under a canvas is drawn with it, in its place among the elements: around the screen
+    // point (cx, cy) (pixels, y down), one scene unit as wide as the camera shows it.
+    void CollectCanvasDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out, int layer, int& order,
+                            float cx, float cy, float alpha) const;
 
 private:
     struct Particle {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/Particles.h"
 #include "engine/UI.h"
 
 namespace engine {
@@ -217,6 +218,8 @@ std::vector<DrawCommand> BuildDrawList() {
             } else if (auto* c = dynamic_cast<Canvas*>(comp.get())) {
                 c->CollectDraws(ui);
             } else if (auto* d = dynamic_cast<Drawable*>(comp.get())) {
+                // An effect placed on a canvas element is drawn by its canvas.
+                if (dynamic_cast<ParticleSystem*>(d) && o->GetComponentInParent<Canvas>()) continue;
                 d->CollectDraws(world);
             }
         }

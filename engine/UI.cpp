@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "engine/Particles.h"
 #include "engine/Localization.h"
 #include "engine/Time.h"
 
@@ -121,6 +122,8 @@ void Canvas::CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand
             if (txt->align != 0) cmd.text.cx += txt->align * pl.w / 2;
             out.push_back({{layer, order++}, cmd});
         }
+        if (auto* effect = o->GetComponent<ParticleSystem>(); effect && effect->enabled)
+            effect->CollectCanvasDraws(out, layer, order, pl.cx, pl.cy, alpha);
     });
 }
 
@@ -302,6 +305,11 @@ GameObject* UI::Raycast(Vector3 screen) {
         });
     }
     return hit;
+}
+
+void UI::CancelPress() {
+    if (UIButton* b = g_pressed.get()) b->gameObject()->localScale = g_pressedScale;
+    g_pressed.reset();
 }
 
 bool UI::IsPointerOverUI() { return Raycast(Input::mousePosition()) != nullptr; }

@@ -1,0 +1,147 @@
+#include "meta/results/UILosePopup.h"
+
+#include "engine/Localization.h"
+#include "match3/Board.h"
+#include "match3/LevelLoader.h"
+#include "match3/UITop.h"
+#include "meta/ui/AudioManager.h"
+#include "meta/ui/Popup.h"
+#include "meta/ui/Transition.h"
+#include "progress/Configure.h"
+#include "progress/GameData.h"
+
+using namespace engine;
+
+namespace {
+const char* const kFields[3] = {"keepCost", "skipCost", "coinText"};
+// A paid continue always gives exactly this many moves, whatever the level or the booster gives.
+constexpr int kKeepPlayingMoves = 5;
+
+void Click() {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
+}
+void Pay() {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
+}
+Board* SceneBoard() {
+    GameObject* o = Find("Board");
+    return o ? o->GetComponent<Board>() : nullptr;
+}
+int CurrentLevel() {
+    const LevelLoader* level = LevelLoader::instance.get();
+    return level ? level->level : 0;
+}
+int Coins() {
+    const GameData* data = GameData::instance.get();
+    return data ? data->GetPlayerCoin() : 0;
+}
+// Takes `cost` coins; false (and nothing taken) when the balance is short.
+bool Spend(int cost) {
+    GameData* data = GameData::instance.get();
+    if (!data || data->GetPlayerCoin() < cost) return false;
+    Pay();
+    data->SavePlayerCoin(data->GetPlayerCoin() - cost);
+    return true;
+}
+void SetText(const Handle<UIText>& label, const std::string& text) {
+    if (UIText* t = label.get()) t->text = text;
+}
+}  // namespace
+
+void UILosePopup::Deserialize(const Json& fields) {
+    if (!fields.is_object()) return;
+    for (int k = 0; k < 3; ++k)
+        if (auto it = fields.find(kFields[k]); it != fields.end() && it->is_string()) paths_[k] = it->get<std::string>();
+}
+
+void UILosePopup::Awake() {
+    GameObject* self = gameObject();
+    auto text = [self](const std::string& path) -> UIText* {
+        GameObject* o = self->FindChild(path);
+        return o ? o->GetComponent<UIText>() : nullptr;
+    };
+    keepCost = text(paths_[0]);
+    skipCost = text(paths_[1]);
+    coinText = text(paths_[2]);
+    if (!toMap) toMap = self->GetComponent<SceneTransition>();
+    if (!shopPopup) shopPopup = self->GetComponent<PopupOpener>();
+}
+
+void UILosePopup::Start() {
+    const Configure* settings = Configure::instance.get();
+    UpdateCoinText();
+    SetText(keepCost, Num(settings ? settings->keepPlayingCost : 0));
+    SetText(skipCost, Num(settings ? settings->skipLevelCost : 0));
+}
+
+void UILosePopup::UpdateCoinText() { SetText(coinText, Num(Coins())); }
+
+bool UILosePopup::OpenShop() {
+    PopupOpener* shop = shopPopup.get();
+    if (shop && shop->OpenPopup()) return true;
+    Log::Info("the coin shop of the play scene cannot be opened; nothing was charged");
+    return false;
+}
+
+void UILosePopup::GoToMap() {
+    chosen_ = true;
+    if (SceneTransition* t = toMap.get()) t->PerformTransition();
+}
+
+void UILosePopup::ExitButtonClick() {
+    if (chosen_) return;
+    Click();
+    // A level left this way counts as lost: the life it took stays spent.
+    GoToMap();
+}
+
+void UILosePopup::ReplayButtonClick() {
+    if (chosen_) return;
+    Click();
+    if (Configure* settings = Configure::instance.get()) settings->autoPopup = CurrentLevel();
+    GoToMap();
+}
+
+void UILosePopup::SkipButtonClick() {
+    if (chosen_) return;
+    Click();
+    const Configure* settings = Configure::instance.get();
+    if (!Spend(settings ? settings->skipLevelCost : 0)) {
+        OpenShop();
+        return;
+    }
+    if (Board* board = SceneBoard()) board->SaveLevelInfo();
+    if (Configure* c = Configure::instance.get()) c->autoPopup = CurrentLevel() + 1;
+    GoToMap();
+}
+
+void UILosePopup::KeepButtonClick() {
+    if (chosen_) return;
+    Click();
+    const Configure* settings = Configure::instance.get();
+    if (!Spend(settings ? settings->keepPlayingCost : 0)) {
+        OpenShop();
+        return;
+    }
+    chosen_ = true;
+    if (Board* board = SceneBoard()) {
+        board->moveLeft = kKeepPlayingMoves;
+        if (UITop* top = board->UITop.get()) top->Set5Moves();
+        board->checkHintCall = 0;
+        board->state = GAME_STATE::WAITING_USER_SWAP;
+        // The level is open again until these moves decide it.
+        board->result = Board::LevelResult::PLAYING;
+        board->Hint();
+    }
+    if (GameObject* dialog = Find("LosePopup(Clone)"))
+        if (auto* popup = dialog->GetComponent<Popup>()) popup->Close();
+}
+
+bool UILosePopup::InvokeAction(const std::string& action) {
+    if (action == "ExitButtonClick") ExitButtonClick();
+    else if (action == "ReplayButtonClick") ReplayButtonClick();
+    else if (action == "SkipButtonClick") SkipButtonClick();
+    else if (action == "KeepButtonClick") KeepButtonClick();
+    else return false;
+    return true;
+}

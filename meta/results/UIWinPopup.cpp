@@ -1,0 +1,118 @@
+#include "meta/results/UIWinPopup.h"
+
+#include <algorithm>
+
+#include "engine/Localization.h"
+#include "match3/Board.h"
+#include "match3/LevelLoader.h"
+#include "match3/UITop.h"
+#include "meta/ui/AudioManager.h"
+#include "progress/Configure.h"
+
+using namespace engine;
+
+namespace {
+const char* const kFields[8] = {"levelText", "scoreText", "bonusText", "cake", "star1", "star2", "star3", "buttonText"};
+
+Board* SceneBoard() {
+    GameObject* o = Find("Board");
+    return o ? o->GetComponent<Board>() : nullptr;
+}
+int CurrentLevel() {
+    const LevelLoader* level = LevelLoader::instance.get();
+    return level ? level->level : 0;
+}
+void SetText(const Handle<UIText>& label, const std::string& text) {
+    if (UIText* t = label.get()) t->text = text;
+}
+void Show(const Handle<GameObject>& o, bool shown) {
+    if (GameObject* g = o.get()) g->SetActive(shown);
+}
+AudioManager* Sounds() { return AudioManager::instance.get(); }
+}  // namespace
+
+void UIWinPopup::Deserialize(const Json& fields) {
+    if (!fields.is_object()) return;
+    for (int k = 0; k < 8; ++k)
+        if (auto it = fields.find(kFields[k]); it != fields.end() && it->is_string()) paths_[k] = it->get<std::string>();
+}
+
+void UIWinPopup::Awake() {
+    GameObject* self = gameObject();
+    auto child = [self](const std::string& path) { return self->FindChild(path); };
+    auto text = [&](const std::string& path) -> UIText* {
+        GameObject* o = child(path);
+        return o ? o->GetComponent<UIText>() : nullptr;
+    };
+    levelText = text(paths_[0]);
+    scoreText = text(paths_[1]);
+    bonusText = text(paths_[2]);
+    if (GameObject* o = child(paths_[3])) cake = o->GetComponent<UIImage>();
+    star1 = child(paths_[4]);
+    star2 = child(paths_[5]);
+    star3 = child(paths_[6]);
+    buttonText = text(paths_[7]);
+}
+
+void UIWinPopup::Start() {
+    const Board* found = SceneBoard();
+    const int stars = found ? found->star : 0;
+    const int level = CurrentLevel();
+    SetText(levelText, Tr("关卡 ") + Num(level));
+    for (const auto* star : {&star1, &star2, &star3}) Show(*star, false);
+    StartCoroutine(ShowStars(), "ShowStars");
+    if (UIText* label = buttonText.get()) Show(label->gameObject()->parent(), false);
+
+    const Configure* settings = Configure::instance.get();
+    int bonus = 0;
+    if (settings) bonus = stars == 3 ? settings->bonus3Star : stars == 2 ? settings->bonus2Star : stars == 1 ? settings->bonus1Star : 0;
+    SetText(bonusText, Num(bonus));
+    SetText(scoreText, Tr("得分: ") + Num(found ? found->score : 0));
+    if (UIImage* picture = cake.get()) {
+        const LevelLoader* loader = LevelLoader::instance.get();
+        picture->SetSprite(UITop::CakePicture(loader ? loader->cake : 1, "_4"));
+    }
+    if (settings && level == settings->maxLevel) SetText(buttonText, Tr("关闭"));
+
+    // Winning gives back the life the level took when it started.
+    if (Configure* c = Configure::instance.get()) c->life = std::min(c->life + 1, c->maxLife);
+}
+
+void UIWinPopup::Land(const Handle<GameObject>& star, void (AudioManager::*sound)()) {
+    GameObject* s = star.get();
+    if (!s) return;
+    s->SetActive(true);
+    if (AudioManager* audio = Sounds()) (audio->*sound)();
+    // The sparkles sit on the star itself, so they burst where it lands.
+    Instantiate(Configure::StarExplode(), s);
+}
+
+Routine UIWinPopup::ShowStars() {
+    co_await Wait{1.0f};
+    board = SceneBoard();
+    const int s = board ? board->star : 0;
+    if (s >= 1) Land(star1, &AudioManager::Star1Audio);
+    if (s >= 2) {
+        co_await Wait{0.5f};
+        Land(star2, &AudioManager::Star2Audio);
+    }
+    if (s >= 3) {
+        co_await Wait{0.5f};
+        Land(star3, &AudioManager::Star3Audio);
+    }
+    co_await Wait{1.0f};
+    if (CurrentLevel() % 2 == 0)
+        if (Board* b = board.get()) b->ShowAds();
+    co_await Wait{1.0f};
+    if (UIText* label = buttonText.get()) Show(label->gameObject()->parent(), true);
+}
+
+void UIWinPopup::MapAutoPopup() {
+    if (Configure* settings = Configure::instance.get()) settings->autoPopup = CurrentLevel() + 1;
+}
+
+bool UIWinPopup::InvokeAction(const std::string& action) {
+    if (action != "MapAutoPopup") return false;
+    MapAutoPopup();
+    return true;
+}
