@@ -19,6 +19,7 @@ struct Options {
     bool stats = false;
     std::string record, replay;
     int width = 720, height = 1280;
+    bool sizeGiven = false;  // --size was on the command line (the window otherwise opens as it was left)
     int openLevel = 0;              // the map opens with this level's start dialog
     std::string levelsDir;          // level files <n>.json played instead of the game's own
     std::optional<int64_t> clockStart;  // local clock at start (ticks), then running with game time
