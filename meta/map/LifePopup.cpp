@@ -1,7 +1,6 @@
 #include "meta/map/LifePopup.h"
 
 #include "engine/Localization.h"
-
 #include "meta/map/MapScene.h"
 #include "meta/ui/AudioManager.h"
 #include "progress/Configure.h"
@@ -18,7 +17,7 @@ void LifePopup::Awake() {
 
 void LifePopup::ShowFull() {
     const int max = Configure::instance ? Configure::instance->maxLife : 0;
-    if (UIText* t = lifeRemain.get()) t->text = Tr("生命: ") + std::to_string(max) + "/" + std::to_string(max);
+    if (UIText* t = lifeRemain.get()) t->text = Tr("生命: ") + Num(max) + "/" + Num(max);
     if (GameObject* b = recoveryButton.get()) b->SetActive(false);
     if (UIText* t = recoveryCost.get())
         if (GameObject* price = t->gameObject()->parent()) price->SetActive(false);
@@ -29,9 +28,9 @@ void LifePopup::Start() {
     if (!c) return;
     if (c->life < c->maxLife) {
         if (UIText* t = lifeRemain.get())
-            t->text = Tr("生命: ") + std::to_string(c->life) + "/" + std::to_string(c->maxLife);
+            t->text = Tr("生命: ") + Num(c->life) + "/" + Num(c->maxLife);
         cost = (c->maxLife - c->life) * c->recoveryCostPerLife;
-        if (UIText* t = recoveryCost.get()) t->text = std::to_string(cost);
+        if (UIText* t = recoveryCost.get()) t->text = Num(cost);
     } else {
         ShowFull();
     }

@@ -1,5 +1,6 @@
 #include "meta/map/MapScene.h"
 
+#include "engine/Localization.h"
 #include <algorithm>
 
 #include "bridge/utils/SdkCallPoints.h"
@@ -105,7 +106,7 @@ void MapScene::Start() {
     const int opened = data ? data->GetOpendedLevel() : 1;
     int stars = 0;
     for (int n = 1; n <= opened; ++n) stars += data ? data->GetLevelStar(n) : 0;
-    if (UIText* t = starText.get()) t->text = std::to_string(stars) + "/" + std::to_string(3 * opened);
+    if (UIText* t = starText.get()) t->text = Num(stars) + "/" + Num(3 * opened);
 
     // The buttons know their state before the first scroll looks for the current one.
     if (GameObject* container = levels.get()) {
@@ -150,7 +151,7 @@ void MapScene::Update() {
 
 void MapScene::UpdateCoinAmountLabel() {
     if (UIText* t = coinText.get())
-        t->text = std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0);
+        t->text = Num(GameData::instance ? GameData::instance->GetPlayerCoin() : 0);
 }
 
 Vector3 MapScene::TargetPosition() const {

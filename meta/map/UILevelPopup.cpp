@@ -1,7 +1,6 @@
 #include "meta/map/UILevelPopup.h"
 
 #include "engine/Localization.h"
-
 #include "match3/LevelLoader.h"
 #include "meta/Help.h"
 #include "meta/map/MapScene.h"
@@ -67,7 +66,7 @@ void UILevelPopup::Awake() {
 void UILevelPopup::Start() {
     const LevelLoader* loader = LevelLoader::instance.get();
     const int level = loader ? loader->level : 0;
-    if (UIText* t = levelText.get()) t->text = Tr("关卡 ") + std::to_string(level);
+    if (UIText* t = levelText.get()) t->text = Tr("关卡 ") + Num(level);
     for (int i = 0; i < 3; ++i)
         if (bool* choice = Choice(i)) *choice = false;
 
@@ -80,14 +79,14 @@ void UILevelPopup::Start() {
         const int n = loader ? loader->cake : 0;
         c->SetSprite(Configure::Cake(n >= 1 ? "cake_" + std::to_string(n) + "_4" : "cake_1_4"));
     }
-    if (UIText* t = targetText.get()) t->text = loader ? loader->targetText : "";
+    if (UIText* t = targetText.get()) t->text = loader ? Localization::TranslatePhrases(loader->targetText) : "";
 
     for (int i = 0; i < 3; ++i) {
         const int stock = Stock(i), unlock = UnlockLevel(i);
         avaialbe[i] = level >= unlock;
         SetActive(tick[i], false);
         if (avaialbe[i]) {
-            if (UIText* t = number[i].get()) t->text = stock < 1 ? "0" : std::to_string(stock);
+            if (UIText* t = number[i].get()) t->text = stock < 1 ? "0" : Num(stock);
             SetActive(add[i], stock < 1);
             SetActive(locked[i], false);
         } else {
@@ -98,12 +97,12 @@ void UILevelPopup::Start() {
             SetActive(add[i], false);
             SetActive(booster[i], false);
             SetActive(locked[i], true);
-            if (UIText* t = lockedText[i].get()) t->text = "\n" + std::to_string(unlock) + Tr(" 关");
+            if (UIText* t = lockedText[i].get()) t->text = "\n" + Num(unlock) + Tr(" 关");
         }
     }
     const Configure* settings = Configure::instance.get();
     if (settings && !settings->FBLeaderboard) SetActive(FBLeaderboard, false);
-    if (UIText* t = BonusCoin.get()) t->text = std::to_string(settings ? settings->bonus1Star : 0);
+    if (UIText* t = BonusCoin.get()) t->text = Num(settings ? settings->bonus1Star : 0);
 }
 
 void UILevelPopup::BeginBoosterClick(int which) {
@@ -127,7 +126,7 @@ void UILevelPopup::BeginBoosterClick(int which) {
 void UILevelPopup::BoosterBought(int which) {
     if (which < 1 || which > 3) return;
     const size_t i = static_cast<size_t>(which - 1);
-    if (UIText* t = number[i].get()) t->text = std::to_string(Stock(static_cast<int>(i)));
+    if (UIText* t = number[i].get()) t->text = Num(Stock(static_cast<int>(i)));
     SetActive(add[i], false);
     BeginBoosterClick(which);
 }
