@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/Files.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -561,7 +562,7 @@ bool LevelLoader::LoadLevelFromFile(const std::string& path) {
 }
 
 std::string LevelLoader::Title() const {
-    if (level != 0 || fileName.empty()) return "关卡 " + std::to_string(level);
+    if (level != 0 || fileName.empty()) return engine::Tr("关卡 ") + engine::Num(level);
     // The top bar has room for about twelve narrow letters (a Chinese one is two wide): a longer
     // name keeps its start and ends in "…".
     constexpr int kRoom = 12;
