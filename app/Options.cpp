@@ -10,6 +10,9 @@
 
 namespace {
 constexpr double kMostSeconds = 1e6;  // game seconds; more than eleven days
+// More games or workers than this are a typing slip, not a measurement.
+constexpr int kMostGames = 1000000;
+constexpr int kMostJobs = 1024;
 
 template <class T>
 bool ParseNumber(const char* text, T& out) {
@@ -40,6 +43,12 @@ const char* Usage() {
            "  --clock DATE        the local clock reads DATE (YYYY-MM-DDTHH:MM:SS) at start and runs on\n"
            "                      with the game's time (for testing lives by hand)\n"
            "  --clock-shift T     move the local clock by T seconds (or Tm, Th, Td; negative goes back)\n"
+           "  --evaluate [RANGE]  the level lab: bots play levels (\"7\", \"1-100\", \"1,5,9-12\"; without a\n"
+           "                      range the level of --level or --level-file) many times, one JSON line per\n"
+           "                      level and policy (both policies unless --autoplay picks one)\n"
+           "  --games N           games per level and policy in the lab (default 100)\n"
+           "  --jobs J            worker processes of the lab (default: one per core)\n"
+           "  --report FILE.csv   the lab's results as a spreadsheet too\n"
            "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
@@ -160,6 +169,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.clockShift = amount * scale;
+        } else if (a == "--evaluate") {
+            o.evaluate = true;
+            // The range is optional: a level file (or --level) alone is measured without one.
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.evaluateRange = argv[++i];
+        } else if (a == "--games" || a == "--jobs") {
+            if (!value(v)) return std::nullopt;
+            int& out = a == "--games" ? o.games : o.jobs;
+            const int most = a == "--games" ? kMostGames : kMostJobs;
+            if (!ParseNumber(v, out) || out < 1 || out > most) {
+                error = a + " needs a whole number from 1 to " + std::to_string(most) + ", not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--report") {
+            if (!value(v)) return std::nullopt;
+            o.report = v;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

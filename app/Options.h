@@ -25,6 +25,14 @@ struct Options {
     std::optional<int64_t> clockStart;  // local clock at start (ticks), then running with game time
     double clockShift = 0;          // seconds added to the local clock
     bool sizeGiven = false;  // --size was on the command line (the window otherwise opens as it was left)
+    // The level lab (app/LevelLab.h): levels to measure ("7", "1-100", "1,5,9-12"; empty with
+    // `evaluate` set: the level of --level or --level-file), games per level and policy, worker
+    // processes (0: one per core) and the spreadsheet to write.
+    bool evaluate = false;
+    std::string evaluateRange;
+    int games = 100;
+    int jobs = 0;
+    std::string report;
 };
 
 // Parses argv; on an error returns nothing and sets `error`.

@@ -13,6 +13,7 @@
 #include "app/DataLocation.h"
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
+#include "app/LevelLab.h"
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
 #include "app/ScratchFolder.h"
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     // folder, so it never touches the player's save. It is removed on every way out of main.
     InstallStopSignals();
     ScratchFolder scratch;
-    if (opt.dataDir.empty() && (!opt.autoplay.empty() || !opt.replay.empty()) && !scratch.Create(error)) {
+    if (opt.dataDir.empty() && (!opt.autoplay.empty() || !opt.replay.empty() || opt.evaluate) &&
+        !scratch.Create(error)) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 3;
     }
@@ -105,13 +107,17 @@ int main(int argc, char** argv) {
         roots.insert(roots.begin(), levelsRoot.path());
         Resources::SetRoots(roots);
     }
-    if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
     Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv[0])),
                        PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();
+    if (opt.evaluate) {
+        Screen::SetSize(opt.width, opt.height);
+        return RunLevelLab(opt);
+    }
+    if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::SeedAll(*opt.seed);
 
     std::unique_ptr<Platform> platform;
     headless::HeadlessPlatform* headlessPlatform = nullptr;

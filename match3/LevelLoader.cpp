@@ -1,12 +1,15 @@
 #include "match3/LevelLoader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 
 #include "engine/Files.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -549,7 +552,9 @@ bool LevelLoader::LoadLevel(bool debug) {
         engine::Log::Info("LevelLoader: level ", level, ": no level file \"", path, "\"");
         return false;
     }
-    return LoadLevelFromText(*text, std::to_string(level));
+    if (!LoadLevelFromText(*text, std::to_string(level))) return false;
+    fileName.clear();
+    return true;
 }
 
 bool LevelLoader::LoadLevelFromFile(const std::string& path) {
@@ -560,7 +565,27 @@ bool LevelLoader::LoadLevelFromFile(const std::string& path) {
         engine::Log::Info("LevelLoader: level ", path, ": ", error);
         return false;
     }
-    return LoadLevelFromText(*text, path);
+    if (!LoadLevelFromText(*text, path)) return false;
+    fileName = std::filesystem::path(path).filename().string();
+    return true;
+}
+
+std::string LevelLoader::Title() const {
+    if (level != 0 || fileName.empty()) return engine::Tr("关卡 ") + engine::Num(level);
+    // The top bar has room for about twelve narrow letters (a Chinese one is two wide): a longer
+    // name keeps its start and ends in "…".
+    constexpr int kRoom = 12;
+    const std::string name = std::filesystem::path(fileName).stem().string();
+    int width = 0;
+    size_t fits = 0;  // bytes of the whole letters that fit with room for the "…"
+    for (size_t k = 0; k < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[k]);
+        const size_t bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        width += lead >= 0xE0 ? 2 : 1;
+        k += bytes;
+        if (width <= kRoom - 1) fits = std::min(k, name.size());
+    }
+    return width > kRoom ? name.substr(0, fits) + "…" : name;
 }
 
 void LevelLoader::Awake() {

@@ -56,7 +56,7 @@ void UITop::Start() {
     Resolve();
     const LevelLoader* level = LevelLoader::instance.get();
     const Configure* settings = Configure::instance.get();
-    SetText(levelText, Tr("关卡 ") + Num(level ? level->level : 0));
+    SetText(levelText, level ? level->Title() : Tr("关卡 ") + Num(0));
     SetText(scoreText, "0");
     moves = level ? level->moves : 0;
     if (settings && settings->beginFiveMoves) moves += settings->plusMoves;
