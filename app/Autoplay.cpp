@@ -403,6 +403,8 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
         game.score = board->score;
         game.stars = board->result == Board::LevelResult::WON ? board->star : 0;
         game.counterLeak = board->destroyingItems != 0 || board->droppingItems != 0 || board->flyingItems != 0;
+        const int left[4] = {board->target1Left, board->target2Left, board->target3Left, board->target4Left};
+        std::copy(std::begin(left), std::end(left), std::begin(game.targetsLeft));
     }
     if (b) {
         game.result = b->result;

@@ -80,6 +80,7 @@ void GiveBotBoosters(int amount);
 struct BotGame {
     std::string result;  // as AutoplayBot::result, or "" when the time ran out first
     int score = 0, stars = 0, movesUsed = 0, moveLeft = 0;
+    int targetsLeft[4] = {};  // what each target slot still needed when the game ended
     double gameSeconds = 0;
     uint64_t frames = 0;
     int divergedTurn = 0;  // replays: the first turn whose board differed

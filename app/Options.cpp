@@ -4,6 +4,10 @@
 #include <cstring>
 
 namespace {
+// More games or workers than this are a typing slip, not a measurement.
+constexpr int kMostGames = 1000000;
+constexpr int kMostJobs = 1024;
+
 template <class T>
 bool ParseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
@@ -27,6 +31,12 @@ const char* Usage() {
            "  --stats             print frame statistics as one JSON line at exit\n"
            "  --record FILE       record touches and board hashes\n"
            "  --replay FILE       replay a recording and check it\n"
+           "  --evaluate [RANGE]  the level lab: bots play levels (\"7\", \"1-100\", \"1,5,9-12\"; without a\n"
+           "                      range the level of --level or --level-file) many times, one JSON line per\n"
+           "                      level and policy (both policies unless --autoplay picks one)\n"
+           "  --games N           games per level and policy in the lab (default 100)\n"
+           "  --jobs J            worker processes of the lab (default: one per core)\n"
+           "  --report FILE.csv   the lab's results as a spreadsheet too\n"
            "  --help              this text\n";
 }
 
@@ -105,6 +115,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--replay") {
             if (!value(v)) return std::nullopt;
             o.replay = v;
+        } else if (a == "--evaluate") {
+            o.evaluate = true;
+            // The range is optional: a level file (or --level) alone is measured without one.
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.evaluateRange = argv[++i];
+        } else if (a == "--games" || a == "--jobs") {
+            if (!value(v)) return std::nullopt;
+            int& out = a == "--games" ? o.games : o.jobs;
+            const int most = a == "--games" ? kMostGames : kMostJobs;
+            if (!ParseNumber(v, out) || out < 1 || out > most) {
+                error = a + " needs a whole number from 1 to " + std::to_string(most) + ", not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--report") {
+            if (!value(v)) return std::nullopt;
+            o.report = v;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

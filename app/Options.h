@@ -17,6 +17,14 @@ struct Options {
     bool stats = false;
     std::string record, replay;
     int width = 720, height = 1280;
+    // The level lab (app/LevelLab.h): levels to measure ("7", "1-100", "1,5,9-12"; empty with
+    // `evaluate` set: the level of --level or --level-file), games per level and policy, worker
+    // processes (0: one per core) and the spreadsheet to write.
+    bool evaluate = false;
+    std::string evaluateRange;
+    int games = 100;
+    int jobs = 0;
+    std::string report;
 };
 
 // Parses argv; on an error returns nothing and sets `error`.

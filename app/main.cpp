@@ -12,6 +12,7 @@
 #include "app/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
+#include "app/LevelLab.h"
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     // A bot or a replay plays with stocks and coins of its own: without --data-dir it gets a scratch
     // folder, so it never touches the player's save.
     std::filesystem::path scratch;
-    if (opt.dataDir.empty() && (!opt.autoplay.empty() || !opt.replay.empty())) {
+    if (opt.dataDir.empty() && (!opt.autoplay.empty() || !opt.replay.empty() || opt.evaluate)) {
         std::string pattern = (std::filesystem::temp_directory_path() / "bakeshop-bot-XXXXXX").string();
         if (::mkdtemp(pattern.data())) scratch = pattern;
     }
@@ -78,11 +79,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::InitResources(AssetsDir(), BAKESHOP_ASSETS_GEN_DIR);
-    if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
     RegisterGameComponents();
     RegisterDemo();
+    if (opt.evaluate) {
+        Screen::SetSize(opt.width, opt.height);
+        int rc = RunLevelLab(opt);
+        std::error_code ec;
+        if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+        return rc;
+    }
+    if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::SeedAll(*opt.seed);
 
     std::unique_ptr<Platform> platform;
     headless::HeadlessPlatform* headlessPlatform = nullptr;

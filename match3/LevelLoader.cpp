@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -542,7 +543,9 @@ bool LevelLoader::LoadLevel(bool debug) {
         engine::Log::Info("LevelLoader: level ", level, ": no level file \"", path, "\"");
         return false;
     }
-    return LoadLevelFromText(*text, std::to_string(level));
+    if (!LoadLevelFromText(*text, std::to_string(level))) return false;
+    fileName.clear();
+    return true;
 }
 
 bool LevelLoader::LoadLevelFromFile(const std::string& path) {
@@ -551,7 +554,14 @@ bool LevelLoader::LoadLevelFromFile(const std::string& path) {
         engine::Log::Info("LevelLoader: level ", path, ": the file cannot be read");
         return false;
     }
-    return LoadLevelFromText(*text, path);
+    if (!LoadLevelFromText(*text, path)) return false;
+    fileName = std::filesystem::path(path).filename().string();
+    return true;
+}
+
+std::string LevelLoader::Title() const {
+    if (level == 0 && !fileName.empty()) return fileName;
+    return "关卡 " + std::to_string(level);
 }
 
 void LevelLoader::Awake() {

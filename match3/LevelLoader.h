@@ -76,6 +76,13 @@ public:
     static engine::Handle<LevelLoader> instance;
 
     int level = 0;  // level to load; 0 until the map picks one
+    // The name of the level file last loaded from anywhere (LoadLevelFromFile), without its folder;
+    // empty for the game's own levels.
+    std::string fileName;
+
+    // What the play scene calls the level: "关卡 7", or the file's name for a level file played
+    // without a level number.
+    std::string Title() const;
 
     // Loads "Levels/<level>" (level 999, the test level, when debug is set). On a missing or bad
     // file returns false, logs one line naming the level, the member and the problem, and keeps

@@ -9,8 +9,11 @@ std::string UILevelText::Fill(const std::string& pattern) {
     const LevelLoader* level = LevelLoader::instance.get();
     GameObject* boardObject = Find("Board");
     const Board* board = boardObject ? boardObject->GetComponent<Board>() : nullptr;
+    // A level file played without a number goes by its file name, in place of "关卡 0".
+    const bool named = level && level->level == 0 && !level->fileName.empty();
     const std::pair<const char*, std::string> values[] = {
-        {"{level}", std::to_string(level ? level->level : 0)},
+        {"关卡 {level}", level ? level->Title() : "关卡 0"},
+        {"{level}", named ? level->fileName : std::to_string(level ? level->level : 0)},
         {"{target}", level ? level->targetText : std::string()},
         {"{score}", std::to_string(board ? board->score : 0)},
         {"{stars}", std::to_string(board ? board->star : 0)},

@@ -55,7 +55,7 @@ void UITop::Start() {
     Resolve();
     const LevelLoader* level = LevelLoader::instance.get();
     const Configure* settings = Configure::instance.get();
-    SetText(levelText, "关卡 " + std::to_string(level ? level->level : 0));
+    SetText(levelText, level ? level->Title() : "关卡 0");
     SetText(scoreText, "0");
     moves = level ? level->moves : 0;
     if (settings && settings->beginFiveMoves) moves += settings->plusMoves;
