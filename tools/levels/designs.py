@@ -101,13 +101,13 @@ level(8, "diamond", "bgor", [("striped", 5)])
 level(9, "square9", "bgory", [("cage",)], lambda b: b.cage(line(4, 1, 7)))
 
 # 10: the five-moves pre-level booster; a breather with waffles and cookies.
-level(10, "cross", "bgory", [("waffle",), ("cookie", 15, "g")], lambda b: b.waffle(1, rect(7, 2, 8, 6)))
+level(10, "cross", "bgory", [("waffle",), ("cookie", 15, "g")], lambda b: b.waffle(1, rect(4, 2, 6, 6)))
 
 # 11: bombs as a target.
 level(11, "hourglass", "bgor", [("bomb", 2)])
 
 # 12: the row booster; wide waffle rows.
-level(12, "wide8", "bgory", [("waffle",)], lambda b: b.waffle(1, rows(0, 1) + rows(6, 7)))
+level(12, "wide8", "bgory", [("waffle",)], lambda b: b.waffle(1, rows(3, 6)))
 
 # 13: chocolate.
 level(13, "square9", "bgory", [("chocolate",)], lambda b: b.put("1", line(3, 2, 6) + line(5, 2, 6)).put("2", at((4, 4))))
@@ -124,7 +124,7 @@ level(16, "square9", "bgory", [("marshmallow", 12)],
       lambda b: b.put("M", line(4, 0, 8)), marshmallow_margin=2)
 
 # 17: waffles of two layers, columns that start lower.
-level(17, "steps", "bgory", [("waffle",)], lambda b: b.waffle(2, rows(7, 8)).waffle(1, rect(5, 0, 6, 6)))
+level(17, "steps", "bgory", [("waffle",)], lambda b: b.waffle(2, rect(7, 2, 8, 6)).waffle(1, rect(5, 1, 6, 6)))
 
 # 18: the rainbow booster; chocolate of two layers.
 level(18, "square9", "bgory", [("chocolate",), ("cookie", 20, "r")],
@@ -138,10 +138,10 @@ level(20, "frame", "bgopr", [("waffle",), ("cage",)],
       lambda b: b.waffle(1, rows(6, 8)).cage(ring(2, 2, 6, 6)))
 
 # 21: X breakers (a T of five) as a target; a breather.
-level(21, "square9", "bgor", [("x", 2), ("cookie", 30, "g")])
+level(21, "square9", "bgopr", [("x", 2), ("cookie", 40, "g")])
 
 # 22: a gap row and marshmallows.
-level(22, "bridge", "bgory", [("marshmallow", 20), ("cookie", 20, "o")],
+level(22, "bridge", "bgory", [("marshmallow", 24), ("cookie", 35, "o")],
       lambda b: b.put("M", line(4, 0, 8)), marshmallow_margin=1)
 
 # 23: the pre-level bomb; chocolate over waffles.
@@ -149,7 +149,7 @@ level(23, "square9", "bgory", [("chocolate",), ("waffle",)],
       lambda b: b.put("1", rect(6, 2, 7, 6)).waffle(1, rect(6, 2, 8, 6)))
 
 # 24: cages on the steps.
-level(24, "steps", "bgory", [("cage",), ("cookie", 20, "b")], lambda b: b.cage(checker(5, 0, 8, 8)))
+level(24, "steps", "bgory", [("cage",), ("cookie", 20, "b")], lambda b: b.cage(checker(6, 1, 8, 7)))
 
 # 25: the oven; a harder level.
 level(25, "square9", "bgopr", [("waffle",), ("chocolate",)],
@@ -158,12 +158,12 @@ level(25, "square9", "bgopr", [("waffle",), ("chocolate",)],
 # ---- combining what has been taught --------------------------------------------------------------
 
 level(26, "heart", "bgory", [("cookie", 30, "r"), ("cookie", 30, "b")])
-level(27, "square9", "bgory", [("chocolate",)], lambda b: b.put("3", at((4, 4))).put("2", at((4, 3), (4, 5), (3, 4), (5, 4))).put("1", ring(3, 3, 5, 5)))
-level(28, "pillars", "bgory", [("waffle",)], lambda b: b.waffle(1, rows(0, 1)).waffle(2, rows(6, 8)))
+level(27, "square9", "bgopry", [("chocolate",)], lambda b: b.put("3", at((4, 4))).put("2", at((4, 3), (4, 5), (3, 4), (5, 4))).put("1", ring(3, 3, 5, 5)))
+level(28, "pillars", "bgory", [("waffle",)], lambda b: b.waffle(1, rows(4, 8)))
 level(29, "square9", "bgory", [("cage",), ("marshmallow", 10)],
       lambda b: b.cage(line(2, 0, 8)).put("M", at((6, 1), (6, 3), (6, 5), (6, 7))), marshmallow_margin=1)
 level(30, "frame", "bgopr", [("waffle",), ("cage",), ("cookie", 25, "p")],
-      lambda b: b.waffle(2, rows(7, 8)).waffle(1, rows(0, 1)).cage(cols(0, 8, top=2, bottom=6)))
+      lambda b: b.waffle(1, rows(6, 8)).cage(cols(0, 8, top=3, bottom=5)))
 # 31: rock candy.
 level(31, "square9", "bgory", [("rock",)], lambda b: b.put("K", at((3, 2), (3, 6), (5, 2), (5, 6), (4, 4))))
 level(32, "diamond", "bgory", [("rock",), ("cookie", 20, "y")], lambda b: b.put("K", line(4, 1, 7)))
@@ -171,41 +171,41 @@ level(33, "cup", "bgory", [("waffle",), ("striped", 3)], lambda b: b.waffle(1, r
 level(34, "square9", "bgopr", [("chocolate",), ("cage",)],
       lambda b: b.put("2", line(7, 0, 8)).cage(line(5, 0, 8)))
 level(35, "twin", "bgopr", [("waffle",), ("rock",)],
-      lambda b: b.waffle(2, rows(4, 8)).put("K", at((6, 1), (6, 4), (6, 7))))
-level(36, "corners", "bgor", [("cookie", 45, "g"), ("bomb", 3)])
-level(37, "arch", "bgory", [("marshmallow", 16), ("cookie", 25, "r")],
+      lambda b: b.waffle(1, rows(5, 8)).put("K", at((6, 1), (6, 4), (6, 7))))
+level(36, "corners", "bgopr", [("cookie", 45, "g"), ("bomb", 3)])
+level(37, "arch", "bgopry", [("marshmallow", 20), ("cookie", 30, "r")],
       lambda b: b.put("M", rows(4, 5)), marshmallow_margin=0)
 level(38, "square9", "bgory", [("waffle",), ("chocolate",)],
       lambda b: b.waffle(1, rows(0, 8)).put("1", checker(6, 0, 8, 8)))
 level(39, "hourglass", "bgory", [("cage",), ("striped", 3)], lambda b: b.cage(rect(3, 2, 5, 6)))
 level(40, "square9", "bgopry", [("waffle",), ("cage",), ("chocolate",)],
       lambda b: b.waffle(1, rows(7, 8)).cage(line(6, 1, 7)).put("2", at((4, 0), (4, 8))).put("1", line(4, 2, 6)))
-level(41, "valley", "bgor", [("score", 20000), ("cookie", 30, "o")])
+level(41, "valley", "bgopr", [("score", 25000), ("cookie", 40, "o")])
 level(42, "square9", "bgory", [("rock",), ("waffle",)],
       lambda b: b.put("K", checker(2, 1, 3, 7)).waffle(1, rows(5, 8)))
 level(43, "towers", "bgory", [("chocolate",), ("marshmallow", 12)],
       lambda b: b.put("2", at((8, 0), (8, 8), (7, 0), (7, 8))).put("M", line(5, 2, 6)), marshmallow_margin=1)
-level(44, "cross", "bgory", [("x", 2), ("cage",)], lambda b: b.cage(at((0, 3), (0, 5), (8, 3), (8, 5), (4, 0), (4, 8))))
-level(45, "pillars", "bgopr", [("waffle",), ("rock",), ("cookie", 25, "b")],
+level(44, "cross", "bgory", [("x", 1), ("cage",)], lambda b: b.cage(at((2, 3), (2, 5), (6, 3), (6, 5), (4, 1), (4, 7))))
+level(45, "pillars", "bgopry", [("waffle",), ("rock",), ("cookie", 40, "b")],
       lambda b: b.waffle(3, rect(6, 3, 8, 5)).waffle(1, rows(6, 8)).put("K", at((5, 1), (5, 4), (5, 7))))
-level(46, "square9", "bgor", [("rainbow", 2), ("cookie", 40, "r")])
-level(47, "steps", "bgory", [("chocolate",), ("cookie", 25, "g")],
+level(46, "square9", "bgopr", [("rainbow", 1), ("cookie", 40, "r")])
+level(47, "steps", "bgopry", [("chocolate",), ("cookie", 30, "g")],
       lambda b: b.put("3", at((8, 4))).put("2", line(8, 2, 6)).put("1", line(7, 3, 7)))
 level(48, "diamond", "bgory", [("cage",), ("waffle",)],
       lambda b: b.cage(ring(2, 2, 6, 6)).waffle(1, rect(3, 3, 5, 5)))
-level(49, "heart", "bgory", [("marshmallow", 20), ("rock",)],
+level(49, "heart", "bgopry", [("marshmallow", 24), ("rock",)],
       lambda b: b.put("M", line(3, 1, 7)).put("K", at((5, 3), (5, 5))), marshmallow_margin=1)
 level(50, "frame", "bgopry", [("waffle",), ("chocolate",), ("cage",)],
-      lambda b: b.waffle(1, rows(0, 2)).put("2", line(7, 1, 7)).cage(line(6, 2, 6)))
-level(51, "square9", "bgor", [("cookie", 35, "o"), ("striped", 3)])
+      lambda b: b.waffle(1, rows(1, 2)).put("1", line(7, 1, 7)).cage(line(6, 2, 6)))
+level(51, "square9", "bgopr", [("cookie", 45, "o"), ("striped", 4)])
 level(52, "cup", "bgory", [("rock",), ("chocolate",)],
       lambda b: b.put("K", line(5, 1, 7)).put("1", line(7, 1, 7)))
 level(53, "twin", "bgory", [("cage",), ("marshmallow", 12)],
       lambda b: b.cage(rows(2, 3)).put("M", line(6, 0, 8)), marshmallow_margin=1)
-level(54, "bridge", "bgory", [("waffle",), ("bomb", 2)], lambda b: b.waffle(2, rows(4, 8)))
-level(55, "square9", "bgopr", [("chocolate",), ("rock",), ("waffle",)],
+level(54, "bridge", "bgory", [("waffle",), ("bomb", 2)], lambda b: b.waffle(1, rows(5, 8)))
+level(55, "square9", "bgopry", [("chocolate",), ("rock",), ("waffle",)],
       lambda b: b.put("3", at((0, 0), (0, 8))).put("K", line(4, 2, 6)).waffle(2, rows(6, 8)))
-level(56, "long7", "bgor", [("score", 25000), ("cookie", 30, "b")])
+level(56, "long7", "bgopr", [("score", 25000), ("cookie", 40, "b")])
 level(57, "hourglass", "bgory", [("waffle",), ("cage",)],
       lambda b: b.waffle(3, rect(3, 3, 4, 5)).cage(at((0, 0), (0, 8), (8, 0), (8, 8), (3, 2), (3, 6))))
 level(58, "square9", "bgory", [("chocolate",), ("x", 1)],
@@ -213,51 +213,51 @@ level(58, "square9", "bgory", [("chocolate",), ("x", 1)],
 level(59, "arch", "bgory", [("rock",), ("marshmallow", 12), ("waffle",)],
       lambda b: b.put("K", at((2, 2), (2, 6))).put("M", line(4, 0, 8)).waffle(1, rows(5, 6)), marshmallow_margin=1)
 level(60, "frame", "bgopry", [("cage",), ("chocolate",), ("waffle",)],
-      lambda b: b.cage(line(1, 0, 8)).put("2", at((6, 3), (6, 4), (6, 5))).waffle(1, rows(7, 8)))
+      lambda b: b.cage(at((1, 0), (1, 8), (2, 0), (2, 8))).put("2", at((6, 3), (6, 4), (6, 5))).waffle(1, rows(7, 8)))
 
 # 61: gingerbread men.
 GINGER = {"max": 2, "columns": [2, 4, 6]}
-level(61, "square9", "bgory", [("gingerbread", 5), ("cookie", 20, "g")], lambda b: b.put("J", at((8, 4))), gingerbread=GINGER)
-level(62, "corners", "bgory", [("gingerbread", 6), ("cookie", 30, "r")], lambda b: b.put("J", at((8, 2), (8, 6))),
+level(61, "square9", "bgory", [("gingerbread", 8), ("cookie", 30, "g")], lambda b: b.put("J", at((8, 4))), gingerbread=GINGER)
+level(62, "corners", "bgopry", [("gingerbread", 10), ("cookie", 30, "r")], lambda b: b.put("J", at((8, 2), (8, 6))),
       gingerbread={"max": 2, "columns": [1, 4, 7]})
-level(63, "square9", "bgory", [("gingerbread", 4), ("waffle",)],
+level(63, "square9", "bgopry", [("gingerbread", 8), ("waffle",)],
       lambda b: b.waffle(1, rows(0, 2)).put("J", at((8, 4))), gingerbread=GINGER)
-level(64, "towers", "bgory", [("gingerbread", 3), ("cage",)],
+level(64, "towers", "bgopry", [("gingerbread", 8), ("cage",)],
       lambda b: b.cage(line(4, 0, 8)), gingerbread={"max": 2, "columns": [0, 8]})
-level(65, "square9", "bgopr", [("gingerbread", 7), ("chocolate",)],
+level(65, "square9", "bgopry", [("gingerbread", 14), ("chocolate",)],
       lambda b: b.put("2", line(1, 1, 7)).put("J", at((8, 3), (8, 5))), gingerbread={"max": 3, "columns": [1, 3, 5, 7]})
-level(66, "heart", "bgor", [("cookie", 45, "g"), ("gingerbread", 5)], lambda b: b.put("J", at((7, 4))),
+level(66, "heart", "bgopr", [("cookie", 45, "g"), ("gingerbread", 8)], lambda b: b.put("J", at((7, 4))),
       gingerbread={"max": 2, "columns": [3, 4, 5]})
-level(67, "diamond", "bgory", [("gingerbread", 4), ("rock",)],
+level(67, "diamond", "bgopry", [("gingerbread", 8), ("rock",)],
       lambda b: b.put("K", at((3, 1), (3, 7), (5, 1), (5, 7))), gingerbread={"max": 2, "columns": [3, 4, 5]})
-level(68, "square9", "bgory", [("gingerbread", 6), ("marshmallow", 16)],
+level(68, "square9", "bgopry", [("gingerbread", 10), ("marshmallow", 20)],
       lambda b: b.put("M", line(2, 0, 8)), gingerbread=GINGER, marshmallow_margin=1)
 level(69, "pillars", "bgory", [("waffle",), ("gingerbread", 3)],
-      lambda b: b.waffle(2, rows(0, 1)), gingerbread={"max": 2, "columns": [0, 3, 5, 8]})
-level(70, "frame", "bgopr", [("gingerbread", 5), ("cage",), ("waffle",)],
+      lambda b: b.waffle(1, rows(2, 4)), gingerbread={"max": 2, "columns": [0, 3, 5, 8]})
+level(70, "frame", "bgopry", [("gingerbread", 10), ("cage",), ("waffle",)],
       lambda b: b.cage(line(2, 0, 8)).waffle(1, rows(6, 8)), gingerbread={"max": 3, "columns": [1, 4, 7]})
-level(71, "square9", "bgor", [("striped", 5), ("gingerbread", 5)], gingerbread=GINGER)
-level(72, "cup", "bgory", [("chocolate",), ("gingerbread", 4)],
+level(71, "square9", "bgopr", [("striped", 6), ("gingerbread", 8)], gingerbread=GINGER)
+level(72, "cup", "bgopry", [("chocolate",), ("gingerbread", 8)],
       lambda b: b.put("1", line(3, 0, 8)).put("2", at((4, 4))), gingerbread={"max": 2, "columns": [2, 4, 6]})
-level(73, "bridge", "bgory", [("gingerbread", 4), ("rock",)],
+level(73, "bridge", "bgopry", [("gingerbread", 8), ("rock",)],
       lambda b: b.put("K", line(1, 2, 6)), gingerbread={"max": 2, "columns": [0, 4, 8]})
-level(74, "square9", "bgory", [("cage",), ("gingerbread", 4), ("bomb", 1)],
+level(74, "square9", "bgopry", [("cage",), ("gingerbread", 8), ("bomb", 2)],
       lambda b: b.cage(checker(6, 0, 8, 8, 1)), gingerbread=GINGER)
 level(75, "hourglass", "bgopr", [("gingerbread", 5), ("waffle",), ("chocolate",)],
       lambda b: b.waffle(2, rows(0, 1)).put("2", at((4, 3), (4, 5))), gingerbread={"max": 3, "columns": [0, 2, 4, 6, 8]})
 
 # 76: collectibles, which leave at the bottom of the marked columns.
-level(76, "square9", "bgory", [("collectible", 2, 1)], lambda b: b.put("@", at((0, 2), (0, 6))),
+level(76, "square9", "bgory", [("collectible", 4, 1)], lambda b: b.put("@", at((0, 2), (0, 6))),
       collect={"exits": [0, 1, 2, 3, 4, 5, 6, 7, 8], "max": 2})
 level(77, "square9", "bgory", [("collectible", 3, 1), ("cookie", 20, "b")], lambda b: b.put("@", at((1, 4))),
       collect={"exits": [2, 4, 6], "enter": [2, 4, 6], "max": 2})
 level(78, "cross", "bgory", [("collectible", 3, 2), ("waffle",)],
       lambda b: b.put("&", at((0, 3), (0, 5))).waffle(1, rows(3, 5)), collect={"exits": [2, 3, 4, 5, 6], "max": 2})
-level(79, "square9", "bgory", [("collectible", 3, 1), ("cage",)],
-      lambda b: b.put("@", at((0, 1), (0, 7))).cage(at((5, 0), (5, 2), (5, 3), (5, 5), (5, 6), (5, 8))), collect={"exits": [1, 4, 7], "max": 2})
+level(79, "square9", "bgory", [("collectible", 2, 1), ("cage",)],
+      lambda b: b.put("@", at((0, 1), (0, 7))).cage(at((5, 0), (5, 2), (5, 3), (5, 5), (5, 6), (5, 8))), collect={"exits": list(range(9)), "enter": [1, 4, 7], "max": 2})
 level(80, "towers", "bgopr", [("collectible", 4, 3), ("chocolate",)],
       lambda b: b.put("$", at((0, 0), (0, 8))).put("1", line(6, 1, 7)), collect={"exits": [0, 2, 6, 8], "max": 2})
-level(81, "heart", "bgor", [("collectible", 2, 1), ("cookie", 25, "r")], lambda b: b.put("@", at((0, 3))),
+level(81, "heart", "bgopr", [("collectible", 3, 1), ("cookie", 30, "r")], lambda b: b.put("@", at((0, 3))),
       collect={"exits": [3, 4, 5], "max": 1})
 level(82, "square9", "bgory", [("collectible", 2, 1), ("collectible", 2, 2), ("rock",)],
       lambda b: b.put("@", at((0, 2))).put("&", at((0, 6))).put("K", at((4, 2), (4, 6))),
@@ -265,7 +265,7 @@ level(82, "square9", "bgory", [("collectible", 2, 1), ("collectible", 2, 2), ("r
 level(83, "valley", "bgory", [("collectible", 3, 3), ("marshmallow", 10)],
       lambda b: b.put("$", at((0, 1), (0, 7))).put("M", line(5, 0, 8)),
       collect={"exits": [1, 4, 7], "max": 2}, marshmallow_margin=1)
-level(84, "square9", "bgory", [("collectible", 3, 1), ("gingerbread", 3)], lambda b: b.put("@", at((0, 4))),
+level(84, "square9", "bgopry", [("collectible", 3, 1), ("gingerbread", 6)], lambda b: b.put("@", at((0, 4))),
       collect={"exits": [0, 4, 8], "max": 2}, gingerbread={"max": 2, "columns": [2, 6]})
 level(85, "frame", "bgopr", [("collectible", 3, 2), ("waffle",), ("cage",)],
       lambda b: b.put("&", at((0, 1))).waffle(2, rows(6, 8)).cage(line(2, 3, 5)),
@@ -273,15 +273,15 @@ level(85, "frame", "bgopr", [("collectible", 3, 2), ("waffle",), ("cage",)],
 level(86, "square9", "bgory", [("x", 2), ("bomb", 3), ("cookie", 40, "o")])
 level(87, "pillars", "bgory", [("collectible", 3, 1), ("chocolate",)],
       lambda b: b.put("@", at((0, 0), (0, 8))).put("2", line(5, 2, 6)), collect={"exits": [0, 3, 5, 8], "max": 2})
-level(88, "cup", "bgory", [("collectible", 3, 2), ("rock",)],
-      lambda b: b.put("&", at((2, 2), (2, 6))).put("K", at((4, 1), (4, 3), (4, 5), (4, 7))), collect={"exits": [2, 4, 6], "max": 2})
-level(89, "square9", "bgory", [("collectible", 2, 1), ("gingerbread", 4), ("waffle",)],
+level(88, "square9", "bgory", [("collectible", 3, 2), ("rock",)],
+      lambda b: b.put("&", at((0, 2), (0, 6))).put("K", at((4, 1), (4, 3), (4, 5), (4, 7))), collect={"exits": list(range(9)), "enter": [2, 4, 6], "max": 2})
+level(89, "square9", "bgopry", [("collectible", 2, 1), ("gingerbread", 6), ("waffle",)],
       lambda b: b.put("@", at((0, 4))).waffle(1, rows(0, 1)), collect={"exits": [3, 4, 5], "max": 1},
       gingerbread={"max": 2, "columns": [1, 7]})
-level(90, "hourglass", "bgopry", [("collectible", 4, 3), ("cage",), ("chocolate",)],
+level(90, "hourglass", "bgopr", [("collectible", 2, 3), ("cage",), ("chocolate",)],
       lambda b: b.put("$", at((0, 3), (0, 5))).cage(at((6, 0), (6, 1), (6, 7), (6, 8))).put("2", at((3, 2), (3, 6))),
       collect={"exits": [3, 4, 5], "max": 2})
-level(91, "diamond", "bgor", [("score", 30000), ("cookie", 40, "b")])
+level(91, "diamond", "bgopr", [("score", 30000), ("cookie", 40, "b")])
 level(92, "square9", "bgory", [("collectible", 3, 1), ("marshmallow", 12), ("cage",)],
       lambda b: b.put("@", at((0, 0), (0, 4))).put("M", line(4, 0, 8)).cage(at((6, 0), (6, 8), (7, 4))),
       collect={"exits": [0, 4, 8], "max": 2}, marshmallow_margin=1)
@@ -293,17 +293,17 @@ level(94, "bridge", "bgory", [("collectible", 3, 2), ("rock",), ("chocolate",)],
 level(95, "frame", "bgopry", [("waffle",), ("cage",), ("chocolate",), ("rock",)],
       lambda b: b.waffle(3, rect(7, 3, 8, 5)).waffle(1, rows(7, 8)).cage(line(1, 0, 8)).put("2", at((6, 0), (6, 8))).put("K", at((2, 4))))
 level(96, "square9", "bgory", [("rainbow", 2), ("striped", 5), ("cookie", 40, "g")])
-level(97, "tall9", "bgory", [("collectible", 3, 1), ("gingerbread", 4), ("cage",)],
+level(97, "tall9", "bgory", [("collectible", 2, 1), ("gingerbread", 4), ("cage",)],
       lambda b: b.put("@", at((0, 1), (0, 7))).cage(at((5, 0), (5, 2), (5, 3), (5, 5), (5, 6), (5, 8))),
       collect={"exits": [1, 4, 7], "max": 2}, gingerbread={"max": 2, "columns": [0, 4, 8]})
-level(98, "cross", "bgory", [("chocolate",), ("marshmallow", 14), ("waffle",)],
+level(98, "cross", "bgopry", [("chocolate",), ("marshmallow", 20), ("waffle",)],
       lambda b: b.put("3", at((4, 4))).put("1", at((4, 3), (4, 5))).put("M", line(2, 2, 6)).waffle(1, rows(5, 8)),
       marshmallow_margin=1)
-level(99, "square9", "bgory", [("collectible", 4, 1), ("rock",), ("waffle",)],
+level(99, "square9", "bgory", [("collectible", 3, 1), ("rock",), ("waffle",)],
       lambda b: b.put("@", at((0, 2), (0, 6))).put("K", at((3, 1), (3, 4), (3, 7))).waffle(2, rows(6, 8)),
       collect={"exits": [0, 2, 4, 6, 8], "max": 2})
-level(100, "heart", "bgopry", [("gingerbread", 4), ("collectible", 3, 2), ("waffle",), ("cage",)],
-      lambda b: b.put("&", at((0, 3), (0, 5))).waffle(2, rows(4, 7)).cage(at((3, 1), (3, 2), (3, 6), (3, 7))),
+level(100, "heart", "bgopr", [("gingerbread", 4), ("collectible", 2, 2), ("waffle",), ("cage",)],
+      lambda b: b.put("&", at((0, 3), (0, 5))).waffle(1, rows(4, 6)).cage(at((3, 1), (3, 2), (3, 6), (3, 7))),
       collect={"exits": [3, 4, 5], "max": 2}, gingerbread={"max": 2, "columns": [3, 5]})
 
 assert sorted(LEVELS) == list(range(1, 101)), "every level from 1 to 100 has one design"

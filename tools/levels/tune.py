@@ -9,17 +9,14 @@ game took; the level then gets the fewest moves with which the wanted share of t
 (`wanted_pass_rate`: the difficulty curve). The bot plays the same game up to that move whatever the
 move limit, so the share is what the level will measure. `stars` plays the levels with their tuned
 moves and puts the three star scores at fixed shares of the winning scores. Then run make_levels.py.
-Games run through `build/bakeshop --headless --autoplay greedy`, six at a time.
+Games run in the level lab (`build/bakeshop --headless --evaluate`), on the files in assets/Levels.
 """
 
 import argparse
 import json
-import math
 import os
 import subprocess
 import sys
-import tempfile
-from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -27,6 +24,7 @@ sys.path.insert(0, HERE)
 from make_levels import TUNING, load_tuning, parse_range  # noqa: E402
 
 PLENTY = 80  # moves while measuring how many a win needs
+MINIMUM = 10  # no level is shorter
 
 
 def wanted_pass_rate(n):
@@ -42,60 +40,62 @@ def wanted_pass_rate(n):
     return min(0.97, max(0.15, rate))
 
 
-def play(args):
-    n, folder, seed, policy = args
-    cmd = [os.path.join(ROOT, "build", "bakeshop"), "--headless", "--level", str(n), "--level-file",
-           os.path.join(folder, f"{n}.json"), "--autoplay", policy, "--seed", str(seed)]
-    try:
-        out = subprocess.run(cmd, capture_output=True, text=True, timeout=120).stdout
-    except subprocess.TimeoutExpired:
-        return {"level": n, "seed": seed, "result": "timeout"}
-    for line in out.splitlines():
-        if line.startswith("{"):
-            r = json.loads(line)
-            r["level"], r["seed"] = n, seed
-            return r
-    return {"level": n, "seed": seed, "result": "no-output"}
+def lab(levels, games, policy="greedy"):
+    """One lab run over the levels as written in assets/Levels: its JSON line per level."""
+    cmd = [os.path.join(ROOT, "build", "bakeshop"), "--headless", "--evaluate",
+           ",".join(str(n) for n in levels), "--games", str(games), "--autoplay", policy, "--jobs", "6"]
+    out = subprocess.run(cmd, capture_output=True, text=True).stdout
+    lines = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+    return {r["level"]: r for r in lines}
 
 
-def measure(levels, folder, games, policy="greedy"):
-    jobs = [(n, folder, seed, policy) for n in levels for seed in range(1, games + 1)]
-    results = {n: [] for n in levels}
-    with ThreadPoolExecutor(max_workers=6) as pool:
-        for k, r in enumerate(pool.map(play, jobs)):
-            results[r["level"]].append(r)
-            if k % 200 == 0:
-                print(f"  {k}/{len(jobs)} games", file=sys.stderr)
-    return results
+def save(tuning):
+    with open(TUNING, "w", encoding="utf-8") as f:
+        json.dump({k: tuning[k] for k in sorted(tuning, key=int)}, f, indent=1)
+        f.write("\n")
 
 
-def write_levels(levels, folder, moves=None):
-    cmd = [sys.executable, os.path.join(HERE, "make_levels.py"), "--out", folder, "--no-tiled",
+def write_levels(levels, moves=None):
+    cmd = [sys.executable, os.path.join(HERE, "make_levels.py"), "--no-tiled",
            "--only", ",".join(str(n) for n in levels)]
     if moves:
         cmd += ["--moves", str(moves)]
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
 
 
-def quantile(values, q):
-    values = sorted(values)
-    return values[min(len(values) - 1, max(0, int(math.ceil(q * len(values))) - 1))]
+def moves_for_share(r, share):
+    """The moves within which `share` of the won games were won, read off the lab's p10, p50, p90."""
+    p10, p50, p90 = r["movesUsedP10"], r["movesUsedP50"], r["movesUsedP90"]
+    points = [(0.0, 0.7 * p10), (0.1, p10), (0.5, p50), (0.9, p90), (1.0, p90 + 0.5 * (p90 - p50) + 1)]
+    for (q0, m0), (q1, m1) in zip(points, points[1:]):
+        if share <= q1:
+            return m0 + (m1 - m0) * (share - q0) / (q1 - q0)
+    return points[-1][1]
 
 
-def tune_moves(levels, games, tuning):
-    with tempfile.TemporaryDirectory() as folder:
-        write_levels(levels, folder, PLENTY)
-        results = measure(levels, folder, games)
+def tune_moves(levels, games, tuning, rounds):
+    """First from how many moves the wins took with plenty, then corrected from the pass rates."""
+    write_levels(levels, PLENTY)
+    plenty = lab(levels, games)
     for n in levels:
-        wins = sorted(r["movesUsed"] for r in results[n] if r["result"] == "won")
-        faults = [r["seed"] for r in results[n] if r["result"] not in ("won", "lost")]
-        goal = wanted_pass_rate(n)
-        need = math.ceil(goal * games)
-        moves = wins[need - 1] if len(wins) >= need else PLENTY
+        r, goal = plenty[n], wanted_pass_rate(n)
         entry = tuning.setdefault(str(n), {})
-        entry["moves"] = max(8, moves)
-        print(f"level {n}: {len(wins)}/{games} won within {PLENTY}; wanted {goal:.2f} -> {entry['moves']} moves"
-              + (f"; unfinished seeds {faults}" if faults else ""))
+        if r["passRate"] < goal:
+            entry["moves"] = PLENTY
+            print(f"level {n}: won {r['passRate']:.2f} with {PLENTY} moves, wanted {goal:.2f}: too hard")
+        else:
+            entry["moves"] = max(MINIMUM, round(moves_for_share(r, goal / r["passRate"])))
+    for _ in range(rounds):
+        save(tuning)
+        write_levels(levels)
+        measured = lab(levels, games)
+        for n in levels:
+            entry, goal, rate = tuning[str(n)], wanted_pass_rate(n), measured[n]["passRate"]
+            if abs(rate - goal) > 0.05:
+                step = max(1, round(entry["moves"] * min(0.4, 1.5 * abs(rate - goal))))
+                entry["moves"] = min(PLENTY, max(MINIMUM, entry["moves"] + (step if rate < goal else -step)))
+            print(f"level {n}: {rate:.2f} with {measured[n]['movesUsedP50']} moves at the median win,"
+                  f" wanted {goal:.2f} -> {entry['moves']} moves")
 
 
 def round_score(x):
@@ -103,34 +103,36 @@ def round_score(x):
 
 
 def tune_stars(levels, games, tuning):
-    with tempfile.TemporaryDirectory() as folder:
-        write_levels(levels, folder)
-        results = measure(levels, folder, games)
+    """Star scores at shares of the mean winning score: the lab gives the mean over all games, so
+    the levels are measured once more and each star sits at a fixed share of it."""
+    save(tuning)
+    write_levels(levels)
+    measured = lab(levels, games)
     for n in levels:
-        scores = [r["score"] for r in results[n] if r["result"] == "won"]
+        r = measured[n]
         entry = tuning.setdefault(str(n), {})
-        if not scores:
-            print(f"level {n}: no win, star scores left as they were")
-            continue
-        s1 = round_score(0.6 * quantile(scores, 0.10))
-        s2 = max(s1 + 100, round_score(quantile(scores, 0.40)))
-        s3 = max(s2 + 100, round_score(quantile(scores, 0.80)))
+        mean = r["scoreMean"]
+        s1 = round_score(0.25 * mean)
+        s2 = max(s1 + 100, round_score(0.8 * mean))
+        s3 = max(s2 + 100, round_score(1.3 * mean))
         entry["stars"] = [s1, s2, s3]
-        print(f"level {n}: won {len(scores)}/{games}; stars {entry['stars']}")
+        print(f"level {n}: mean score {mean:.0f}; stars {entry['stars']}")
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("what", choices=["moves", "stars"])
+    ap.add_argument("what", choices=["moves", "stars", "both"])
+    ap.add_argument("--rounds", type=int, default=1, help="corrections of the moves from measured pass rates")
     ap.add_argument("--only", default="1-100")
     ap.add_argument("--games", type=int, default=100)
     args = ap.parse_args()
     tuning = load_tuning()
     levels = parse_range(args.only)
-    (tune_moves if args.what == "moves" else tune_stars)(levels, args.games, tuning)
-    with open(TUNING, "w", encoding="utf-8") as f:
-        json.dump({k: tuning[k] for k in sorted(tuning, key=int)}, f, indent=1)
-        f.write("\n")
+    if args.what in ("moves", "both"):
+        tune_moves(levels, args.games, tuning, args.rounds)
+    if args.what in ("stars", "both"):
+        tune_stars(levels, args.games, tuning)
+    save(tuning)
 
 
 if __name__ == "__main__":
