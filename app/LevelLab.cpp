@@ -112,12 +112,13 @@ bool PlanLevels(const Options& o, std::vector<LabLevel>& levels, std::string& er
     return false;
 }
 
-// Loads a level the way a game does and runs the level check. Returns the problems, each one line.
-std::vector<std::string> CheckLabLevel(LabLevel& level) {
+// Loads a level the way a game does and runs the level check. Returns the problems, each one line;
+// a level that cannot be loaded sets `loadError` instead.
+std::vector<std::string> CheckLabLevel(LabLevel& level, std::string& loadError) {
     Engine::ResetForTest();
     std::vector<std::string> problems;
-    std::string loadError;
-    Log::SetSink([&loadError](const std::string& line) { loadError = line; });
+    std::string logged;
+    Log::SetSink([&logged](const std::string& line) { logged = line; });
     Instantiate("Prefabs/Managers");
     LevelLoader* loader = LevelLoader::instance.get();
     bool loaded = false;
@@ -127,11 +128,11 @@ std::vector<std::string> CheckLabLevel(LabLevel& level) {
     }
     Log::SetSink(nullptr);
     if (!loader) {
-        problems.push_back("the managers template (Prefabs/Managers) brings no level loader");
+        loadError = "the managers template (Prefabs/Managers) brings no level loader";
     } else if (!loaded) {
         // The loader's line reads "LevelLoader: level <name>: <problem>"; keep the problem.
-        size_t at = loadError.find(": ", loadError.find(": ") + 2);
-        problems.push_back("cannot be loaded: " + (at == std::string::npos ? loadError : loadError.substr(at + 2)));
+        size_t at = logged.find(": ", logged.find(": ") + 2);
+        loadError = at == std::string::npos ? logged : logged.substr(at + 2);
     } else {
         problems = CheckLevel(*loader);
         // The board's own refusal, unless the check already said it in its words.
@@ -318,7 +319,9 @@ LabSummary Summarise(int level, const std::string& file, const std::string& poli
 
 std::string LabSummary::Json() const {
     nlohmann::ordered_json j;
-    j["level"] = level;
+    // A level file measured without --level has no number.
+    if (level) j["level"] = level;
+    else j["level"] = nullptr;
     if (!file.empty()) j["file"] = file;
     j["policy"] = policy;
     j["games"] = games;
@@ -330,7 +333,7 @@ std::string LabSummary::Json() const {
         j["movesUsedP50"] = movesUsedP50;
         j["movesUsedP90"] = movesUsedP90;
     } else {
-        j["movesUsedMean"] = j["movesUsedP10"] = j["movesUsedP50"] = j["movesUsedP90"] = nullptr;
+        for (const char* key : {"movesUsedMean", "movesUsedP10", "movesUsedP50", "movesUsedP90"}) j[key] = nullptr;
     }
     j["stars1"] = Round(stars1, 4);
     j["stars2"] = Round(stars2, 4);
@@ -389,7 +392,13 @@ int RunLevelLab(const Options& o) {
     // Nothing is played until every level has passed the check.
     bool bad = false;
     for (LabLevel& level : levels) {
-        std::vector<std::string> problems = CheckLabLevel(level);
+        std::string loadError;
+        std::vector<std::string> problems = CheckLabLevel(level, loadError);
+        if (!loadError.empty()) {
+            bad = true;
+            std::fprintf(stderr, "bakeshop: %s cannot be loaded: %s\n", level.Name().c_str(), loadError.c_str());
+            continue;
+        }
         if (problems.empty()) continue;
         bad = true;
         std::fprintf(stderr, "bakeshop: %s cannot be played:\n", level.Name().c_str());

@@ -1,5 +1,6 @@
 #include "match3/LevelLoader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -560,8 +561,21 @@ bool LevelLoader::LoadLevelFromFile(const std::string& path) {
 }
 
 std::string LevelLoader::Title() const {
-    if (level == 0 && !fileName.empty()) return fileName;
-    return "关卡 " + std::to_string(level);
+    if (level != 0 || fileName.empty()) return "关卡 " + std::to_string(level);
+    // The top bar has room for about twelve narrow letters (a Chinese one is two wide): a longer
+    // name keeps its start and ends in "…".
+    constexpr int kRoom = 12;
+    const std::string name = std::filesystem::path(fileName).stem().string();
+    int width = 0;
+    size_t fits = 0;  // bytes of the whole letters that fit with room for the "…"
+    for (size_t k = 0; k < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[k]);
+        const size_t bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        width += lead >= 0xE0 ? 2 : 1;
+        k += bytes;
+        if (width <= kRoom - 1) fits = std::min(k, name.size());
+    }
+    return width > kRoom ? name.substr(0, fits) + "…" : name;
 }
 
 void LevelLoader::Awake() {

@@ -80,8 +80,8 @@ public:
     // empty for the game's own levels.
     std::string fileName;
 
-    // What the play scene calls the level: "关卡 7", or the file's name for a level file played
-    // without a level number.
+    // What the play scene calls the level: "关卡 7", or the file's name (without ".json", cut to
+    // what the top bar can show) for a level file played without a level number.
     std::string Title() const;
 
     // Loads "Levels/<level>" (level 999, the test level, when debug is set). On a missing or bad

@@ -13,7 +13,7 @@ std::string UILevelText::Fill(const std::string& pattern) {
     const bool named = level && level->level == 0 && !level->fileName.empty();
     const std::pair<const char*, std::string> values[] = {
         {"关卡 {level}", level ? level->Title() : "关卡 0"},
-        {"{level}", named ? level->fileName : std::to_string(level ? level->level : 0)},
+        {"{level}", named ? level->Title() : std::to_string(level ? level->level : 0)},
         {"{target}", level ? level->targetText : std::string()},
         {"{score}", std::to_string(board ? board->score : 0)},
         {"{stars}", std::to_string(board ? board->star : 0)},

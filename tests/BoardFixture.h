@@ -35,6 +35,9 @@ struct LevelPicture {
     std::string weights = "1,1,1,1,1,1";
     std::string target1 = "2,10,1";
     std::string target2, target3, target4;
+    std::string moves = "20";
+    std::string stars[3] = {"100", "200", "300"};
+    std::map<std::string, std::string> more;  // further properties (markers, gingerbread ...)
 };
 
 namespace boardtest {
@@ -105,10 +108,11 @@ inline std::string LevelText(const LevelPicture& p) {
                                          {{"name", "waffle_layer"}, {"data", waffles}},
                                          {{"name", "item_layer"}, {"data", items}},
                                          {{"name", "cage_layer"}, {"data", cages}}});
-    map["properties"] = {{"cookies", p.cookies},      {"cookies_weight", p.weights}, {"moves", "20"},
+    map["properties"] = {{"cookies", p.cookies},      {"cookies_weight", p.weights}, {"moves", p.moves},
                          {"target_1", p.target1},     {"target_2", p.target2},       {"target_3", p.target3},
-                         {"target_4", p.target4},     {"score_1_star", "100"},       {"score_2_star", "200"},
-                         {"score_3_star", "300"},     {"cake", "1"},                 {"target_text", "test"}};
+                         {"target_4", p.target4},     {"score_1_star", p.stars[0]},  {"score_2_star", p.stars[1]},
+                         {"score_3_star", p.stars[2]}, {"cake", "1"},                {"target_text", "test"}};
+    for (const auto& [name, value] : p.more) map["properties"][name] = value;
     return map.dump();
 }
 

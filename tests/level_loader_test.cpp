@@ -13,6 +13,7 @@
 #include "engine/Files.h"
 #include "match3/Item.h"
 #include "match3/LevelLoader.h"
+#include "match3/UILevelText.h"
 
 namespace {
 using nlohmann::json;
@@ -271,6 +272,43 @@ TEST_F(LevelLoaderTest, LoadLevelReadsLevelsByNumberAndDebugReadsTheTestLevel) {
     EXPECT_NE(lines[0].find("Levels/8"), std::string::npos) << lines[0];
     EXPECT_EQ(Describe(*loader), before);
     fs::remove_all(root);
+}
+
+TEST_F(LevelLoaderTest, ALevelFileGoesByItsNumberOrElseItsFileName) {
+    engine::Resources::SetRoots({BAKESHOP_ASSETS_DIR});
+    const std::string file = FixturePath("more_targets");
+    const struct {
+        const char* what;
+        int level;
+        bool fromFile;
+        const char* title;
+    } cases[] = {
+        {"a level file given a number", 12, true, "关卡 12"},
+        {"a level file without one", 0, true, "more_targets"},
+        {"the game's own level after a file", 999, false, "关卡 999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loader->level = c.level;
+        ASSERT_TRUE(c.fromFile ? loader->LoadLevelFromFile(file) : loader->LoadLevel(false));
+        EXPECT_EQ(loader->Title(), c.title);
+        // The dialogs' "关卡 {level}" says the same as the top bar.
+        EXPECT_EQ(UILevelText::Fill("关卡 {level}"), c.title);
+    }
+    // A name longer than the top bar has room for keeps its first letters, whole ones.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bakeshop-title-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const auto& [name, title] : {std::pair{"twelve-chars.json", "twelve-chars"},
+                                      std::pair{"a-rather-long-level-name.json", "a-rather-lo…"},
+                                      std::pair{"第十二关设计.json", "第十二关设计"},
+                                      std::pair{"第十二关的新设计稿.json", "第十二关的…"}}) {
+        fs::copy_file(file, dir / name);
+        loader->level = 0;
+        ASSERT_TRUE(loader->LoadLevelFromFile((dir / name).string()));
+        EXPECT_EQ(loader->Title(), title);
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(LevelLoaderTest, BadFilesFailWithOneLineAndLeaveTheLevelAsItWas) {
