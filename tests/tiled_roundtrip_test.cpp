@@ -61,11 +61,14 @@ TEST_P(TiledRoundTrip, TheLoaderReadsWhatTiledWrites) {
     EXPECT_TRUE(map["properties"].is_array());
     EXPECT_TRUE(map["tilesets"][0]["tiles"].is_array());
     // A shipped level is kept in the form Tiled writes: saving it in the editor changes nothing but
-    // the editor's version stamp.
+    // the editor's version stamp (and the pictures' paths, written relative to where it saves).
     if (shipped && GetParam() != "999") {
         auto kept = nlohmann::json::parse(ReadText(source));
-        map.erase("tiledversion");
-        kept.erase("tiledversion");
+        for (nlohmann::json* m : {&map, &kept}) {
+            m->erase("tiledversion");
+            for (auto& tile : (*m)["tilesets"][0]["tiles"])
+                tile["image"] = fs::path(tile["image"].get<std::string>()).filename().string();
+        }
         EXPECT_EQ(map, kept);
     }
     fs::remove_all(out);

@@ -57,7 +57,7 @@ level(3, "square8", "bgopry", [("cookie", 15, "o")], lambda b: b.draw([
     "      g ",
     "    yprg",
     " yogrrb ",
-    "oopobror",
+    "oopoboro",
     " bQgoyry",
     "  g rrgb",
 ]), legend={"Q": "yellow_bomb_breaker"})

@@ -46,12 +46,13 @@ def through_tiled(path):
     tiled = shutil.which("tiled")
     if not tiled:
         return False
+    # Tiled writes the tile pictures' paths relative to where it saves, so it saves beside the level.
+    out = path + ".tiled"
     with tempfile.TemporaryDirectory() as tmp:
-        out = os.path.join(tmp, "out.json")
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=tmp)
         subprocess.run([tiled, "--export-map", "json", path, out], check=True, env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-        shutil.copyfile(out, path)
+    os.replace(out, path)
     return True
 
 

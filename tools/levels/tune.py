@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Measures the levels with the greedy bot and sets their moves and star scores (tuning.json).
 
-    tools/levels/tune.py moves [--only 1-100] [--games 100]   # moves from the moves each win needed
-    tools/levels/tune.py stars [--only 1-100] [--games 100]   # star scores from the winning scores
+    tools/levels/tune.py moves [--only 1-100] [--games 100] [--rounds 1]
+    tools/levels/tune.py stars [--only 1-100] [--games 100]
+    tools/levels/tune.py both ...                              # moves, then stars
 
-`moves` plays every level with far more moves than it needs and records how many moves each won
-game took; the level then gets the fewest moves with which the wanted share of those games is won
-(`wanted_pass_rate`: the difficulty curve). The bot plays the same game up to that move whatever the
-move limit, so the share is what the level will measure. `stars` plays the levels with their tuned
-moves and puts the three star scores at fixed shares of the winning scores. Then run make_levels.py.
-Games run in the level lab (`build/bakeshop --headless --evaluate`), on the files in assets/Levels.
+`moves` plays every level with far more moves than it needs, reads off the lab's quantiles of the
+moves the wins took, and gives the level the moves within which the wanted share of games is won
+(`wanted_pass_rate`: the difficulty curve); each round then measures the levels with those moves and
+corrects the ones whose pass rate is off. `stars` plays the levels with their moves and puts the star
+scores at fixed shares of the mean score. Games run in the level lab (`build/bakeshop --headless
+--evaluate`) on the files in assets/Levels, which this rewrites; run make_levels.py afterwards.
 """
 
 import argparse
