@@ -25,6 +25,7 @@ struct Options {
     int games = 100;
     int jobs = 0;
     std::string report;
+    bool sizeGiven = false;  // --size was on the command line (the window otherwise opens as it was left)
 };
 
 // Parses argv; on an error returns nothing and sets `error`.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/Localization.h"
 #include "match3/LevelLoader.h"
 #include "match3/TemplateSprite.h"
 #include "match3/UITarget.h"
@@ -55,7 +56,9 @@ void UITop::Start() {
     Resolve();
     const LevelLoader* level = LevelLoader::instance.get();
     const Configure* settings = Configure::instance.get();
-    SetText(levelText, level ? level->Title() : "关卡 0");
+    // A level file played without a number goes by its file name, in place of "关卡 0".
+    const bool named = level && level->level == 0 && !level->fileName.empty();
+    SetText(levelText, named ? level->Title() : Tr("关卡 ") + Num(level ? level->level : 0));
     SetText(scoreText, "0");
     moves = level ? level->moves : 0;
     if (settings && settings->beginFiveMoves) moves += settings->plusMoves;
@@ -120,13 +123,13 @@ void UITop::StartUpdateScore(int target) {
                       UITop* top = self.get();
                       if (!top) return;
                       float shown = Lerp(static_cast<float>(top->start), static_cast<float>(target), t);
-                      SetText(top->scoreText, std::to_string(static_cast<int>(shown)));
+                      SetText(top->scoreText, Num(static_cast<int>(shown)));
                   })
         .SetName("StartUpdateScore")
         .OnComplete([self, target] {
             if (UITop* top = self.get()) {
                 top->start = target;
-                SetText(top->scoreText, std::to_string(target));
+                SetText(top->scoreText, Num(target));
             }
         });
 }
