@@ -120,6 +120,10 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
     const Configure* settings = Configure::instance.get();
     const bool checkSwap = settings ? settings->checkSwap : true;
     std::vector<BotSwap> swaps;
+    // A lesson that accepts one swap which matches nothing (the board moved on since the lesson was
+    // drawn) is still made, as a player would: it swings back and the lesson ends.
+    std::vector<BotSwap> taughtWithoutMatch;
+    bool lessonRefuses = false;
     for (int i = 0; i < v.rows; ++i)
         for (int j = 0; j < v.columns; ++j) {
             const int next[2][2] = {{i, j + 1}, {i + 1, j}};
@@ -133,7 +137,10 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
                 const bool across = nj != j;
                 s.fromMayPress = LessonAllows(board, i, j, across ? SWAP_DIRECTION::RIGHT : SWAP_DIRECTION::BOTTOM);
                 s.toMayPress = LessonAllows(board, ni, nj, across ? SWAP_DIRECTION::LEFT : SWAP_DIRECTION::TOP);
-                if (!s.fromMayPress && !s.toMayPress) continue;
+                if (!s.fromMayPress && !s.toMayPress) {
+                    lessonRefuses = true;
+                    continue;
+                }
                 if (int combo = CombinationRank(a, b)) {
                     s.rank = combo;
                     swaps.push_back(s);
@@ -143,11 +150,15 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
                 int pieces = 0;
                 int rank = RunRank(v, i, j, pieces) + RunRank(v, ni, nj, pieces);
                 std::swap(v.at(i, j), v.at(ni, nj));
-                if (pieces == 0 && checkSwap) continue;
+                if (pieces == 0 && checkSwap) {
+                    taughtWithoutMatch.push_back(s);
+                    continue;
+                }
                 s.rank = rank + pieces;
                 swaps.push_back(s);
             }
         }
+    if (swaps.empty() && lessonRefuses) return taughtWithoutMatch;
     return swaps;
 }
 

@@ -26,5 +26,6 @@ public:
     void MaskUp();
 
 private:
+    void FollowBoard();
     std::string arrowPath_;
 };

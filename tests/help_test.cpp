@@ -45,13 +45,14 @@ protected:
 
     // The play scene on `level`, the player having opened levels up to `opened`, with two of each
     // booster; returns once the target dialog has gone.
-    void Play(int level, int opened = 0) {
+    void Play(int level, int opened = 0,
+              const std::string& file = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/tutorial/first_swap.json") {
         Instantiate("Prefabs/Managers");
         GameData* data = GameData::instance.get();
         data->openedLevel = opened ? opened : level;
         data->singleBreaker = data->rowBreaker = data->columnBreaker = data->rainbowBreaker = data->ovenBreaker = 2;
         LevelLoader* loader = LevelLoader::instance.get();
-        ASSERT_TRUE(loader->LoadLevelFromFile(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/tutorial/first_swap.json"));
+        ASSERT_TRUE(loader->LoadLevelFromFile(file));
         loader->level = level;
         SceneManager::LoadScene("Play");
         ASSERT_TRUE(SceneManager::ApplyPending());
@@ -69,12 +70,13 @@ protected:
         return o && o->activeInHierarchy() ? o : nullptr;
     }
 
+    static int Columns() { return LevelLoader::instance->column; }
     Item* PieceAt(int cell) const {
-        Node* n = board->GetNode(cell / kColumns, cell % kColumns);
+        Node* n = board->GetNode(cell / Columns(), cell % Columns());
         return n ? n->item.get() : nullptr;
     }
     Vector3 CellOnScreen(int cell) const {
-        const int i = cell / kColumns, j = cell % kColumns;
+        const int i = cell / Columns(), j = cell % Columns();
         return Camera::main().WorldToScreenPoint(board->gameObject()->TransformPoint(board->NodeLocalPosition(i, j)));
     }
     // A UI element's middle in screen pixels (y up), as a touch would land on it.
@@ -345,6 +347,56 @@ TEST_F(TutorialTest, SwapOverlaysPointAtTheCellsTheirStepAccepts) {
             ++checked;
         }
     EXPECT_EQ(checked, 11);
+}
+
+// The shipped lesson boards narrower than nine columns: each swap overlay moves its hand and its
+// hole onto the cells its step accepts there, and the first swap makes the piece the lesson is
+// about (after the fall that follows it), so the next step has it to show.
+TEST_F(TutorialTest, NarrowLessonBoardsPointAtTheirSwapsAndTheFirstMakesItsBreaker) {
+    struct Case {
+        int level, from, to, next;     // the first step's cells, the second step's first cell
+        int madeAt;                    // where the new piece rests once the pieces have fallen
+        bool (*made)(ITEM_TYPE);
+    };
+    const Case cases[] = {
+        {2, 10, 17, 19, 17, Item::IsColumnBreaker},
+        {3, 14, 22, 38, 38, Item::IsBombBreaker},
+        {4, 36, 37, 52, 53, [](ITEM_TYPE t) { return t == ITEM_TYPE::COOKIE_RAINBOW; }},
+    };
+    auto dimmed = [](Vector3 at) {
+        GameObject* hit = UI::Raycast(at);
+        return hit && hit->parent() && hit->parent()->name == "Mask";
+    };
+    for (const Case& c : cases) {
+        const std::string level = std::to_string(c.level);
+        SCOPED_TRACE("level " + level);
+        Play(c.level, 0, std::string(BAKESHOP_ASSETS_DIR) + "/Levels/" + level + ".json");
+        ASSERT_LT(Columns(), kColumns);
+        GameObject* first = Shown("Level " + level + " Step 1");
+        ASSERT_NE(first, nullptr);
+        Seconds(0.4);  // faded in
+        Vector3 hand = UiOnScreen(first->FindChild("Pointer")), cell = CellOnScreen(c.from);
+        EXPECT_NEAR(hand.x, cell.x, 2.0f);
+        EXPECT_NEAR(hand.y, cell.y, 2.0f);
+        EXPECT_FALSE(dimmed(CellOnScreen(c.from)));
+        EXPECT_FALSE(dimmed(CellOnScreen(c.to)));
+        EXPECT_TRUE(dimmed(CellOnScreen(c.from - 1)));
+
+        Drag(c.from, c.to);
+        UntilTurnEnds();
+        ASSERT_NE(PieceAt(c.madeAt), nullptr);
+        EXPECT_TRUE(c.made(PieceAt(c.madeAt)->type)) << "cell " << c.madeAt << " holds kind "
+                                                     << static_cast<int>(PieceAt(c.madeAt)->type);
+        GameObject* second = Shown("Level " + level + " Step 2");
+        ASSERT_NE(second, nullptr);
+        Seconds(0.4);
+        hand = UiOnScreen(second->FindChild("Pointer"));
+        cell = CellOnScreen(c.next);
+        EXPECT_NEAR(hand.x, cell.x, 2.0f);
+        EXPECT_NEAR(hand.y, cell.y, 2.0f);
+        Engine::ResetForTest();
+        SetUp();
+    }
 }
 
 TEST_F(TutorialTest, TheMapPointerShowsOnceOnTheLevelsThatOfferANewBooster) {

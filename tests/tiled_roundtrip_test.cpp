@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "LevelFixtures.h"
@@ -35,8 +36,9 @@ TEST_P(TiledRoundTrip, TheLoaderReadsWhatTiledWrites) {
     if (tiled.empty())
         GTEST_SKIP() << "the Tiled map editor is not installed (Debian package \"tiled\"), so the round trip "
                         "through Tiled is not checked";
-    const std::string source = GetParam() == "999" ? std::string(BAKESHOP_ASSETS_DIR) + "/Levels/999.json"
-                                                   : FixturePath(GetParam());
+    const bool shipped = GetParam().find_first_not_of("0123456789") == std::string::npos;
+    const std::string source =
+        shipped ? std::string(BAKESHOP_ASSETS_DIR) + "/Levels/" + GetParam() + ".json" : FixturePath(GetParam());
     const fs::path out = fs::temp_directory_path() /
                          ("bakeshop-tiled-" + std::to_string(::getpid()) + "-" + GetParam());
     fs::create_directories(out);
@@ -58,12 +60,28 @@ TEST_P(TiledRoundTrip, TheLoaderReadsWhatTiledWrites) {
     auto map = nlohmann::json::parse(ReadText(exported.string()));
     EXPECT_TRUE(map["properties"].is_array());
     EXPECT_TRUE(map["tilesets"][0]["tiles"].is_array());
+    // A shipped level is kept in the form Tiled writes: saving it in the editor changes nothing but
+    // the editor's version stamp (and the pictures' paths, written relative to where it saves).
+    if (shipped && GetParam() != "999") {
+        auto kept = nlohmann::json::parse(ReadText(source));
+        for (nlohmann::json* m : {&map, &kept}) {
+            m->erase("tiledversion");
+            for (auto& tile : (*m)["tilesets"][0]["tiles"])
+                tile["image"] = fs::path(tile["image"].get<std::string>()).filename().string();
+        }
+        EXPECT_EQ(map, kept);
+    }
     fs::remove_all(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TiledRoundTrip,
-                         ::testing::Values("obstacles_object_form", "obstacles_array_form", "all_items",
-                                           "more_targets", "999"),
+std::vector<std::string> LevelsToCheck() {
+    std::vector<std::string> levels = {"obstacles_object_form", "obstacles_array_form", "all_items", "more_targets",
+                                       "999"};
+    for (int n = 1; n <= 100; ++n) levels.push_back(std::to_string(n));  // every shipped level
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TiledRoundTrip, ::testing::ValuesIn(LevelsToCheck()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return "level_" + info.param; });
 
 }  // namespace

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Measures the levels with the greedy bot and sets their moves and star scores (tuning.json).
+
+    tools/levels/tune.py moves [--only 1-100] [--games 100] [--rounds 1]
+    tools/levels/tune.py stars [--only 1-100] [--games 100]
+    tools/levels/tune.py both ...                              # moves, then stars
+
+`moves` plays every level with far more moves than it needs, reads off the lab's quantiles of the
+moves the wins took, and gives the level the moves within which the wanted share of games is won
+(`wanted_pass_rate`: the difficulty curve); each round then measures the levels with those moves and
+corrects the ones whose pass rate is off. `stars` plays the levels with their moves and puts the star
+scores at fixed shares of the mean score. Games run in the level lab (`build/bakeshop --headless
+--evaluate`) on the files in assets/Levels, which this rewrites; run make_levels.py afterwards.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+from make_levels import TUNING, load_tuning, parse_range  # noqa: E402
+
+PLENTY = 80  # moves while measuring how many a win needs
+MINIMUM = 10  # no level is shorter
+
+
+def wanted_pass_rate(n):
+    """The share of greedy games a level should be won in: the first ten teach and are nearly always
+    won; then a slow rise in difficulty, with a harder level every fifth and a breather after it."""
+    if n <= 10:
+        return 0.99
+    rate = 0.90 - 0.50 * (n - 11) / 89
+    if n % 5 == 0:
+        rate -= 0.22
+    elif n % 5 == 1:
+        rate += 0.06
+    return min(0.97, max(0.15, rate))
+
+
+def lab(levels, games, policy="greedy"):
+    """One lab run over the levels as written in assets/Levels: its JSON line per level."""
+    cmd = [os.path.join(ROOT, "build", "bakeshop"), "--headless", "--evaluate",
+           ",".join(str(n) for n in levels), "--games", str(games), "--autoplay", policy, "--jobs", "6"]
+    out = subprocess.run(cmd, capture_output=True, text=True).stdout
+    lines = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+    return {r["level"]: r for r in lines}
+
+
+def save(tuning):
+    with open(TUNING, "w", encoding="utf-8") as f:
+        json.dump({k: tuning[k] for k in sorted(tuning, key=int)}, f, indent=1)
+        f.write("\n")
+
+
+def write_levels(levels, moves=None):
+    cmd = [sys.executable, os.path.join(HERE, "make_levels.py"), "--no-tiled",
+           "--only", ",".join(str(n) for n in levels)]
+    if moves:
+        cmd += ["--moves", str(moves)]
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+
+
+def moves_for_share(r, share):
+    """The moves within which `share` of the won games were won, read off the lab's p10, p50, p90."""
+    p10, p50, p90 = r["movesUsedP10"], r["movesUsedP50"], r["movesUsedP90"]
+    points = [(0.0, 0.7 * p10), (0.1, p10), (0.5, p50), (0.9, p90), (1.0, p90 + 0.5 * (p90 - p50) + 1)]
+    for (q0, m0), (q1, m1) in zip(points, points[1:]):
+        if share <= q1:
+            return m0 + (m1 - m0) * (share - q0) / (q1 - q0)
+    return points[-1][1]
+
+
+def tune_moves(levels, games, tuning, rounds):
+    """First from how many moves the wins took with plenty, then corrected from the pass rates."""
+    write_levels(levels, PLENTY)
+    plenty = lab(levels, games)
+    for n in levels:
+        r, goal = plenty[n], wanted_pass_rate(n)
+        entry = tuning.setdefault(str(n), {})
+        if r["passRate"] < goal:
+            entry["moves"] = PLENTY
+            print(f"level {n}: won {r['passRate']:.2f} with {PLENTY} moves, wanted {goal:.2f}: too hard")
+        else:
+            entry["moves"] = max(MINIMUM, round(moves_for_share(r, goal / r["passRate"])))
+    for _ in range(rounds):
+        save(tuning)
+        write_levels(levels)
+        measured = lab(levels, games)
+        for n in levels:
+            entry, goal, rate = tuning[str(n)], wanted_pass_rate(n), measured[n]["passRate"]
+            if abs(rate - goal) > 0.05:
+                step = max(1, round(entry["moves"] * min(0.4, 1.5 * abs(rate - goal))))
+                entry["moves"] = min(PLENTY, max(MINIMUM, entry["moves"] + (step if rate < goal else -step)))
+            print(f"level {n}: {rate:.2f} with {measured[n]['movesUsedP50']} moves at the median win,"
+                  f" wanted {goal:.2f} -> {entry['moves']} moves")
+
+
+def round_score(x):
+    return max(100, int(x // 100) * 100)
+
+
+def tune_stars(levels, games, tuning):
+    """Star scores at shares of the mean winning score: the lab gives the mean over all games, so
+    the levels are measured once more and each star sits at a fixed share of it."""
+    save(tuning)
+    write_levels(levels)
+    measured = lab(levels, games)
+    for n in levels:
+        r = measured[n]
+        entry = tuning.setdefault(str(n), {})
+        mean = r["scoreMean"]
+        s1 = round_score(0.25 * mean)
+        s2 = max(s1 + 100, round_score(0.8 * mean))
+        s3 = max(s2 + 100, round_score(1.3 * mean))
+        entry["stars"] = [s1, s2, s3]
+        print(f"level {n}: mean score {mean:.0f}; stars {entry['stars']}")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("what", choices=["moves", "stars", "both"])
+    ap.add_argument("--rounds", type=int, default=1, help="corrections of the moves from measured pass rates")
+    ap.add_argument("--only", default="1-100")
+    ap.add_argument("--games", type=int, default=100)
+    args = ap.parse_args()
+    tuning = load_tuning()
+    levels = parse_range(args.only)
+    if args.what in ("moves", "both"):
+        tune_moves(levels, args.games, tuning, args.rounds)
+    if args.what in ("stars", "both"):
+        tune_stars(levels, args.games, tuning)
+    save(tuning)
+
+
+if __name__ == "__main__":
+    main()
