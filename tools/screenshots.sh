@@ -25,3 +25,14 @@ shot win-dialog --level 999 --autoplay greedy >/dev/null
 shot lose-dialog --level-file tests/fixtures/levels/obstacles_array_form.json --autoplay random --seed 1 >/dev/null
 shot tutorial-swap    --level 2 --level-file tests/fixtures/levels/tutorial/first_swap.json --seconds 3
 shot tutorial-booster --level 7 --level-file tests/fixtures/levels/tutorial/first_swap.json --seconds 3
+# The reward and shop dialogs, walked through by the DialogPreview scene (a first run: the card
+# pick and the free spin are ready).
+shot daily-cards   --scene DialogPreview --seconds 1.2
+shot daily-flip    --scene DialogPreview --seconds 2.0
+shot daily-picked  --scene DialogPreview --seconds 3.2
+shot spin-ready    --scene DialogPreview --seconds 5.0
+shot spin-turning  --scene DialogPreview --seconds 6.5
+shot spin-prize    --scene DialogPreview --seconds 9.4
+shot shop-map      --scene DialogPreview --seconds 11.4
+shot packages      --scene DialogPreview --seconds 13.2
+shot shop-play     --scene DialogPreview --seconds 15.0

@@ -61,7 +61,7 @@ void FortuneWheelManager::Awake() {
     CurrentCoinsText = text("Coins/Current");
     DeltaCoinsText = text("Coins/Delta");
     NextFreeTurnTimerText = text("Timer/Text");
-    if (GameObject* o = me->FindChild("Coins/DeltaImage")) CoinsDeltaImage = o->GetComponent<UIImage>();
+    if (GameObject* o = me->FindChild("Coins/Delta/Image")) CoinsDeltaImage = o->GetComponent<UIImage>();
 }
 
 bool FortuneWheelManager::InvokeAction(const std::string& action) {

@@ -5,7 +5,7 @@
 // prize. Closing the dialog or ending the game mid-turn therefore never loses nor repeats a prize.
 //
 // The dialog's parts are found by name: "Wheel/Circle", "FreeTurnButton", "PaidTurnButton",
-// "Coins/Current", "Coins/Delta", "Coins/DeltaImage", "Timer" with "Timer/Text".
+// "Coins/Current", "Coins/Delta", "Coins/Delta/Image", "Timer" with "Timer/Text".
 #include <array>
 #include <optional>
 #include <string>
