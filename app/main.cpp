@@ -78,6 +78,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::InitResources(AssetsDir(), BAKESHOP_ASSETS_GEN_DIR);
+    ApplyClockOptions(opt);
+    // Level files from elsewhere: a scratch root whose Levels folder is that one, searched first.
+    std::filesystem::path levelsRoot;
+    if (opt.levelsDir.empty())
+        if (const char* env = std::getenv("BAKESHOP_LEVELS"); env && *env) opt.levelsDir = env;
+    if (!opt.levelsDir.empty()) {
+        std::error_code ec;
+        const auto levels = std::filesystem::absolute(opt.levelsDir, ec);
+        std::string pattern = (std::filesystem::temp_directory_path() / "bakeshop-levels-XXXXXX").string();
+        if (!std::filesystem::is_directory(levels, ec) || !::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "bakeshop: --levels needs a folder of level files, not \"%s\"\n", opt.levelsDir.c_str());
+            return 2;
+        }
+        levelsRoot = pattern;
+        std::filesystem::create_directory_symlink(levels, levelsRoot / "Levels", ec);
+        auto roots = Resources::Roots();
+        roots.insert(roots.begin(), levelsRoot);
+        Resources::SetRoots(roots);
+    }
     if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
@@ -165,6 +184,11 @@ int main(int argc, char** argv) {
     if (!scratch.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(scratch, ec);
+    }
+    if (!levelsRoot.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(levelsRoot / "Levels", ec);  // the link only, never the levels
+        std::filesystem::remove(levelsRoot, ec);
     }
     return rc;
 }

@@ -58,8 +58,9 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
     return {days * TicksPerDay + (hour * 3600LL + minute * 60LL + second) * TicksPerSecond};
 }
 
-DateTime DateTime::Now() {
-    if (NowSource()) return NowSource()();
+DateTime DateTime::Now() { return NowSource() ? NowSource()() : SystemNow(); }
+
+DateTime DateTime::SystemNow() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
