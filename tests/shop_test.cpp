@@ -112,7 +112,7 @@ TEST_F(ShopTest, ARewardAfterTheShopClosedIsStillBooked) {
     EXPECT_EQ(toasts.size(), 1u);
 }
 
-TEST_F(ShopTest, TheMapShopPinsItsBarAndPaysTheLoginCoins) {
+TEST_F(ShopTest, TheMapShopPinsItsBarAndPaysTheLoginCoinsOnce) {
     Screen::SetSize(720, 1560);
     configure->FBLoginCoin = 100;
     GameObject* shop = Open("Prefabs/MapScene/ShopPopupMap");
@@ -121,6 +121,11 @@ TEST_F(ShopTest, TheMapShopPinsItsBarAndPaysTheLoginCoins) {
     shop->FindChild("Login")->GetComponent<UIButton>()->Click();
     EXPECT_EQ(data->GetPlayerCoin(), 100);
     EXPECT_EQ(Played("coinAdd"), 1u);
+    shop->FindChild("Login")->GetComponent<UIButton>()->Click();
+    EXPECT_EQ(data->GetPlayerCoin(), 100) << "no login takes place: the coins come once, not once per press";
+    Reopen();
+    shop = Open("Prefabs/MapScene/ShopPopupMap");
+    EXPECT_FALSE(Shown(shop->FindChild("Login"))) << "and the offer is gone for good";
 }
 
 TEST_F(ShopTest, APackageBoughtShowsInThePackageDialogAndShortCoinsOpenTheShop) {

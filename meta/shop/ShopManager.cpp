@@ -10,6 +10,7 @@
 using namespace engine;
 
 bool ShopManager::applicationIsQuitting_ = false;
+const char* const ShopManager::kLoginCoinsGiven = "login_coins_given";
 
 ShopManager* ShopManager::Instance() {
     if (applicationIsQuitting_) {
@@ -54,7 +55,16 @@ void ShopManager::GrantVideoReward() {
     Korvane::Utils::ToastCallPoint::Show("恭喜获得" + std::to_string(coins) + "金币！");
 }
 
+bool ShopManager::LoginCoinsGiven() { return PlayerPrefs::GetInt(kLoginCoinsGiven, 0) == 1; }
+
+// No login takes place, so the login coins are given once per player, not once per press.
 void ShopManager::FbLoginPlusCoin() {
+    if (LoginCoinsGiven()) {
+        Log::Info("shop: the login coins were given already");
+        return;
+    }
+    PlayerPrefs::SetInt(kLoginCoinsGiven, 1);
+    PlayerPrefs::Save();
     Coins::Add(Configure::instance ? Configure::instance->FBLoginCoin : 0);
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinAddAudio();
     UpdateCoinAmountLabel();
@@ -63,7 +73,8 @@ void ShopManager::FbLoginPlusCoin() {
 void ShopManager::UpdateCoinAmountLabel() {
     if (auto* play = gameObject()->GetComponent<UIShopPopupPlay>()) {
         play->UpdateCoinAmountLabel();
-        if (Find("LosePopup(Clone)")) InvokeBoundAction(nullptr, "LosePopup(Clone)", "UpdateCoinAmountLabel");
+        // The lose dialog behind the shop shows the balance too.
+        if (Find("LosePopup(Clone)")) InvokeBoundAction(nullptr, "LosePopup(Clone)", "UpdateCoinText");
         return;
     }
     Coins::RefreshMapLabel();

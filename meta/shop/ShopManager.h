@@ -20,6 +20,10 @@ public:
     void UpdateCoinAmountLabel();
     engine::Routine ResetButtonClick();
 
+    // Whether the login coins were given (preference "login_coins_given" = 1).
+    static bool LoginCoinsGiven();
+    static const char* const kLoginCoinsGiven;
+
     // Books a watched video's coins and tells the player; used as the video's reward.
     static void GrantVideoReward();
 

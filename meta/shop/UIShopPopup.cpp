@@ -2,6 +2,7 @@
 
 #include "bridge/utils/AdsCallPoints.h"
 #include "meta/Coins.h"
+#include "meta/shop/ShopManager.h"
 #include "meta/ui/AudioManager.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
@@ -36,6 +37,7 @@ void UIShopPopupMap::Start() {
         bar->localPosition = {0, w > 0 ? h / w * 720 * 0.5f : kReferenceHeight * 0.5f, 0};
     }
     ShowVideoIfLoaded(video.get());
+    if (GameObject* login = gameObject()->FindChild("Login")) login->SetActive(!ShopManager::LoginCoinsGiven());
     if (GameObject* o = gameObject()->FindChild("Login/Amount"))
         if (auto* t = o->GetComponent<UIText>(); t && Configure::instance)
             t->text = "+" + std::to_string(Configure::instance->FBLoginCoin);
