@@ -1,5 +1,6 @@
 #include "meta/map/LifePopup.h"
 
+#include "engine/Localization.h"
 #include "meta/map/MapScene.h"
 #include "meta/ui/AudioManager.h"
 #include "progress/Configure.h"
@@ -16,7 +17,7 @@ void LifePopup::Awake() {
 
 void LifePopup::ShowFull() {
     const int max = Configure::instance ? Configure::instance->maxLife : 0;
-    if (UIText* t = lifeRemain.get()) t->text = "生命: " + std::to_string(max) + "/" + std::to_string(max);
+    if (UIText* t = lifeRemain.get()) t->text = engine::Tr("生命: ") + std::to_string(max) + "/" + std::to_string(max);
     if (GameObject* b = recoveryButton.get()) b->SetActive(false);
     if (UIText* t = recoveryCost.get())
         if (GameObject* price = t->gameObject()->parent()) price->SetActive(false);
@@ -27,7 +28,7 @@ void LifePopup::Start() {
     if (!c) return;
     if (c->life < c->maxLife) {
         if (UIText* t = lifeRemain.get())
-            t->text = "生命: " + std::to_string(c->life) + "/" + std::to_string(c->maxLife);
+            t->text = engine::Tr("生命: ") + std::to_string(c->life) + "/" + std::to_string(c->maxLife);
         cost = (c->maxLife - c->life) * c->recoveryCostPerLife;
         if (UIText* t = recoveryCost.get()) t->text = std::to_string(cost);
     } else {

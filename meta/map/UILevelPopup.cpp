@@ -1,5 +1,6 @@
 #include "meta/map/UILevelPopup.h"
 
+#include "engine/Localization.h"
 #include "match3/LevelLoader.h"
 #include "meta/Help.h"
 #include "meta/map/MapScene.h"
@@ -65,7 +66,7 @@ void UILevelPopup::Awake() {
 void UILevelPopup::Start() {
     const LevelLoader* loader = LevelLoader::instance.get();
     const int level = loader ? loader->level : 0;
-    if (UIText* t = levelText.get()) t->text = "关卡 " + std::to_string(level);
+    if (UIText* t = levelText.get()) t->text = engine::Tr("关卡 ") + engine::Num(level);
     for (int i = 0; i < 3; ++i)
         if (bool* choice = Choice(i)) *choice = false;
 
@@ -96,7 +97,7 @@ void UILevelPopup::Start() {
             SetActive(add[i], false);
             SetActive(booster[i], false);
             SetActive(locked[i], true);
-            if (UIText* t = lockedText[i].get()) t->text = "\n" + std::to_string(unlock) + " 关";
+            if (UIText* t = lockedText[i].get()) t->text = "\n" + engine::FormatPlaceholders(engine::Tr("{0} 关"), {engine::Num(unlock)});
         }
     }
     const Configure* settings = Configure::instance.get();

@@ -2,6 +2,7 @@
 
 #include "bridge/utils/AdsCallPoints.h"
 #include "bridge/utils/ToastCallPoint.h"
+#include "engine/Localization.h"
 #include "meta/Coins.h"
 #include "meta/shop/UIShopPopup.h"
 #include "meta/ui/AudioManager.h"
@@ -52,7 +53,7 @@ void ShopManager::GrantVideoReward() {
     const int coins = Configure::instance ? Configure::instance->watchVideoCoin : 0;
     Coins::Add(coins);
     if (ShopManager* shop = Instance()) shop->UpdateCoinAmountLabel();
-    Korvane::Utils::ToastCallPoint::Show("恭喜获得" + std::to_string(coins) + "金币！");
+    Korvane::Utils::ToastCallPoint::Show(FormatPlaceholders(Tr("恭喜获得{0}金币！"), {Num(coins)}));
 }
 
 bool ShopManager::LoginCoinsGiven() { return PlayerPrefs::GetInt(kLoginCoinsGiven, 0) == 1; }
