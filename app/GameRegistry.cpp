@@ -1,5 +1,6 @@
 #include "app/GameRegistry.h"
 
+#include "app/DialogPreview.h"
 #include "match3/ModelRegistry.h"
 #include "match3/PlayRegistry.h"
 #include "meta/MetaRegistry.h"
@@ -12,4 +13,5 @@ void RegisterGameComponents() {
     RegisterPlayComponents();
     RegisterMetaComponents();
     RegisterResultsComponents();
+    RegisterDialogPreview();
 }

@@ -15,6 +15,7 @@ void UIBoosterPopup::Deserialize(const engine::Json& fields) {
         int v = it->get<int>();
         if (v >= 0 && v <= 8) booster = static_cast<BOOSTER_TYPE>(v);
     }
+    shopPopupPrefab = fields.value("shopPopup", shopPopupPrefab);
 }
 
 namespace {
@@ -31,6 +32,12 @@ engine::GameObject* FindBelow(engine::GameObject* root, const std::string& name)
 void UIBoosterPopup::Awake() {
     if (engine::GameObject* o = FindBelow(gameObject(), "Cost1")) cost1 = o->GetComponentInChildren<engine::UIText>();
     if (engine::GameObject* o = FindBelow(gameObject(), "Cost2")) cost2 = o->GetComponentInChildren<engine::UIText>();
+    if (shopPopupPrefab.empty())
+        shopPopupPrefab = booster >= BOOSTER_TYPE::BEGIN_FIVE_MOVES ? "Prefabs/MapScene/ShopPopupMap"
+                                                                   : "Prefabs/PlayScene/Popups/ShopPopupPlay";
+    auto* opener = engine::CreateObject("ShopOpener", gameObject())->AddComponent<PopupOpener>();
+    opener->popupPrefab = shopPopupPrefab;
+    shopPopup = opener;
 }
 
 void UIBoosterPopup::Start() {

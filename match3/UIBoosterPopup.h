@@ -13,7 +13,10 @@ public:
     BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;  // template value
     engine::Handle<engine::UIText> cost1, cost2;
     bool clicking = false;
-    engine::Handle<PopupOpener> shopPopup;  // the coin shop; none until the shop exists
+    // The coin shop, opened when coins are short: the play scene's for an in-game booster, the
+    // map's for a pre-level one (a template may name another with "shopPopup").
+    engine::Handle<PopupOpener> shopPopup;
+    std::string shopPopupPrefab;
 
     void Awake() override;
     void Start() override;

@@ -278,6 +278,7 @@ TEST_F(BoosterTest, NotEnoughCoinsBuysNothingAndClosingGivesTheBoardBack) {
     popup->BuyButtonClick(1);
     EXPECT_EQ(data->playerCoin, 50);
     EXPECT_EQ(data->singleBreaker, 0);
+    EXPECT_TRUE(engine::Find("ShopPopupPlay(Clone)")) << "the play scene's coin shop opens instead";
     EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
     popup->CloseButtonClick();
     EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);

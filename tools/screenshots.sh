@@ -57,3 +57,14 @@ mapshot map-tutorial "$fresh" --open-level 10 --seconds 2.5
 rm -rf "$fresh"
 mapshot map-scrolled "$progress" --scene Map --seconds 2
 mapshot level-start-dialog "$progress" --open-level 25 --seconds 2
+# The reward and shop dialogs, walked through by the DialogPreview scene (a first run: the card
+# pick and the free spin are ready).
+shot daily-cards   --scene DialogPreview --seconds 1.2
+shot daily-flip    --scene DialogPreview --seconds 2.0
+shot daily-picked  --scene DialogPreview --seconds 3.2
+shot spin-ready    --scene DialogPreview --seconds 5.0
+shot spin-turning  --scene DialogPreview --seconds 6.5
+shot spin-prize    --scene DialogPreview --seconds 9.4
+shot shop-map      --scene DialogPreview --seconds 11.4
+shot packages      --scene DialogPreview --seconds 13.2
+shot shop-play     --scene DialogPreview --seconds 15.0

@@ -97,7 +97,7 @@ void UILevelPopup::Start() {
             SetActive(add[i], false);
             SetActive(booster[i], false);
             SetActive(locked[i], true);
-            if (UIText* t = lockedText[i].get()) t->text = "\n" + Num(unlock) + Tr(" 关");
+            if (UIText* t = lockedText[i].get()) t->text = "\n" + FormatPlaceholders(Tr("{0} 关"), {Num(unlock)});
         }
     }
     const Configure* settings = Configure::instance.get();

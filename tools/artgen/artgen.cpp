@@ -1594,6 +1594,47 @@ void bigPictures() {
 }
 
 
+// The daily reward cards (a back with a question mark of icing, a green face for the cards still
+// to pick and a grey one for the picked card) and the video button's film icon.
+void rewardArt() {
+    {
+        Svg s(160, 210);
+        s.rect(6, 12, 148, 192, 22, fill(kInk, 0.3));
+        s.rect(6, 6, 148, 192, 22, fillStroke(s.linear({{0, hex(0xff9ab8)}, {1, hex(0xd8406a)}}, 0, 6, 0, 198), hex(0x7a1a3a), 5));
+        s.rect(18, 18, 124, 168, 14, stroke(hex(0xffe0ea), 3, 0.8));
+        Lcg rng{14};
+        for (int k = 0; k < 18; ++k) {
+            double x = rng.range(28, 132), y = rng.range(28, 176), a = rng.range(0, kPi);
+            s.line(x - 5 * std::cos(a), y - 5 * std::sin(a), x + 5 * std::cos(a), y + 5 * std::sin(a), stroke(kColours[k % 6].c, 4, 0.7));
+        }
+        s.circle(80, 100, 42, fillStroke(hex(0xfff3dc), hex(0x8a2a52), 4));
+        s.path("M64 88Q64 70 80 70Q96 70 96 86Q96 96 84 102Q80 104 80 112", {"none", css(hex(0xd8406a)), 9, 1.0, "stroke-linecap=\"round\""});
+        s.circle(80, 126, 5.5, fill(hex(0xd8406a)));
+        s.ellipse(48, 34, 20, 7, fill(kWhite, 0.4), -20);
+        save(s, "Sprites/UI/daily_card_back");
+    }
+    const struct {
+        const char* name;
+        Col c;
+    } faces[] = {{"daily_card_green", hex(0x8ad86a)}, {"daily_card_gray", hex(0xc8c0b8)}};
+    for (auto& f : faces) {
+        Svg s(160, 210);
+        s.rect(6, 12, 148, 192, 22, fill(kInk, 0.3));
+        s.rect(6, 6, 148, 192, 22, fillStroke(s.linear({{0, lighten(f.c, 0.45)}, {1, f.c}}, 0, 6, 0, 198), darken(f.c, 0.5), 5));
+        s.rect(18, 18, 124, 168, 14, fill(kWhite, 0.45));
+        coinAt(s, {80, 78}, 34);
+        s.ellipse(48, 34, 20, 7, fill(kWhite, 0.4), -20);
+        save(s, std::string("Sprites/UI/") + f.name);
+    }
+    {
+        Svg s(96, 96);
+        badge(s, 48, 45, 40, hex(0x4aa8e8));
+        s.rect(24, 30, 48, 32, 6, fillStroke(hex(0xfff6ea), hex(0x235b80), 3));
+        s.path("M42 37L56 46L42 55Z", fill(hex(0xe8404a)));
+        save(s, "Sprites/UI/video");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The map's own pictures: a meadow that tiles upward without a seam (the road between the level
 // buttons is laid by the game as dots, so it follows any number of levels), the top bar, the side
@@ -1710,6 +1751,7 @@ void mapSceneArt() {
         save(s, "Sprites/Map/start_button");
     }
 }
+
 // The program's icon for desktop menus: a red heart cookie and a yellow star cookie on a cream
 // tile with chocolate trim, readable from 16 to 512 pixels.
 void appIcon() {
@@ -1751,6 +1793,7 @@ int main(int argc, char** argv) {
         boosters();
         panels();
         luckyWheel();
+        rewardArt();
         mapArt();
         bigPictures();
         mapSceneArt();

@@ -1,0 +1,173 @@
+#include "meta/rewards/DailyRewards.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "meta/Coins.h"
+#include "meta/rewards/DailyRewardUI.h"
+#include "meta/rewards/DailyRewardsInterface.h"
+#include "meta/rewards/RewardTime.h"
+#include "meta/ui/AudioManager.h"
+
+using namespace engine;
+
+namespace {
+const char* const kNextClaimTime = "Next_claim_Time";
+const char* const kLastReward = "LastReward";
+constexpr int kMostCoinsOnACard = 1'000'000;
+}  // namespace
+
+DailyRewards* DailyRewards::Instance() {
+    for (GameObject* o : AllObjects())
+        if (!o->destroyed())
+            if (auto* d = o->GetComponent<DailyRewards>()) return d;
+    // A clock without a button: it keeps the rules and shows nothing.
+    return CreateObject("DailyRewards")->AddComponent<DailyRewards>();
+}
+
+void DailyRewards::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    if (auto it = f.find("rewardsCoin"); it != f.end() && it->is_array()) {
+        rewardsCoin.clear();
+        for (const Json& v : *it)
+            if (v.is_number_integer()) rewardsCoin.push_back(v.get<int>());
+    }
+    timePath_ = f.value("time", timePath_);
+    timeOkPath_ = f.value("timeOk", timeOkPath_);
+}
+
+void DailyRewards::Awake() {
+    if (GameObject* o = gameObject()->FindChild(timePath_)) time = o->GetComponent<UIText>();
+    timeOk = gameObject()->FindChild(timeOkPath_);
+}
+
+std::vector<int> DailyRewards::DealableAmounts() const {
+    std::vector<int> out;
+    for (int amount : rewardsCoin) {
+        if (amount <= 0 || amount > kMostCoinsOnACard || std::find(out.begin(), out.end(), amount) != out.end()) {
+            Log::Info("daily rewards: the card amount ", amount,
+                      " is left out (amounts are distinct, from 1 to ", kMostCoinsOnACard, ")");
+            continue;
+        }
+        out.push_back(amount);
+    }
+    return out;
+}
+
+int DailyRewards::Subscribe(std::function<void(GameObject*)> claimed, std::function<void()> alreadyClaimed) {
+    const int id = nextSubscriber_++;
+    onClaimPrize.emplace_back(id, std::move(claimed));
+    onPrizeAlreadyClaimed.emplace_back(id, std::move(alreadyClaimed));
+    return id;
+}
+
+void DailyRewards::Unsubscribe(int id) {
+    std::erase_if(onClaimPrize, [id](const auto& e) { return e.first == id; });
+    std::erase_if(onPrizeAlreadyClaimed, [id](const auto& e) { return e.first == id; });
+}
+
+void DailyRewards::GetLastTime() {
+    if (!PlayerPrefs::HasKey(kNextClaimTime)) return;
+    const std::string text = PlayerPrefs::GetString(kNextClaimTime);
+    if (text.empty()) {
+        Log::Info("daily rewards: \"", kNextClaimTime, "\" is not a date-time text; a pick is possible now");
+        lastRewardTime = DateTime{};
+        return;
+    }
+    if (auto parsed = RewardTime::ParseRoundTrip(text)) {
+        lastRewardTime = *parsed;
+        return;
+    }
+    Log::Info("daily rewards: \"", kNextClaimTime, "\" = \"", text, "\" is unreadable; a pick is possible now");
+    lastRewardTime = DateTime{};
+}
+
+// A next pick more than one wait ahead means the clock was moved back after a pick (or forward
+// for it and back again): the wait starts over from now instead of lasting until that far time.
+void DailyRewards::KeepWaitWithinOneHour() {
+    if (lastRewardTime.SecondsSince(timer) <= kWaitSeconds) return;
+    Log::Info("daily rewards: the next pick was ", static_cast<long long>(lastRewardTime.SecondsSince(timer)),
+              " s away, more than the wait (the clock moved back); it is one hour from now");
+    lastRewardTime = timer.AddSeconds(kWaitSeconds);
+    PlayerPrefs::SetString(kNextClaimTime, RewardTime::FormatRoundTrip(lastRewardTime));
+}
+
+void DailyRewards::Initialize() {
+    timer = DateTime::Now();
+    t = 0;
+    isInitialized = true;
+}
+
+void DailyRewards::Start() {
+    GetLastTime();
+    Initialize();
+    KeepWaitWithinOneHour();
+}
+
+void DailyRewards::CheckRewards() {
+    if (!isInitialized) Initialize();
+    GetLastTime();
+    KeepWaitWithinOneHour();
+    availableReward = lastRewardTime < timer;  // equal times are not yet a pick
+}
+
+void DailyRewards::Update() {
+    // Whole seconds of frame time move the clock; the remainder is kept for the next second.
+    t += Time::deltaTime();
+    if (t >= 1) {
+        const float whole = std::floor(t);
+        timer = timer.AddSeconds(whole);
+        t -= whole;
+    }
+    const int64_t d = lastRewardTime.ticks - timer.ticks;
+    if (d < 0) {
+        if (readyShown_) return;
+        readyShown_ = true;
+        CheckRewards();
+        if (DailyRewardsInterface* dialog = DailyRewardsInterface::Open()) {
+            PlayerPrefs::SetInt(kLastReward, -1);
+            dialog->BrushUI();
+        }
+        if (UIText* text = time.get()) text->gameObject()->SetActive(false);
+        if (GameObject* ok = timeOk.get()) ok->SetActive(true);
+        return;
+    }
+    readyShown_ = false;
+    if (UIText* text = time.get()) {
+        if (!text->gameObject()->activeSelf()) text->gameObject()->SetActive(true);
+        text->text = RewardTime::HoursMinutesSeconds(d);
+    }
+    if (GameObject* ok = timeOk.get()) ok->SetActive(false);
+}
+
+void DailyRewards::ClaimPrize(GameObject* card) {
+    if (!availableReward) {
+        for (auto& [id, handler] : std::vector(onPrizeAlreadyClaimed)) handler();
+        return;
+    }
+    DailyRewardUI* ui = card ? card->GetComponent<DailyRewardUI>() : nullptr;
+    const std::vector<int> amounts = DealableAmounts();
+    const int index = ui ? ui->Index() : -1;
+    if (!ui || index < 0 || index >= static_cast<int>(amounts.size()) ||
+        std::find(amounts.begin(), amounts.end(), ui->amount) == amounts.end()) {
+        Log::Info("daily rewards: card \"", card ? card->name : "", "\" is not a dealt card; nothing granted");
+        return;
+    }
+    for (auto& [id, handler] : std::vector(onClaimPrize)) handler(card);
+    // The pick is on disk before the coins are, so a restart in between can never pick twice.
+    PlayerPrefs::SetInt(kLastReward, index);
+    PlayerPrefs::SetString(kNextClaimTime, RewardTime::FormatRoundTrip(timer.AddSeconds(kWaitSeconds)));
+    PlayerPrefs::Save();
+    Coins::Add(ui->amount);
+    StartCoroutine(UpdateCoinInScene(), "UpdateCoinInScene");
+    CheckRewards();
+    if (DailyRewardsInterface* dialog = DailyRewardsInterface::Open()) dialog->BrushUI();
+}
+
+Routine DailyRewards::UpdateCoinInScene() {
+    co_await Wait{0.6f};
+    if (AudioManager* audio = AudioManager::instance.get()) audio->CoinAddAudio();
+    Coins::RefreshMapLabel();
+}
+
+void DailyRewards::Reset() { PlayerPrefs::DeleteKey(kNextClaimTime); }

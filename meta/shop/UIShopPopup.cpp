@@ -1,0 +1,108 @@
+#include "meta/shop/UIShopPopup.h"
+
+#include "bridge/utils/AdsCallPoints.h"
+#include "meta/Coins.h"
+#include "meta/shop/ShopManager.h"
+#include "meta/ui/AudioManager.h"
+#include "progress/Configure.h"
+#include "progress/GameData.h"
+
+using namespace engine;
+
+namespace {
+void ClickSound() {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
+}
+void ShowVideoIfLoaded(GameObject* video) {
+    if (!video) return;
+    video->SetActive(Korvane::Utils::AdsCallPoints::Sink().IsRewardVideoLoaded());
+    if (GameObject* o = video->FindChild("Amount"))
+        if (auto* t = o->GetComponent<UIText>(); t && Configure::instance)
+            t->text = "+" + std::to_string(Configure::instance->watchVideoCoin);
+}
+UIText* TextAt(GameObject* root, const std::string& path) {
+    GameObject* o = root->FindChild(path);
+    return o ? o->GetComponent<UIText>() : nullptr;
+}
+}  // namespace
+
+void UIShopPopupMap::Awake() {
+    topBar = gameObject()->FindChild("TopBar");
+    video = gameObject()->FindChild("Video");
+}
+
+void UIShopPopupMap::Start() {
+    if (GameObject* bar = topBar.get()) {
+        const float h = static_cast<float>(Screen::height()), w = static_cast<float>(Screen::width());
+        bar->localPosition = {0, w > 0 ? h / w * 720 * 0.5f : kReferenceHeight * 0.5f, 0};
+    }
+    ShowVideoIfLoaded(video.get());
+    if (GameObject* login = gameObject()->FindChild("Login")) login->SetActive(!ShopManager::LoginCoinsGiven());
+    if (GameObject* o = gameObject()->FindChild("Login/Amount"))
+        if (auto* t = o->GetComponent<UIText>(); t && Configure::instance)
+            t->text = "+" + std::to_string(Configure::instance->FBLoginCoin);
+}
+
+bool UIShopPopupMap::InvokeAction(const std::string& action) {
+    if (action != "ButtonClickAudio") return false;
+    ButtonClickAudio();
+    return true;
+}
+
+void UIShopPopupMap::ButtonClickAudio() { ClickSound(); }
+
+void UIShopPopupPlay::Awake() {
+    coinAmount = TextAt(gameObject(), "CoinAmount");
+    video = gameObject()->FindChild("Video");
+}
+
+void UIShopPopupPlay::Start() {
+    UpdateCoinAmountLabel();
+    ShowVideoIfLoaded(video.get());
+}
+
+bool UIShopPopupPlay::InvokeAction(const std::string& action) {
+    if (action == "ButtonClickAudio") ButtonClickAudio();
+    else if (action == "UpdateCoinAmountLabel") UpdateCoinAmountLabel();
+    else return false;
+    return true;
+}
+
+void UIShopPopupPlay::UpdateCoinAmountLabel() {
+    if (UIText* t = coinAmount.get()) t->text = std::to_string(Coins::Balance());
+}
+
+void UIShopPopupPlay::ButtonClickAudio() { ClickSound(); }
+
+void Package::Awake() {
+    GameObject* me = gameObject();
+    singleBreaker = TextAt(me, "Stocks/Single/Count");
+    rowBreaker = TextAt(me, "Stocks/Row/Count");
+    colBreaker = TextAt(me, "Stocks/Column/Count");
+    rainbowBreaker = TextAt(me, "Stocks/Rainbow/Count");
+    ovenBreaker = TextAt(me, "Stocks/Oven/Count");
+    beginFiveMoves = TextAt(me, "Stocks/FiveMoves/Count");
+    beginRainbow = TextAt(me, "Stocks/BeginRainbow/Count");
+    beginBombBreaker = TextAt(me, "Stocks/BeginBomb/Count");
+}
+
+void Package::Start() {
+    const GameData* data = GameData::instance.get();
+    if (!data) return;
+    const std::pair<Handle<UIText>, int> stocks[] = {
+        {singleBreaker, data->GetSingleBreaker()},   {rowBreaker, data->GetRowBreaker()},
+        {colBreaker, data->GetColumnBreaker()},      {rainbowBreaker, data->GetRainbowBreaker()},
+        {ovenBreaker, data->GetOvenBreaker()},       {beginFiveMoves, data->GetBeginFiveMoves()},
+        {beginRainbow, data->GetBeginRainbow()},     {beginBombBreaker, data->GetBeginBombBreaker()},
+    };
+    for (const auto& [text, stock] : stocks)
+        if (UIText* t = text.get()) t->text = "x" + std::to_string(stock);
+}
+
+bool Package::InvokeAction(const std::string& action) {
+    if (action != "ButtonClickAudio") return false;
+    ButtonClickAudio();
+    return true;
+}
+
+void Package::ButtonClickAudio() { ClickSound(); }

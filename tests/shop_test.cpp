@@ -1,0 +1,163 @@
+// The coin shop and the package dialog: a rewarded video granted, refused or not loaded (through
+// a test sink in the advertising seam), a reward that comes after the shop closed, the login
+// coins, the booster stocks, and a booster package bought or, short of coins, the shop instead.
+#include "RewardsFixture.h"
+#include "bridge/utils/AdsCallPoints.h"
+#include "bridge/utils/ToastCallPoint.h"
+#include "match3/UIBoosterPopup.h"
+#include "meta/shop/ShopManager.h"
+#include "meta/shop/UIShopPopup.h"
+
+using namespace engine;
+
+namespace {
+
+// A rewarded video that is loaded or not, and that the viewer watches to the end or not. The
+// reward can also be held back and delivered later, as a native callback may be.
+class TestAdsSink : public Korvane::Utils::AdsSink {
+public:
+    bool loaded = true;
+    bool watchedToEnd = true;
+    bool holdReward = false;
+    int shown = 0;
+    RewardCallback held;
+    bool IsRewardVideoLoaded() const override { return loaded; }
+    void ShowRewardVideo(RewardCallback onReward, FailCallback onFail) override {
+        ++shown;
+        if (!watchedToEnd) {
+            if (onFail) onFail(2, "closed early");
+            return;
+        }
+        if (holdReward) held = std::move(onReward);
+        else onReward(0);
+    }
+};
+
+class ShopTest : public RewardsTest {
+protected:
+    void SetUp() override {
+        RewardsTest::SetUp();
+        Korvane::Utils::AdsCallPoints::Install(&ads);
+        Korvane::Utils::ToastCallPoint::Install([this](const std::string& text) { toasts.push_back(text); });
+    }
+    void TearDown() override {
+        Korvane::Utils::AdsCallPoints::Install(nullptr);
+        Korvane::Utils::ToastCallPoint::Install(nullptr);
+        RewardsTest::TearDown();
+    }
+    void PressVideo(GameObject* shop) { shop->FindChild("Video")->GetComponent<UIButton>()->Click(); }
+    TestAdsSink ads;
+    std::vector<std::string> toasts;
+};
+
+}  // namespace
+
+TEST_F(ShopTest, AWatchedVideoPaysOncePerPressAndUpdatesTheLabel) {
+    configure->watchVideoCoin = 20;
+    data->SavePlayerCoin(135);
+    GameObject* shop = Open("Prefabs/PlayScene/Popups/ShopPopupPlay");
+    ASSERT_TRUE(shop);
+    auto* play = shop->GetComponent<UIShopPopupPlay>();
+    EXPECT_EQ(play->coinAmount->text, "135");
+    EXPECT_TRUE(Shown(play->video.get()));
+
+    PressVideo(shop);
+    PressVideo(shop);  // a second press inside a second is ignored
+    EXPECT_EQ(ads.shown, 1);
+    EXPECT_EQ(data->GetPlayerCoin(), 155);
+    Reopen();
+    EXPECT_EQ(GameData::instance->GetPlayerCoin(), 155) << "saved the moment it was granted";
+    EXPECT_EQ(toasts, (std::vector<std::string>{"恭喜获得20金币！"}));
+
+    shop = Open("Prefabs/PlayScene/Popups/ShopPopupPlay");
+    play = shop->GetComponent<UIShopPopupPlay>();
+    PressVideo(shop);
+    Seconds(1.1);
+    PressVideo(shop);
+    EXPECT_EQ(ads.shown, 3);
+    EXPECT_EQ(GameData::instance->GetPlayerCoin(), 155 + 2 * Configure::instance->watchVideoCoin);
+    EXPECT_EQ(play->coinAmount->text, std::to_string(GameData::instance->GetPlayerCoin()));
+}
+
+TEST_F(ShopTest, ARefusedOrMissingVideoGrantsNothing) {
+    data->SavePlayerCoin(50);
+    ads.watchedToEnd = false;
+    GameObject* shop = Open("Prefabs/MapScene/ShopPopupMap");
+    ASSERT_TRUE(shop);
+    PressVideo(shop);
+    EXPECT_EQ(ads.shown, 1);
+    EXPECT_EQ(data->GetPlayerCoin(), 50);
+    EXPECT_TRUE(toasts.empty());
+
+    ads.loaded = false;
+    Seconds(1.1);
+    PressVideo(shop);
+    EXPECT_EQ(ads.shown, 1) << "nothing to show";
+    EXPECT_TRUE(Logged("Rewarded video is not ready."));
+    GameObject* again = Open("Prefabs/MapScene/ShopPopupMap");
+    EXPECT_FALSE(Shown(again->FindChild("Video"))) << "no video loaded: no video button";
+}
+
+TEST_F(ShopTest, ARewardAfterTheShopClosedIsStillBooked) {
+    configure->watchVideoCoin = 20;
+    ads.holdReward = true;
+    GameObject* shop = Open("Prefabs/MapScene/ShopPopupMap");
+    PressVideo(shop);
+    shop->GetComponent<Popup>()->Close();
+    Seconds(1);
+    ASSERT_FALSE(Find("ShopPopupMap(Clone)"));
+    ASSERT_TRUE(ads.held);
+    ads.held(0);
+    EXPECT_EQ(data->GetPlayerCoin(), 20);
+    EXPECT_EQ(toasts.size(), 1u);
+}
+
+TEST_F(ShopTest, TheMapShopPinsItsBarAndPaysTheLoginCoinsOnce) {
+    Screen::SetSize(720, 1560);
+    configure->FBLoginCoin = 100;
+    GameObject* shop = Open("Prefabs/MapScene/ShopPopupMap");
+    EXPECT_FLOAT_EQ(shop->FindChild("TopBar")->localPosition.y, 780) << "the top edge of a tall screen";
+    EXPECT_EQ(shop->FindChild("Login/Amount")->GetComponent<UIText>()->text, "+100");
+    shop->FindChild("Login")->GetComponent<UIButton>()->Click();
+    EXPECT_EQ(data->GetPlayerCoin(), 100);
+    EXPECT_EQ(Played("coinAdd"), 1u);
+    shop->FindChild("Login")->GetComponent<UIButton>()->Click();
+    EXPECT_EQ(data->GetPlayerCoin(), 100) << "no login takes place: the coins come once, not once per press";
+    Reopen();
+    shop = Open("Prefabs/MapScene/ShopPopupMap");
+    EXPECT_FALSE(Shown(shop->FindChild("Login"))) << "and the offer is gone for good";
+}
+
+TEST_F(ShopTest, APackageBoughtShowsInThePackageDialogAndShortCoinsOpenTheShop) {
+    GameObject* package = Open("Prefabs/MapScene/PackagePopup");
+    ASSERT_TRUE(package);
+    const char* stocks[] = {"Single", "Row", "Column", "Rainbow", "Oven", "FiveMoves", "BeginRainbow", "BeginBomb"};
+    for (const char* s : stocks)
+        EXPECT_EQ(package->FindChild(std::string("Stocks/") + s + "/Count")->GetComponent<UIText>()->text, "x0") << s;
+    package->GetComponent<Popup>()->Close();
+    Seconds(1);
+
+    data->SavePlayerCoin(100);
+    configure->beginRainbowCost1 = 150;
+    configure->package1Amount = 3;
+    GameObject* buy = CreateObject("BeginBooster2Popup(Clone)", Find("Canvas"));
+    auto* popup = buy->AddComponent<UIBoosterPopup>();
+    buy->AddComponent<Popup>();
+    popup->booster = BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER;
+    popup->shopPopup->popupPrefab = "Prefabs/MapScene/ShopPopupMap";
+    Frames(1);
+    popup->BuyButtonClick(1);
+    Frames(1);
+    EXPECT_TRUE(Find("ShopPopupMap(Clone)")) << "150 coins wanted, 100 there: the shop opens";
+    EXPECT_EQ(data->GetBeginRainbow(), 0);
+    EXPECT_EQ(data->GetPlayerCoin(), 100);
+
+    data->SavePlayerCoin(200);
+    Seconds(1.1);
+    popup->BuyButtonClick(1);
+    EXPECT_EQ(data->GetPlayerCoin(), 50);
+    Reopen();
+    EXPECT_EQ(GameData::instance->GetBeginRainbow(), 3);
+    package = Open("Prefabs/MapScene/PackagePopup");
+    EXPECT_EQ(package->FindChild("Stocks/BeginRainbow/Count")->GetComponent<UIText>()->text, "x3");
+}
