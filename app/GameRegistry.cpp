@@ -1,5 +1,6 @@
 #include "app/GameRegistry.h"
 
+#include "bridge/utils/BridgeRegistry.h"
 #include "match3/ModelRegistry.h"
 #include "match3/PlayRegistry.h"
 #include "meta/MetaRegistry.h"
@@ -10,4 +11,5 @@ void RegisterGameComponents() {
     RegisterUiComponents();
     RegisterPlayComponents();
     RegisterMetaComponents();
+    RegisterBridgeComponents();
 }

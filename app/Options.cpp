@@ -27,6 +27,10 @@ const char* Usage() {
            "  --stats             print frame statistics as one JSON line at exit\n"
            "  --record FILE       record touches and board hashes\n"
            "  --replay FILE       replay a recording and check it\n"
+           "  --no-ads            show no advertisements at all\n"
+           "  --ads-fail          every advertisement fails to load (testing)\n"
+           "  --remote-config F   remote configuration JSON file (default: remote_config.json\n"
+           "                      in the data folder, else the defaults)\n"
            "  --help              this text\n";
 }
 
@@ -45,6 +49,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         const char* v = nullptr;
         if (a == "--headless") o.headless = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--no-ads") o.noAds = true;
+        else if (a == "--ads-fail") o.adsFail = true;
+        else if (a == "--remote-config") {
+            if (!value(v)) return std::nullopt;
+            o.remoteConfig = v;
+        }
         else if (a == "--help" || a == "-h") {
             error = "help";
             return std::nullopt;

@@ -17,6 +17,9 @@ struct Options {
     bool stats = false;
     std::string record, replay;
     int width = 720, height = 1280;
+    // The simulated ad network: no ads at all, or every ad failing to load; the remote configuration.
+    bool noAds = false, adsFail = false;
+    std::string remoteConfig;
 };
 
 // Parses argv; on an error returns nothing and sets `error`.

@@ -14,6 +14,7 @@
 #include "app/GameRegistry.h"
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
+#include "bridge/desktop/DesktopSettings.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Backends.h"
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
     if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
+    auto& desktop = Korvane::Desktop::Settings();
+    desktop.adsOff = opt.noAds;
+    desktop.adsFailToLoad = opt.adsFail;
+    desktop.remoteConfigFile = opt.remoteConfig;
     RegisterGameComponents();
     RegisterDemo();
 

@@ -90,6 +90,12 @@ public:
         }
         IMG_Init(IMG_INIT_PNG);
         TTF_Init();
+        // Pages open in the system's browser, handed over by SDL, never through a shell.
+        Application::SetUrlOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) == 0) return true;
+            Log::Info("cannot open ", url, ": ", SDL_GetError());
+            return false;
+        });
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
@@ -119,6 +125,7 @@ public:
     }
     ~WindowPlatform() override {
         Audio::SetBackend(nullptr);
+        Application::SetUrlOpener(nullptr);
         audio_.reset();
         renderer_.reset();
         if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -144,7 +151,7 @@ public:
                 case SDL_FINGERUP:
                 case SDL_FINGERMOTION: Finger(e.tfinger, e.type); break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                         Input::Queue({InputEvent::Type::Back});
                     break;
                 case SDL_APP_WILLENTERBACKGROUND: Input::Queue({InputEvent::Type::Pause}); break;
