@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/AdsPreview.h"
 #include "app/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     desktop.remoteConfigFile = opt.remoteConfig;
     RegisterGameComponents();
     RegisterDemo();
+    RegisterAdsPreview();
 
     std::unique_ptr<Platform> platform;
     headless::HeadlessPlatform* headlessPlatform = nullptr;

@@ -25,3 +25,8 @@ shot win-dialog --level 999 --autoplay greedy >/dev/null
 shot lose-dialog --level-file tests/fixtures/levels/obstacles_array_form.json --autoplay random --seed 1 >/dev/null
 shot tutorial-swap    --level 2 --level-file tests/fixtures/levels/tutorial/first_swap.json --seconds 3
 shot tutorial-booster --level 7 --level-file tests/fixtures/levels/tutorial/first_swap.json --seconds 3
+shot play-banner     --level 999 --seconds 4
+shot ad-video        --scene AdsPreview --seconds 2
+shot ad-video-reward --scene AdsPreview --seconds 6.3
+shot ad-interstitial --scene AdsPreview --seconds 9.5
+shot exit-dialog     --scene AdsPreview --seconds 13.5

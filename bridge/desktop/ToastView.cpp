@@ -34,7 +34,7 @@ void ToastView::Show(const std::string& text) {
     GameObject* overlay = Overlay();
     const float fontSize = 32;
     const float width = std::min(660.0f, TextWidth(text, fontSize) + 80);
-    const float y = -OverlaySize().y / 2 + 300;
+    const float y = -OverlaySize().y / 2 + 190;  // above the banner strip
     GameObject* toast = Panel(overlay, "Toast", {0, y, 0}, {width, 76, 0}, {0.16f, 0.09f, 0.05f, 0.86f});
     Label(toast, "Text", {}, {width - 40, 60, 0}, text, fontSize, Color::White());
     toast->AddComponent<ToastView>()->text = text;
