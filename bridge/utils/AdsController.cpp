@@ -38,7 +38,7 @@ void AdsController::Awake() {
     if (!Instance) {
         Instance = this;
         DontDestroyOnLoad(gameObject());
-        AdsCallPoints::Install(this);
+        if (!AdsCallPoints::HasInstalled()) AdsCallPoints::Install(this);
     } else if (Instance.get() != this) {
         Destroy(gameObject());
     }

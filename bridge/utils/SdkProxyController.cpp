@@ -17,6 +17,7 @@ void SdkProxyController::Awake() {
     if (!Instance) {
         Instance = this;
         DontDestroyOnLoad(gameObject());
+        if (!SdkCallPoints::HasInstalled()) SdkCallPoints::Install(this);
     } else if (Instance.get() != this) {
         Destroy(gameObject());  // the first controller keeps its state and subscriptions
     }
@@ -36,6 +37,7 @@ void SdkProxyController::OnDestroy() {
         sdk.OnExitCancel().Unsubscribe(cancelToken_);
         sdk.OnInitSuccess().Unsubscribe(initToken_);
     }
+    if (&SdkCallPoints::Sink() == this) SdkCallPoints::Install(nullptr);
     Instance.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bridge/api/Event.h"
+#include "bridge/utils/SdkCallPoints.h"
 #include "engine/Engine.h"
 
 namespace Korvane::Utils {
@@ -15,7 +16,7 @@ namespace Korvane::Utils {
 // Ends the program (the main loop stops after this frame).
 void QuitApplication();
 
-class SdkProxyController : public engine::Component {
+class SdkProxyController : public engine::Component, public SdkSink {
 public:
     static engine::Handle<SdkProxyController> Instance;
 
@@ -25,12 +26,14 @@ public:
 
     // Asks for the exit confirmation; `onConfirm` runs when the player confirms (empty: the game
     // quits), `onCancel` when the player stays. The next Exit replaces both.
-    void Exit(std::function<void()> onConfirm, std::function<void()> onCancel);
+    void Exit(std::function<void()> onConfirm, std::function<void()> onCancel) override;
     std::string GetConfig();
-    std::string GetAppInfo(const std::string& k, const std::string& defVal);
+    std::string GetAppInfo(const std::string& k, const std::string& defVal) override;
     void OpenTerms();
-    void OpenPrivacy();
-    void OpenHelp();
+    void OpenPrivacy() override;
+    void OpenHelp() override;
+    // The splash is hidden 0.1 s after this controller starts, which is when the splash scene is up.
+    void SplashSceneShown() override {}
     bool IsHelp();
     bool IsPrivacy();
     bool IsProtocol();
