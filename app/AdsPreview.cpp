@@ -4,6 +4,7 @@
 #include "bridge/utils/SdkProxyController.h"
 #include "bridge/utils/ToastCallPoint.h"
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 
 using namespace engine;
 
@@ -26,7 +27,7 @@ private:
         co_await Wait{0.7f};
         ads.ShowBanner();
         co_await Wait{0.3f};
-        ads.ShowRewardVideo([](int) { Korvane::Utils::ToastCallPoint::Show("恭喜获得20金币！"); }, nullptr);
+        ads.ShowRewardVideo([](int) { Korvane::Utils::ToastCallPoint::Show(FormatPlaceholders(Tr("恭喜获得{0}金币！"), {Num(20)})); }, nullptr);
         co_await Wait{6.0f};
         CloseAd("HouseVideo", "Close");
         co_await Wait{1.0f};

@@ -41,6 +41,7 @@ const char* Usage() {
            "  --ads-fail          every advertisement fails to load (testing)\n"
            "  --remote-config F   remote configuration JSON file (default: remote_config.json\n"
            "                      in the data folder, else the defaults)\n"
+           "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
 
@@ -67,6 +68,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
         else if (a == "--help" || a == "-h") {
             error = "help";
+            return std::nullopt;
+        } else if (a == "--version") {
+            error = "version";
             return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
@@ -104,6 +108,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--size needs WIDTHxHEIGHT, not \"" + s + "\"";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             uint64_t seed = 0;

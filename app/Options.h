@@ -26,6 +26,7 @@ struct Options {
     // The simulated ad network: no ads at all, or every ad failing to load; the remote configuration.
     bool noAds = false, adsFail = false;
     std::string remoteConfig;
+    bool sizeGiven = false;  // --size was on the command line (the window otherwise opens as it was left)
 };
 
 // Parses argv; on an error returns nothing and sets `error`.

@@ -11,12 +11,16 @@
 
 #include "app/AdsPreview.h"
 #include "app/Autoplay.h"
+#include "app/DataLocation.h"
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
 #include "bridge/desktop/DesktopSettings.h"
+#include "app/WindowPlacement.h"
+#include "meta/ui/LanguageButton.h"
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Backends.h"
 #include "progress/Configure.h"
@@ -38,11 +42,6 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("BAKESHOP_ASSETS"); env && *env) return env;
-    return BAKESHOP_ASSETS_DIR;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +51,10 @@ int main(int argc, char** argv) {
     if (!parsed) {
         if (error == "help") {
             std::fputs(Usage(), stdout);
+            return 0;
+        }
+        if (error == "version") {
+            std::printf("bakeshop %s\n", BAKESHOP_VERSION);
             return 0;
         }
         std::fprintf(stderr, "bakeshop: %s\n%s", error.c_str(), Usage());
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 2;
     }
-    Engine::InitResources(AssetsDir(), BAKESHOP_ASSETS_GEN_DIR);
+    Engine::InitResources(DataLocation::ResourceRoots(DataLocation::RunningExecutable(argv[0])));
     ApplyClockOptions(opt);
     // Level files from elsewhere: a scratch root whose Levels folder is that one, searched first.
     std::filesystem::path levelsRoot;
@@ -107,6 +110,8 @@ int main(int argc, char** argv) {
     desktop.adsOff = opt.noAds;
     desktop.adsFailToLoad = opt.adsFail;
     desktop.remoteConfigFile = opt.remoteConfig;
+    Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv[0])),
+                       PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();
     RegisterAdsPreview();
@@ -130,7 +135,14 @@ int main(int argc, char** argv) {
         if (opt.seconds < 0 && opt.autoplay.empty() && opt.replay.empty()) opt.seconds = 10;
     } else {
         sdl::WindowOptions w;
-        if (opt.width != 720 || opt.height != 1280) {
+        const auto remembered = scratch.empty() ? WindowPlacement::Load(dataDir) : std::nullopt;
+        if (remembered) {
+            w.hasPosition = true;
+            w.x = remembered->x, w.y = remembered->y;
+            w.width = remembered->width, w.height = remembered->height;
+        }
+        // A size given is a size used, whatever was remembered.
+        if (opt.sizeGiven) {
             w.width = opt.width;
             w.height = opt.height;
         }
@@ -192,6 +204,7 @@ int main(int argc, char** argv) {
                     frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
                     static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
     }
+    if (sdl::WindowGeometry g; scratch.empty() && sdl::LastWindowGeometry(*platform, g)) WindowPlacement::Save(dataDir, g);
     platform.reset();
     if (!scratch.empty()) {
         std::error_code ec;

@@ -4,6 +4,7 @@
 
 #include "bridge/desktop/DesktopSettings.h"
 #include "bridge/desktop/Overlay.h"
+#include "engine/Localization.h"
 
 using namespace engine;
 
@@ -26,7 +27,7 @@ const char* ViewName(AdKind kind) {
 // The small "ad" tag every house ad carries, so no player mistakes it for the game.
 void AdTag(GameObject* parent, Vector3 position) {
     GameObject* tag = Panel(parent, "AdTag", position, {64, 34, 0}, {0, 0, 0, 0.45f});
-    Label(tag, "Text", {}, {60, 30, 0}, "广告", 22, Color::White());
+    Label(tag, "Text", {}, {60, 30, 0}, Tr("广告"), 22, Color::White());
 }
 }  // namespace
 
@@ -138,8 +139,8 @@ void HouseAds::ShowBannerStrip() {
     for (int i = 0; i < 3; ++i)
         Picture(strip, "Cookie", {-screen.x / 2 + 56 + 48.0f * static_cast<float>(i), i == 1 ? 5.0f : -3.0f, 0}, {56, 56, 0},
                 cookies[i]);
-    Label(strip, "Title", {40, 13, 0}, {420, 40, 0}, "甜品店 Bakeshop", 30, kInk);
-    Label(strip, "Line", {40, -20, 0}, {420, 30, 0}, "每周都有新关卡出炉", 22, {0.55f, 0.3f, 0.2f, 1});
+    Label(strip, "Title", {40, 13, 0}, {420, 40, 0}, Tr("甜品店 Bakeshop"), 30, kInk);
+    Label(strip, "Line", {40, -20, 0}, {420, 30, 0}, Tr("每周都有新关卡出炉"), 22, {0.55f, 0.3f, 0.2f, 1});
     AdTag(strip, {screen.x / 2 - 42, 16, 0});
     slot.view = strip;
 }
@@ -151,8 +152,8 @@ void HouseAds::BuildInterstitial() {
     GameObject* root = Panel(Overlay(), ViewName(AdKind::Interstitial), {}, screen, kBackdrop, true);
     GameObject* card = Panel(root, "Card", {0, 20, 0}, {600, 980, 0}, kCream, true);
     Picture(card, "Poster", {0, 90, 0}, {560, 700, 0}, "Sprites/UI/splash");
-    Label(card, "Title", {0, -330, 0}, {560, 60, 0}, "甜品店 · 新关卡上线", 44, kInk);
-    Label(card, "Line", {0, -390, 0}, {560, 40, 0}, "饼干、蛋糕和棉花糖在等你", 28, {0.55f, 0.3f, 0.2f, 1});
+    Label(card, "Title", {0, -330, 0}, {560, 60, 0}, Tr("甜品店 · 新关卡上线"), 44, kInk);
+    Label(card, "Line", {0, -390, 0}, {560, 40, 0}, Tr("饼干、蛋糕和棉花糖在等你"), 28, {0.55f, 0.3f, 0.2f, 1});
     AdTag(card, {-250, 455, 0});
     GameObject* count = Panel(card, "Countdown", {250, 455, 0}, {64, 64, 0}, {0, 0, 0, 0.45f});
     Label(count, "Text", {}, {60, 60, 0}, "", 34, Color::White());
@@ -184,7 +185,7 @@ Routine HouseAds::InterstitialCountdown(uint64_t generation) {
 void HouseAds::BuildVideo() {
     const Vector3 screen = OverlaySize();
     GameObject* root = Panel(Overlay(), ViewName(AdKind::RewardVideo), {}, screen, kBackdrop, true);
-    Label(root, "Title", {0, 470, 0}, {600, 60, 0}, "看完视频领金币", 44, Color::White(), {0.55f, 0.18f, 0.1f, 1});
+    Label(root, "Title", {0, 470, 0}, {600, 60, 0}, Tr("看完视频领金币"), 44, Color::White(), {0.55f, 0.18f, 0.1f, 1});
     GameObject* stage = Panel(root, "Stage", {0, 60, 0}, {620, 620, 0}, kCream);
     Picture(stage, "Cake", {0, 20, 0}, {480, 480, 0}, "Cakes/cake_1_3");
     Picture(stage, "Cookie1", {-230, -220, 0}, {110, 110, 0}, "Sprites/Cookies/purple");
@@ -208,7 +209,8 @@ Routine HouseAds::PlayVideo(uint64_t generation) {
         if (GameObject* view = slot.view.get()) {
             if (GameObject* fill = view->FindChild("Progress/Fill")) fill->GetComponent<UIImage>()->fillAmount = std::min(1.0f, played / length);
             if (GameObject* status = view->FindChild("Status"))
-                status->GetComponent<UIText>()->text = "还剩 " + std::to_string(static_cast<int>(std::ceil(videoLeft_ - 1e-4f))) + " 秒，看完才有奖励";
+                status->GetComponent<UIText>()->text =
+                    FormatPlaceholders(Tr("还剩 {0} 秒，看完才有奖励"), {Num(static_cast<int>(std::ceil(videoLeft_ - 1e-4f)))});
         }
         if (played + 1e-4f >= length) break;
         co_await Wait{0.1f};
@@ -218,7 +220,7 @@ Routine HouseAds::PlayVideo(uint64_t generation) {
     videoLeft_ = 0;
     slot.rewarded = true;
     if (GameObject* view = slot.view.get())
-        if (GameObject* status = view->FindChild("Status")) status->GetComponent<UIText>()->text = "奖励已发放，点右上角关闭";
+        if (GameObject* status = view->FindChild("Status")) status->GetComponent<UIText>()->text = Tr("奖励已发放，点右上角关闭");
     if (auto l = Listener(AdKind::RewardVideo)) {
         Api::Reward reward;
         reward.Type = rewardType;

@@ -2,6 +2,7 @@
 
 #include "bridge/utils/GameConfig.h"
 #include "bridge/utils/Toast.h"
+#include "engine/Localization.h"
 
 using namespace engine;
 
@@ -123,7 +124,7 @@ void AdsController::ShowRewardVideo(RewardCallback onReward, FailCallback onFail
         rewardVideo->ShowAd();
         return;
     }
-    Toast::ShowMessage(IsChinese() ? "广告暂未准备好" : "Reward video ad is not ready yet");
+    Toast::ShowMessage(IsChinese() ? Tr("广告暂未准备好") : "Reward video ad is not ready yet");
     Log::Info("Reward video ad is not ready yet");
     if (onFail) onFail(1, "");
 }

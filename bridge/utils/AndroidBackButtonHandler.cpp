@@ -3,6 +3,7 @@
 #include "bridge/api/SdkProxy.h"
 #include "bridge/utils/SdkProxyController.h"
 #include "bridge/utils/Toast.h"
+#include "engine/Localization.h"
 
 using namespace engine;
 
@@ -21,7 +22,7 @@ void AndroidBackButtonHandler::Update() {
         else Api::SdkProxy::Instance().Exit();
         return;
     }
-    Toast::ShowMessage("再按一次退出");
+    Toast::ShowMessage(Tr("再按一次退出"));
     lastTime = now;
 }
 
