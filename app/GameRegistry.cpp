@@ -1,6 +1,7 @@
 #include "app/GameRegistry.h"
 
 #include "app/DialogPreview.h"
+#include "bridge/utils/BridgeRegistry.h"
 #include "match3/ModelRegistry.h"
 #include "match3/PlayRegistry.h"
 #include "meta/MetaRegistry.h"
@@ -14,4 +15,5 @@ void RegisterGameComponents() {
     RegisterMetaComponents();
     RegisterResultsComponents();
     RegisterDialogPreview();
+    RegisterBridgeComponents();
 }

@@ -49,6 +49,10 @@ const char* Usage() {
            "  --games N           games per level and policy in the lab (default 100)\n"
            "  --jobs J            worker processes of the lab (default: one per core)\n"
            "  --report FILE.csv   the lab's results as a spreadsheet too\n"
+           "  --no-ads            show no advertisements at all\n"
+           "  --ads-fail          every advertisement fails to load (testing)\n"
+           "  --remote-config F   remote configuration JSON file (default: remote_config.json\n"
+           "                      in the data folder, else the defaults)\n"
            "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
@@ -68,6 +72,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         const char* v = nullptr;
         if (a == "--headless") o.headless = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--no-ads") o.noAds = true;
+        else if (a == "--ads-fail") o.adsFail = true;
+        else if (a == "--remote-config") {
+            if (!value(v)) return std::nullopt;
+            o.remoteConfig = v;
+        }
         else if (a == "--help" || a == "-h") {
             error = "help";
             return std::nullopt;

@@ -33,6 +33,9 @@ struct Options {
     int games = 100;
     int jobs = 0;
     std::string report;
+    // The simulated ad network: no ads at all, or every ad failing to load; the remote configuration.
+    bool noAds = false, adsFail = false;
+    std::string remoteConfig;
 };
 
 // Parses argv; on an error returns nothing and sets `error`.

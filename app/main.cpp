@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/AdsPreview.h"
 #include "app/Autoplay.h"
 #include "app/DataLocation.h"
 #include "app/Demo.h"
@@ -17,6 +18,7 @@
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
 #include "app/ScratchFolder.h"
+#include "bridge/desktop/DesktopSettings.h"
 #include "app/WindowPlacement.h"
 #include "meta/ui/LanguageButton.h"
 #include "engine/Engine.h"
@@ -108,6 +110,10 @@ int main(int argc, char** argv) {
         Resources::SetRoots(roots);
     }
     PlayerPrefs::Load();
+    auto& desktop = Korvane::Desktop::Settings();
+    desktop.adsOff = opt.noAds;
+    desktop.adsFailToLoad = opt.adsFail;
+    desktop.remoteConfigFile = opt.remoteConfig;
     Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv[0])),
                        PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
@@ -118,6 +124,7 @@ int main(int argc, char** argv) {
     }
     if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::SeedAll(*opt.seed);
+    RegisterAdsPreview();
 
     std::unique_ptr<Platform> platform;
     headless::HeadlessPlatform* headlessPlatform = nullptr;

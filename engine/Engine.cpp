@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/MainThread.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ void Engine::Frame(Platform& platform) {
     }
     UI::ProcessPointer();
 
+    MainThread::RunPosted();
     World::Get().StartAndUpdate();
 
     g_fixedAccumulator += dt;
@@ -63,7 +65,7 @@ void Engine::Frame(Platform& platform) {
 }
 
 double Engine::FastForwardDelta(double minStep, double maxStep) {
-    if (Input::Pending() || World::Get().AnyNeedsEveryFrame()) return minStep;
+    if (Input::Pending() || MainThread::HasPosted() || World::Get().AnyNeedsEveryFrame()) return minStep;
     const double now = Time::timeAsDouble();
     double next = std::min(Routines::NextDueTime() - now, Tweens::NextEventIn());
     if (!(next > minStep)) return minStep;  // also catches -inf and NaN
@@ -85,6 +87,7 @@ void Engine::ResetForTest() {
     Routines::Clear();
     Tweens::Clear();
     ParticlePool::Clear();
+    MainThread::Clear();
     Input::Reset();
     Time::Reset();
     g_fixedAccumulator = 0;

@@ -4,7 +4,7 @@
 // Frame order, the same in the window and headless (tests rely on it):
 //   1. the clock advances by the frame's delta
 //   2. input: the backend's events are applied (Input), then UI buttons see the pointer
-//   3. Start of new components, then Update of every active, enabled component (creation order)
+//   3. tasks posted from other threads (MainThread), then Start of new components, then Update of every active, enabled component (creation order)
 //   4. fixed steps: routines waiting for FixedStep, once per 0.02 s of game time that passed
 //   5. routines due this frame (waits that ended, next-frame waits, finished awaited routines)
 //   6. tweens
@@ -21,7 +21,9 @@
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
+#include "engine/System.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Object.h"
 #include "engine/Particles.h"
 #include "engine/Prefs.h"

@@ -68,3 +68,8 @@ shot spin-prize    --scene DialogPreview --seconds 9.4
 shot shop-map      --scene DialogPreview --seconds 11.4
 shot packages      --scene DialogPreview --seconds 13.2
 shot shop-play     --scene DialogPreview --seconds 15.0
+shot play-banner     --level 999 --seconds 4
+shot ad-video        --scene AdsPreview --seconds 2
+shot ad-video-reward --scene AdsPreview --seconds 6.3
+shot ad-interstitial --scene AdsPreview --seconds 9.5
+shot exit-dialog     --scene AdsPreview --seconds 13.5

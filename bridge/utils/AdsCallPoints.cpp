@@ -8,5 +8,6 @@ AdsSink* g_sink = &g_silent;
 
 AdsSink& AdsCallPoints::Sink() { return *g_sink; }
 void AdsCallPoints::Install(AdsSink* sink) { g_sink = sink ? sink : &g_silent; }
+bool AdsCallPoints::HasInstalled() { return g_sink != &g_silent; }
 
 }  // namespace Korvane::Utils

@@ -32,6 +32,8 @@ namespace AdsCallPoints {
 AdsSink& Sink();
 // Installs `sink` (not owned; it must outlive its use) or, with nullptr, the silent one again.
 void Install(AdsSink* sink);
+// Whether a sink other than the silent one is installed (a controller leaves a test's sink alone).
+bool HasInstalled();
 }  // namespace AdsCallPoints
 
 }  // namespace Korvane::Utils

@@ -18,5 +18,6 @@ SdkSink* g_sink = &g_default;
 
 SdkSink& SdkCallPoints::Sink() { return *g_sink; }
 void SdkCallPoints::Install(SdkSink* sink) { g_sink = sink ? sink : &g_default; }
+bool SdkCallPoints::HasInstalled() { return g_sink != &g_default; }
 
 }  // namespace Korvane::Utils

@@ -30,6 +30,8 @@ namespace SdkCallPoints {
 SdkSink& Sink();
 // Installs `sink` (not owned; it must outlive its use) or, with nullptr, the default again.
 void Install(SdkSink* sink);
+// Whether a sink other than the default is installed (a controller leaves a test's sink alone).
+bool HasInstalled();
 }  // namespace SdkCallPoints
 
 }  // namespace Korvane::Utils

@@ -102,6 +102,12 @@ public:
         }
         IMG_Init(IMG_INIT_PNG);
         TTF_Init();
+        // Pages open in the system's browser, handed over by SDL, never through a shell.
+        Application::SetUrlOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) == 0) return true;
+            Log::Info("cannot open ", url, ": ", SDL_GetError());
+            return false;
+        });
         const bool placed = o.hasPosition && OnSomeDisplay(o.x, o.y, o.width, o.height);
         const int x = placed ? o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
         const int y = placed ? o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
@@ -136,6 +142,7 @@ public:
     }
     ~WindowPlatform() override {
         Audio::SetBackend(nullptr);
+        Application::SetUrlOpener(nullptr);
         audio_.reset();
         renderer_.reset();
         if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -167,7 +174,7 @@ public:
                 case SDL_FINGERUP:
                 case SDL_FINGERMOTION: Finger(e.tfinger, e.type); break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                         Input::Queue({InputEvent::Type::Back});
                     break;
                 case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;

@@ -1,0 +1,181 @@
+#include "bridge/utils/AdsController.h"
+
+#include "bridge/utils/GameConfig.h"
+#include "bridge/utils/Toast.h"
+#include "engine/Localization.h"
+
+using namespace engine;
+
+namespace Korvane::Utils {
+
+Handle<AdsController> AdsController::Instance;
+
+namespace {
+// A handler that runs `method` on the main thread, and only while the controller exists (an ad
+// event may arrive from the platform's thread, or after the controller is gone).
+template <class Args>
+typename Api::Event<Args>::Handler OnMain(Handle<AdsController> self, void (AdsController::*method)(const Args&)) {
+    return [self, method](const void*, const Args& args) {
+        MainThread::RunOrPost([self, method, args] {
+            if (AdsController* c = self.get()) (c->*method)(args);
+        });
+    };
+}
+Api::Event<>::Handler OnMain(Handle<AdsController> self, void (AdsController::*method)()) {
+    return [self, method](const void*, const Api::EventArgs&) {
+        MainThread::RunOrPost([self, method] {
+            if (AdsController* c = self.get()) (c->*method)();
+        });
+    };
+}
+template <class Args, class Handler>
+std::function<void()> Subscribe(Api::Event<Args>& event, Handler handler) {
+    const auto token = event.Subscribe(std::move(handler));
+    return [&event, token] { event.Unsubscribe(token); };
+}
+}  // namespace
+
+void AdsController::Awake() {
+    if (!Instance) {
+        Instance = this;
+        DontDestroyOnLoad(gameObject());
+        if (!AdsCallPoints::HasInstalled()) AdsCallPoints::Install(this);
+    } else if (Instance.get() != this) {
+        Destroy(gameObject());
+    }
+}
+
+void AdsController::Start() {
+    if (Instance.get() != this) return;
+    Handle<AdsController> self(this);
+    banner = std::make_unique<Api::BannerAd>(Api::AdPosition::Bottom);
+    banner->LoadAd();
+    interstitial = std::make_unique<Api::InterstitialAd>();
+    interstitial->OnAdOpened().Subscribe([self](const void*, const Api::EventArgs&) {
+        MainThread::RunOrPost([self] {
+            if (AdsController* c = self.get(); c && c->OnInterstitialAdOpened) c->OnInterstitialAdOpened();
+        });
+    });
+    interstitial->OnAdClosed().Subscribe([self](const void*, const Api::EventArgs&) {
+        MainThread::RunOrPost([self] {
+            if (AdsController* c = self.get(); c && c->OnInterstitialAdClosed) c->OnInterstitialAdClosed();
+        });
+    });
+    interstitial->LoadAd();
+
+    rewardVideo = &Api::RewardVideoAd::Instance();
+    Api::RewardVideoAd& v = *rewardVideo;
+    unsubscribe_ = {
+        Subscribe(v.OnAdLoaded(), OnMain(self, &AdsController::HandleRewardVideoLoaded)),
+        Subscribe(v.OnAdFailed(), OnMain<Api::FailedEventArgs>(self, &AdsController::HandleRewardVideoFailed)),
+        Subscribe(v.OnAdOpened(), OnMain(self, &AdsController::HandleRewardVideoOpened)),
+        Subscribe(v.OnAdStarted(), OnMain(self, &AdsController::HandleRewardVideoStarted)),
+        Subscribe(v.OnAdClosed(), OnMain(self, &AdsController::HandleRewardVideoClosed)),
+        Subscribe(v.OnAdRewarded(), OnMain<Api::Reward>(self, &AdsController::HandleRewardVideoRewarded)),
+        Subscribe(v.OnAdLeavingApplication(), OnMain(self, &AdsController::HandleRewardVideoLeftApplication)),
+        Subscribe(v.OnAdCompleted(), OnMain(self, &AdsController::HandleRewardVideoCompleted)),
+    };
+    v.LoadAd();
+}
+
+void AdsController::OnDestroy() {
+    if (Instance.get() != this) return;
+    for (auto& undo : unsubscribe_) undo();
+    unsubscribe_.clear();
+    if (&AdsCallPoints::Sink() == this) AdsCallPoints::Install(nullptr);
+    Instance.reset();
+}
+
+// ---- banner and interstitial ------------------------------------------------------------------
+
+void AdsController::ShowBanner() {
+    if (!banner) return;
+    if (GameConfig* config = GameConfig::Instance.get(); config && !config->BannerAllowed()) return;
+    banner->ShowAd();
+}
+
+void AdsController::HideBanner() {
+    if (banner) banner->HideAd();
+}
+
+void AdsController::ShowInterstitial() {
+    if (!interstitial || !interstitial->IsLoaded()) return;
+    if (GameConfig* config = GameConfig::Instance.get(); config && !config->InterstitialAllowed()) return;
+    interstitial->ShowAd();
+}
+
+bool AdsController::IsBannerLoaded() const { return banner && banner->IsLoaded(); }
+bool AdsController::IsInterstitialLoaded() const { return interstitial && interstitial->IsLoaded(); }
+
+bool AdsController::IsChinese() {
+    const std::string language = Application::SystemLanguage();
+    return language.rfind("zh", 0) == 0;
+}
+
+// ---- rewarded video -------------------------------------------------------------------------
+
+bool AdsController::IsRewardVideoLoaded() const { return rewardVideo && rewardVideo->IsLoaded(); }
+
+void AdsController::ShowRewardVideo(RewardCallback onReward, FailCallback onFail) {
+    if (rewardVideo && rewardVideo->IsLoaded()) {
+        _cbReward = std::move(onReward);
+        if (onFail) _cbFail = [onFail](const Api::FailedEventArgs& f) { onFail(f.Code, f.Message); };
+        else _cbFail = nullptr;
+        rewardVideo->ShowAd();
+        return;
+    }
+    Toast::ShowMessage(IsChinese() ? Tr("广告暂未准备好") : "Reward video ad is not ready yet");
+    Log::Info("Reward video ad is not ready yet");
+    if (onFail) onFail(1, "");
+}
+
+void AdsController::HandleRewardVideoRewarded(const Api::Reward& reward) {
+    Log::Info("HandleRewardVideoRewarded event received for ", reward.Amount, " ", reward.Type);
+    if (_cbReward) {
+        // Used up here: a second reward for the same video grants nothing.
+        RewardCallback grant = std::move(_cbReward);
+        _cbReward = nullptr;
+        _cbFail = nullptr;
+        StartCoroutine(GrantReward(std::move(grant)));
+    } else {
+        StartCoroutine(ShowRewardedPopUp());
+    }
+}
+
+Routine AdsController::GrantReward(RewardCallback reward) {
+    co_await Wait{0.1f};
+    reward(0);
+}
+
+Routine AdsController::ShowRewardedPopUp() {
+    Log::Info("admanager: ShowRewardedPopUp");
+    co_await Wait{0.1f};
+    Log::Info("admanager: ShowRewardedPopUp1");
+}
+
+void AdsController::HandleRewardVideoFailed(const Api::FailedEventArgs& args) {
+    Log::Info("HandleRewardVideoFailed event received with message: ", args.Message);
+    if (_cbFail) {
+        auto fail = std::move(_cbFail);
+        _cbFail = nullptr;
+        _cbReward = nullptr;  // a failed video grants nothing later
+        fail(args);
+    }
+}
+
+void AdsController::HandleRewardVideoOpened() {
+    Log::Info("HandleRewardVideoOpened event received");
+    if (OnRewardVideoAdOpened) OnRewardVideoAdOpened();
+}
+
+void AdsController::HandleRewardVideoClosed() {
+    Log::Info("HandleRewardVideoClosed event received");
+    if (OnRewardVideoAdClosed) OnRewardVideoAdClosed();
+}
+
+void AdsController::HandleRewardVideoLoaded() { Log::Info("HandleRewardVideoLoaded event received"); }
+void AdsController::HandleRewardVideoStarted() { Log::Info("HandleRewardVideoStarted event received"); }
+void AdsController::HandleRewardVideoLeftApplication() { Log::Info("HandleRewardVideoLeftApplication event received"); }
+void AdsController::HandleRewardVideoCompleted() { Log::Info("HandleRewardVideoCompleted event received"); }
+
+}  // namespace Korvane::Utils

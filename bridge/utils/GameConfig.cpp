@@ -1,0 +1,106 @@
+#include "bridge/utils/GameConfig.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/api/SdkProxy.h"
+#include "bridge/utils/SdkProxyController.h"
+
+using namespace engine;
+
+namespace Korvane::Utils {
+
+Handle<GameConfig> GameConfig::Instance;
+
+namespace {
+std::string ReadFromSdk() {
+    if (SdkProxyController* c = SdkProxyController::Instance.get()) return c->GetConfig();
+    return Api::SdkProxy::Instance().GetConfig();
+}
+
+// Why the configuration cannot be taken, or "" when it can.
+std::string Refusal(const nlohmann::json& config) {
+    if (!config.is_object()) return "it is not a JSON object";
+    for (const auto& [key, value] : config.items()) {
+        if (key != "bonus" && key != "pack" && key != "banner" && key != "no_ads" && key != "show_ad")
+            return "it has the unknown key \"" + key + "\"";
+        if (!value.is_number_integer()) return "\"" + key + "\" is not a whole number";
+    }
+    return "";
+}
+}  // namespace
+
+void GameConfig::Awake() {
+    if (!Instance) {
+        Instance = this;
+        PACK = 0;
+        BONUS = false;
+        BANNER = false;
+        DontDestroyOnLoad(gameObject());
+    } else if (Instance.get() != this) {
+        Destroy(gameObject());
+    }
+}
+
+void GameConfig::Start() {
+    if (Instance.get() != this) return;
+    StartCoroutine(ReadConfig(), "ReadConfig");
+    if (SdkProxyController* c = SdkProxyController::Instance.get()) {
+        Handle<GameConfig> self(this);
+        initToken_ = c->OnInitSuccess.Subscribe([self](const void* sender, const Api::EventArgs& args) {
+            if (GameConfig* g = self.get()) g->OnInitSuccess(sender, args);
+        });
+    }
+}
+
+void GameConfig::OnDestroy() {
+    if (Instance.get() != this) return;
+    if (SdkProxyController* c = SdkProxyController::Instance.get()) c->OnInitSuccess.Unsubscribe(initToken_);
+    Instance.reset();
+}
+
+Routine GameConfig::ReadConfig() {
+    co_await Wait{0.1f};
+    OnGetConfig(ReadFromSdk());
+}
+
+void GameConfig::OnInitSuccess(const void*, const Api::EventArgs&) {
+    OnGetConfig(ReadFromSdk());
+    if (SdkProxyController* c = SdkProxyController::Instance.get()) c->OnInitSuccess.Unsubscribe(initToken_);
+}
+
+bool GameConfig::OnGetConfig(const std::string& config) {
+    if (config.empty()) return false;
+    if (config.size() > kMaxConfigBytes) {
+        Log::Info("remote configuration refused: ", config.size(), " bytes is more than ", kMaxConfigBytes,
+                  "; playing with the defaults");
+        return false;
+    }
+    const nlohmann::json parsed = nlohmann::json::parse(config, nullptr, false);
+    const std::string why = parsed.is_discarded() ? "it is not JSON" : Refusal(parsed);
+    if (!why.empty()) {
+        Log::Info("remote configuration refused: ", why, "; playing with the defaults");
+        return false;
+    }
+    // A whole number beyond 64 bits arrives as a float and was refused above.
+    auto flag = [&](const char* key) { return parsed.at(key).get<int64_t>() > 0; };
+    if (parsed.contains("bonus")) BONUS = flag("bonus");
+    if (parsed.contains("pack")) {
+        const auto pack = parsed.at("pack").get<int64_t>();
+        PACK = static_cast<int>(std::clamp<int64_t>(pack, INT32_MIN, INT32_MAX));
+    }
+    if (parsed.contains("banner")) {
+        BANNER = flag("banner");
+        bannerGiven = true;
+    }
+    if (parsed.contains("no_ads")) No_Ads = flag("no_ads");
+    if (parsed.contains("show_ad")) {
+        Show_Ad = flag("show_ad");
+        showAdGiven = true;
+    }
+    return true;
+}
+
+}  // namespace Korvane::Utils
