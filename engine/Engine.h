@@ -13,6 +13,7 @@
 //   9. deferred destroys, then preference writes, then a pending scene load
 //
 // Scenes are data files under assets/Scenes/ (see Scene.h); programs may register builders too.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,14 @@ public:
     virtual Renderer* renderer() = 0;  // nullptr when nothing is drawn
     virtual void Present() {}
     virtual bool headless() const = 0;
+    // Calls `frame` until it returns false, then returns what `finish` returns (the exit code).
+    // Desktop and headless backends loop right here; a backend whose host drives the frames itself
+    // (a browser page) may hand both to the host instead and never return.
+    virtual int RunFrames(const std::function<bool()>& frame, const std::function<int()>& finish) {
+        while (frame()) {
+        }
+        return finish();
+    }
 };
 
 namespace Engine {

@@ -24,6 +24,10 @@ std::filesystem::path DefaultDataPath();
 bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
+// Runs after every completed WriteFileAtomic: a backend whose files live in memory (a browser page)
+// copies them to lasting storage there. nullptr for none.
+void SetAfterWriteHook(void (*hook)());
+
 // Test seam: a hook run after the temporary file is flushed and before the rename; returning false
 // abandons the write there, as a crash at that moment would.
 void SetBeforeRenameHookForTest(bool (*hook)());
