@@ -28,8 +28,12 @@ file(COPY "${BAKESHOP_JSON_INCLUDE}/nlohmann" DESTINATION "${CMAKE_BINARY_DIR}/i
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/include")
 
-# This libc++ has coroutines only under <experimental/coroutine>; engine/web/include maps them.
+# This libc++ has coroutines only under <experimental/coroutine>; engine/web/include maps them
+# into std, and the compiler's note that it will stop finding them there is not ours to fix.
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/engine/web/include")
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# The board's run scan joins booleans with & on purpose (no branches on random colours).
+add_compile_options(-Wno-bitwise-instead-of-logical)
 # The JSON reader reports errors by exceptions.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -75,7 +79,8 @@ function(bakeshop_web_site target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sMINIFY_HTML=0
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    # SDL's audio needs these helpers (the names start with $, so they come from a file)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json"
     -lidbfs.js "--pre-js=${web}/pre.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${stage}/assets_gen@/assets_gen"

@@ -148,9 +148,10 @@ test('the browser build plays on a phone: first frame, a touch drag that matches
     await drag(page, cell(0, 2), cell(0, 3));
     await page.waitForTimeout(2500);
     const played = changedShare(still, await shot(page, board));
-    assert.ok(played > 0.04 && played > idle * 4, `the board barely changed after the drag (${played} of its pixels; ${idle} with no touch)`);
-    assert.ok(changedShare(moves, await shot(page, movesCounter)) > 0.01, 'the moves counter did not count the move');
     await page.screenshot({ path: path.join(path.dirname(site), 'phone.png') });  // for docs/screenshots/
+    // Three cookies of 81 cells cleared and refilled change well over 1% of the board's pixels.
+    assert.ok(played > 0.015 && played > idle * 4, `the board barely changed after the drag (${played} of its pixels; ${idle} with no touch)`);
+    assert.ok(changedShare(moves, await shot(page, movesCounter)) > 0.01, 'the moves counter did not count the move');
   });
 
   await t.test('the save file and preferences reach the browser storage and come back after a reload', async () => {
