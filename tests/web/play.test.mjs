@@ -42,6 +42,9 @@ const phone = { width: 390, height: 844 };
 // Cells are 41.6 CSS pixels apart at this size, the first one centred at (28.6, 255.6).
 const cell = (row, col) => ({ x: 28.6 + 41.6 * col, y: 255.6 + 41.6 * row });
 const board = { x: 8, y: 230, width: 374, height: 380 };
+// Buttons at this size: the settings gear in the top bar; the music switch and "continue" in the
+// settings dialog.
+const gear = { x: 376, y: 133 }, musicSwitch = { x: 141, y: 354 }, resume = { x: 195, y: 432 };
 const movesCounter = { x: 130, y: 55, width: 130, height: 55 };
 
 async function waitForLine(lines, pattern, ms) {
@@ -81,6 +84,20 @@ async function drag(page, from, to) {
   await cdp.detach();
 }
 
+// A finger's tap: down, a moment, up.
+async function tap(page, p) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await new Promise((r) => setTimeout(r, 80));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+const musicOn = (files) => {
+  const prefs = Object.entries(files).find(([n]) => n.endsWith('/bakeshop/prefs.json'));
+  return prefs ? JSON.parse(prefs[1]).music_on?.value : undefined;
+};
+
 // The files the game keeps in the page's IndexedDB, read straight from the browser's storage.
 function storedFiles(page) {
   return page.evaluate(() => new Promise((resolve, reject) => {
@@ -101,7 +118,7 @@ function storedFiles(page) {
   }));
 }
 
-test('the browser build plays on a phone: first frame, a touch drag that matches, a save that lasts', { skip, timeout: 180_000 }, async (t) => {
+test('the browser build plays on a phone: first frame, a touch drag that matches, taps that are kept', { skip, timeout: 180_000 }, async (t) => {
   const server = await serve(site);
   const profile = mkdtempSync(path.join(tmpdir(), 'bakeshop-chromium-'));
   const context = await playwright.chromium.launchPersistentContext(profile, {
@@ -154,17 +171,27 @@ test('the browser build plays on a phone: first frame, a touch drag that matches
     assert.ok(changedShare(moves, await shot(page, movesCounter)) > 0.01, 'the moves counter did not count the move');
   });
 
-  await t.test('the save file and preferences reach the browser storage and come back after a reload', async () => {
+  await t.test('taps on buttons switch the music off, and the switch outlives a closed tab', async () => {
+    assert.equal(musicOn(await storedFiles(page)), 1, 'a first run keeps the music on');
+    await tap(page, gear);
+    await page.waitForTimeout(1500);
+    await tap(page, musicSwitch);
+    await page.waitForTimeout(1000);
+    await tap(page, resume);
+    await page.waitForTimeout(1000);
     const before = await storedFiles(page);
+    assert.equal(musicOn(before), 0, 'the music switch did not reach the browser storage');
     const names = Object.keys(before);
     assert.ok(names.some((n) => n.endsWith('/bakeshop/cookie.dat')), `no save file in IndexedDB: ${names}`);
-    assert.ok(names.some((n) => n.endsWith('/bakeshop/prefs.json')), `no preferences in IndexedDB: ${names}`);
-    await page.reload();
-    lines.length = 0;
-    await waitForLine(lines, /first frame after/, 30_000);
-    const after = await storedFiles(page);
-    for (const n of names) assert.equal(after[n], before[n], `${n} changed across the reload`);
-    assert.ok(!lines.some((l) => /kept aside|cannot be read/.test(l)), `the reloaded game did not read its save:\n${lines.join('\n')}`);
+
+    await page.close();  // the tab goes; a new one opens the game again
+    const again = await openGame(context, `${server.url}?level=999&seed=7`);
+    await waitForLine(again.lines, /first frame after/, 30_000);
+    await again.page.waitForTimeout(500);
+    const after = await storedFiles(again.page);
+    for (const n of names) assert.equal(after[n], before[n], `${n} changed across the new tab`);
+    assert.ok(!again.lines.some((l) => /kept aside|cannot be read|could not/.test(l)), `the game did not read its save:\n${again.lines.join('\n')}`);
+    await again.page.close();
   });
 
   await t.test('a bot game in the page gives the desktop result for the same seed', { skip: !existsSync(desktop) && 'no desktop build (build/bakeshop)' }, async () => {
