@@ -1,7 +1,12 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "engine/Time.h"
 
 namespace {
 template <class T>
@@ -27,6 +32,11 @@ const char* Usage() {
            "  --stats             print frame statistics as one JSON line at exit\n"
            "  --record FILE       record touches and board hashes\n"
            "  --replay FILE       replay a recording and check it\n"
+           "  --open-level N      open the map with level N's start dialog\n"
+           "  --levels DIR        play the level files DIR/<n>.json instead of the game's own\n"
+           "  --clock DATE        the local clock reads DATE (YYYY-MM-DDTHH:MM:SS) at start and runs on\n"
+           "                      with the game's time (for testing lives by hand)\n"
+           "  --clock-shift T     move the local clock by T seconds (or Tm, Th, Td; negative goes back)\n"
            "  --help              this text\n";
 }
 
@@ -105,10 +115,51 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--replay") {
             if (!value(v)) return std::nullopt;
             o.replay = v;
+        } else if (a == "--open-level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.openLevel) || o.openLevel < 1) {
+                error = "--open-level needs a level number, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--levels") {
+            if (!value(v)) return std::nullopt;
+            o.levelsDir = v;
+        } else if (a == "--clock") {
+            if (!value(v)) return std::nullopt;
+            int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
+            if (std::sscanf(v, "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &sec, &used) != 6 ||
+                v[used] != '\0' || y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59) {
+                error = "--clock needs a date and time like 2026-12-24T09:30:00, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.clockStart = engine::DateTime::FromParts(y, mo, d, h, mi, sec).ticks;
+        } else if (a == "--clock-shift") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            double amount = std::strtod(v, &end);
+            const std::string unit = end ? end : "";
+            const double scale = unit.empty() || unit == "s" ? 1 : unit == "m" ? 60 : unit == "h" ? 3600 : unit == "d" ? 86400 : 0;
+            if (end == v || scale == 0 || !(std::fabs(amount) < 1e10)) {
+                error = "--clock-shift needs seconds (or a number with m, h or d), not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.clockShift = amount * scale;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
         }
     }
     return o;
+}
+
+void ApplyClockOptions(const Options& o) {
+    if (!o.clockStart && o.clockShift == 0) return;
+    const std::optional<int64_t> start = o.clockStart;
+    const double shift = o.clockShift;
+    engine::SetNowSource([start, shift] {
+        // A given start runs with the game's time, so a headless run reads the same clock every time.
+        const engine::DateTime base = start ? engine::DateTime{*start}.AddSeconds(engine::Time::timeAsDouble())
+                                            : engine::DateTime::SystemNow();
+        return base.AddSeconds(shift);
+    });
 }

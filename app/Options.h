@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/Time.h"
+
 struct Options {
     std::string dataDir;
     std::string scene;
@@ -17,8 +19,14 @@ struct Options {
     bool stats = false;
     std::string record, replay;
     int width = 720, height = 1280;
+    int openLevel = 0;              // the map opens with this level's start dialog
+    std::string levelsDir;          // level files <n>.json played instead of the game's own
+    std::optional<int64_t> clockStart;  // local clock at start (ticks), then running with game time
+    double clockShift = 0;          // seconds added to the local clock
 };
 
 // Parses argv; on an error returns nothing and sets `error`.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* Usage();
+// The local clock the options ask for, from the start of the run (nothing: the system clock).
+void ApplyClockOptions(const Options& options);

@@ -19,6 +19,7 @@ const char* TypeName(InputEvent::Type t) {
         case InputEvent::Type::Pause: return "pause";
         case InputEvent::Type::Resume: return "resume";
         case InputEvent::Type::Quit: return "quit";
+        case InputEvent::Type::Wheel: return "wheel";
     }
     return "?";
 }
@@ -27,7 +28,8 @@ bool TypeFromName(const std::string& name, InputEvent::Type& t) {
     static const std::pair<const char*, InputEvent::Type> kTypes[] = {
         {"down", InputEvent::Type::PointerDown}, {"move", InputEvent::Type::PointerMove},
         {"up", InputEvent::Type::PointerUp},     {"back", InputEvent::Type::Back},
-        {"pause", InputEvent::Type::Pause},      {"resume", InputEvent::Type::Resume}};
+        {"pause", InputEvent::Type::Pause},      {"resume", InputEvent::Type::Resume},
+        {"wheel", InputEvent::Type::Wheel}};
     for (auto& [n, v] : kTypes)
         if (name == n) {
             t = v;

@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Backends.h"
+#include "progress/Configure.h"
 
 using namespace engine;
 
@@ -78,6 +79,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::InitResources(AssetsDir(), BAKESHOP_ASSETS_GEN_DIR);
+    ApplyClockOptions(opt);
+    // Level files from elsewhere: a scratch root whose Levels folder is that one, searched first.
+    std::filesystem::path levelsRoot;
+    if (opt.levelsDir.empty())
+        if (const char* env = std::getenv("BAKESHOP_LEVELS"); env && *env) opt.levelsDir = env;
+    if (!opt.levelsDir.empty()) {
+        std::error_code ec;
+        const auto levels = std::filesystem::absolute(opt.levelsDir, ec);
+        std::string pattern = (std::filesystem::temp_directory_path() / "bakeshop-levels-XXXXXX").string();
+        if (!std::filesystem::is_directory(levels, ec) || !::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "bakeshop: --levels needs a folder of level files, not \"%s\"\n", opt.levelsDir.c_str());
+            return 2;
+        }
+        levelsRoot = pattern;
+        std::filesystem::create_directory_symlink(levels, levelsRoot / "Levels", ec);
+        auto roots = Resources::Roots();
+        roots.insert(roots.begin(), levelsRoot);
+        Resources::SetRoots(roots);
+    }
     if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
@@ -121,12 +141,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!opt.scene.empty()) first = opt.scene;
+    if (opt.openLevel > 0 && first.empty()) first = "Map";
     if (first.empty()) first = SceneManager::HasScene("Splash") ? "Splash" : "Demo";
     SceneManager::LoadScene(first);
     if (!SceneManager::ApplyPending()) {
         std::fprintf(stderr, "bakeshop: scene \"%s\" does not exist\n", first.c_str());
         return 1;
     }
+    // As on the way back from a level: the map opens the start dialog by itself.
+    if (opt.openLevel > 0)
+        if (Configure* settings = Configure::instance.get()) settings->autoPopup = opt.openLevel;
     if (!StartSession(opt, headlessPlatform, error)) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 2;
@@ -172,6 +196,11 @@ int main(int argc, char** argv) {
     if (!scratch.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(scratch, ec);
+    }
+    if (!levelsRoot.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(levelsRoot / "Levels", ec);  // the link only, never the levels
+        std::filesystem::remove(levelsRoot, ec);
     }
     return rc;
 }

@@ -7,6 +7,7 @@ namespace {
 struct State {
     std::vector<InputEvent> queued, applied;
     bool down = false, held = false, up = false, back = false, quit = false;
+    float wheel = 0;
     Vector3 position{};
     std::function<void(uint64_t, const InputEvent&)> observer;
 };
@@ -22,6 +23,7 @@ bool Input::GetMouseButtonUp(int b) { return b == 0 && St().up; }
 Vector3 Input::mousePosition() { return St().position; }
 int Input::touchCount() { return St().held || St().up ? 1 : 0; }
 bool Input::GetBackKeyDown() { return St().back; }
+float Input::mouseScrollDelta() { return St().wheel; }
 bool Input::QuitRequested() { return St().quit; }
 bool Input::Pending() { return !St().queued.empty(); }
 
@@ -30,6 +32,7 @@ void Input::Queue(const InputEvent& e) { St().queued.push_back(e); }
 const std::vector<InputEvent>& Input::BeginFrame() {
     State& s = St();
     s.down = s.up = s.back = false;
+    s.wheel = 0;
     s.applied.clear();
     // A press and a release never land in the same frame: the later one waits for the next frame,
     // so a quick tap is still seen as down, then up.
@@ -54,6 +57,7 @@ const std::vector<InputEvent>& Input::BeginFrame() {
                 break;
             case InputEvent::Type::Back: s.back = true; break;
             case InputEvent::Type::Quit: s.quit = true; break;
+            case InputEvent::Type::Wheel: s.wheel += e.y; break;
             case InputEvent::Type::Pause:
             case InputEvent::Type::Resume: break;
         }

@@ -10,8 +10,8 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Type : uint8_t { PointerDown, PointerMove, PointerUp, Back, Pause, Resume, Quit } type;
-    float x = 0, y = 0;  // pixels, y up from the bottom edge
+    enum class Type : uint8_t { PointerDown, PointerMove, PointerUp, Back, Pause, Resume, Quit, Wheel } type;
+    float x = 0, y = 0;  // pixels, y up from the bottom edge; for Wheel, y is the notches turned (up > 0)
 };
 
 namespace Input {
@@ -22,6 +22,7 @@ bool GetMouseButtonUp(int button = 0);     // released this frame
 Vector3 mousePosition();
 int touchCount();
 bool GetBackKeyDown();                     // Escape or the Android back key
+float mouseScrollDelta();                  // wheel notches turned this frame (away from the user > 0)
 
 void Queue(const InputEvent& e);
 // Applies the queued events for this frame (main loop only). Returns the events applied.

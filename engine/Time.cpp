@@ -26,10 +26,10 @@ int64_t DaysFromCivil(int y, int m, int d) {
     const int64_t yoe = y - era * 400;
     const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 306 - 365;  // shift epoch from 0000-03-01 to 0001-01-01
+    return era * 146097 + doe - 306;  // shift epoch from 0000-03-01 to 0001-01-01
 }
 void CivilFromDays(int64_t z, int& y, int& m, int& d) {
-    z += 306 + 365;
+    z += 306;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t doe = z - era * 146097;
     const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -58,8 +58,9 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
     return {days * TicksPerDay + (hour * 3600LL + minute * 60LL + second) * TicksPerSecond};
 }
 
-DateTime DateTime::Now() {
-    if (NowSource()) return NowSource()();
+DateTime DateTime::Now() { return NowSource() ? NowSource()() : SystemNow(); }
+
+DateTime DateTime::SystemNow() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};

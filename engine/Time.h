@@ -22,6 +22,7 @@ struct DateTime {
     int64_t ticks = 0;
     static constexpr int64_t TicksPerSecond = 10'000'000;
     static DateTime Now();
+    static DateTime SystemNow();  // the device's clock, whatever source Now() has
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     int Year() const;
     int Month() const;

@@ -294,6 +294,11 @@ GameObject* UI::Raycast(Vector3 screen) {
     return hit;
 }
 
+void UI::CancelPress() {
+    if (UIButton* b = g_pressed.get()) b->gameObject()->localScale = g_pressedScale;
+    g_pressed.reset();
+}
+
 bool UI::IsPointerOverUI() { return Raycast(Input::mousePosition()) != nullptr; }
 
 void UI::ProcessPointer() {

@@ -114,6 +114,8 @@ private:
 namespace UI {
 // Pointer handling for buttons; called by the main loop after input.
 void ProcessPointer();
+// Lets go of the button held down without clicking it (a drag that began on it scrolls instead).
+void CancelPress();
 // True when a raycast target of an open canvas lies under the pointer.
 bool IsPointerOverUI();
 GameObject* Raycast(Vector3 screen);

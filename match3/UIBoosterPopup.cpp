@@ -111,6 +111,10 @@ void UIBoosterPopup::BuyButtonClick(int package) {
         return popup != nullptr;
     };
     if (booster >= BOOSTER_TYPE::BEGIN_FIVE_MOVES) {
+        // The level start dialog shows the new stock and chooses the booster.
+        const int slot = static_cast<int>(booster) - static_cast<int>(BOOSTER_TYPE::BEGIN_FIVE_MOVES) + 1;
+        if (engine::Find("LevelPopup(Clone)"))
+            engine::InvokeBoundAction(nullptr, "LevelPopup(Clone)", "BoosterBought" + std::to_string(slot));
         close(OpenedName(booster));
         // The map shows the new coin balance.
         engine::InvokeBoundAction(nullptr, "MapScene", "UpdateCoinAmountLabel");

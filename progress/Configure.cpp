@@ -4,6 +4,9 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "progress/DateText.h"
+#include "progress/Life.h"
 
 engine::Handle<Configure> Configure::instance;
 
@@ -112,4 +115,99 @@ void Configure::Awake() {
 
 void Configure::OnDestroy() {
     if (instance.get() == this) instance.reset();
+}
+
+// ---- the life state ---------------------------------------------------------------------------
+
+float Configure::OneLifeRecoveryTime() const {
+    return static_cast<float>(lifeRecoveryHour) * 3600.0f + static_cast<float>(lifeRecoveryMinute) * 60.0f +
+           static_cast<float>(lifeRecoverySecond);
+}
+
+namespace {
+namespace PlayerPrefs = engine::PlayerPrefs;
+
+// A stored value that exists but cannot be read as its type (the store keeps each value's type).
+bool WrongType(const std::string& key, bool readable) {
+    if (!PlayerPrefs::HasKey(key) || readable) return false;
+    engine::Log::Info("Configure: the stored \"", key, "\" is not of its type; using the default");
+    return true;
+}
+}  // namespace
+
+void Configure::LoadLifeInfo() {
+    const float recovery = OneLifeRecoveryTime();
+    // life
+    const int kMissing = -2147483647 - 1;
+    int storedLife = PlayerPrefs::GetInt(stringLife, kMissing);
+    if (storedLife == kMissing) {
+        WrongType(stringLife, false);
+        life = maxLife;
+    } else if (storedLife < 0 || storedLife > maxLife) {
+        engine::Log::Info("Configure: the stored \"", stringLife, "\" (", storedLife, ") is outside 0..", maxLife,
+                          "; keeping it inside");
+        life = storedLife < 0 ? 0 : maxLife;
+    } else {
+        life = storedLife;
+    }
+    // timer
+    float storedTimer = PlayerPrefs::GetFloat(stringTimer, -1.0f);
+    const bool timerOk = PlayerPrefs::HasKey(stringTimer) && storedTimer >= 0;
+    if (WrongType(stringTimer, storedTimer != -1.0f)) {
+        timer = 0;
+    } else if (!PlayerPrefs::HasKey(stringTimer)) {
+        timer = 0;
+    } else if (!timerOk || !(storedTimer <= recovery)) {
+        // Negative, not a number, or longer than one life takes: the countdown starts afresh.
+        engine::Log::Info("Configure: the stored \"", stringTimer, "\" (", storedTimer, ") is outside 0..", recovery,
+                          "; the countdown starts afresh");
+        timer = 0;
+    } else {
+        timer = storedTimer;
+    }
+    // exitDateTime
+    std::string storedTime = PlayerPrefs::GetString(exit_date_time, DateText::Zero());
+    if (WrongType(exit_date_time, PlayerPrefs::GetString(exit_date_time, "\x01") != "\x01")) {
+        exitDateTime = DateText::Zero();
+    } else if (!DateText::Parse(storedTime)) {
+        // No time is credited for a moment that cannot be read (the catch-up starts from now).
+        engine::Log::Info("Configure: the stored \"", exit_date_time, "\" (\"", storedTime,
+                          "\") is not a date and time; no time away is counted");
+        exitDateTime = DateText::Zero();
+    } else {
+        exitDateTime = storedTime;
+    }
+    lifeStateKnown = true;
+}
+
+void Configure::SaveLifeInfo() {
+    if (!lifeStateKnown) return;
+    const engine::DateTime now = engine::DateTime::Now();
+    engine::DateTime stamp = now;
+    const auto reference = exitDateTime == DateText::Zero() ? std::nullopt : DateText::Parse(exitDateTime);
+    // Away from the map the countdown stands still from the moment in exitDateTime (the level's
+    // start), so that is the moment it is measured from; and a clock turned back never moves the
+    // stored moment back, which would credit the same time twice once the clock is right again.
+    if (reference && (!Life::Running() || *reference > now)) stamp = *reference;
+    PlayerPrefs::SetFloat(stringTimer, timer);
+    PlayerPrefs::SetInt(stringLife, life);
+    PlayerPrefs::SetString(exit_date_time, DateText::Format(stamp));
+    PlayerPrefs::Save();
+}
+
+void Configure::OnApplicationPause(bool pauseStatus) {
+    if (instance.get() != this) return;
+    if (pauseStatus) {
+        SaveLifeInfo();
+        return;
+    }
+    // Back from the background: the map catches up the time away from the stored state.
+    if (Life* display = Life::Running()) {
+        LoadLifeInfo();
+        display->runTimer = false;
+    }
+}
+
+void Configure::OnApplicationQuit() {
+    if (instance.get() == this) SaveLifeInfo();
 }

@@ -270,4 +270,18 @@ public:
     void Deserialize(const engine::Json& fields) override;
     void Awake() override;
     void OnDestroy() override;
+
+    // ---- the life state (lives, the countdown to the next one, the time it was measured at) ----
+    // Seconds to regain one life.
+    float OneLifeRecoveryTime() const;
+    // Reads "string_life", "string_timer" and "string_exit_date_time" into life, timer and
+    // exitDateTime. A value that is missing takes its default (maxLife, 0, the zero date); one of the
+    // wrong type, out of range or unreadable is logged and takes its default too.
+    void LoadLifeInfo();
+    // Writes the three values and flushes the store. Nothing is written before the life state was
+    // read or set up (a level opened straight from the command line never saw it).
+    void SaveLifeInfo();
+    bool lifeStateKnown = false;
+    void OnApplicationPause(bool pauseStatus) override;
+    void OnApplicationQuit() override;
 };

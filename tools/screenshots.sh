@@ -25,3 +25,33 @@ shot win-dialog --level 999 --autoplay greedy >/dev/null
 shot lose-dialog --level-file tests/fixtures/levels/obstacles_array_form.json --autoplay random --seed 1 >/dev/null
 shot tutorial-swap    --level 2 --level-file tests/fixtures/levels/tutorial/first_swap.json --seconds 3
 shot tutorial-booster --level 7 --level-file tests/fixtures/levels/tutorial/first_swap.json --seconds 3
+
+# The map and its dialogs, over the small fixture levels, for a player with some progress.
+maplevels=tests/fixtures/levels/map/Levels
+progress=$(mktemp -d)
+trap 'rm -rf "$data" "$progress"' EXIT
+python3 - "$progress/cookie.dat" <<'PY'
+import sys
+text = ('{"player_coin":480,"opened_level":25,"single_breaker":0,"row_breaker":0,"column_breaker":0,'
+        '"rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":2,"begin_rainbow":0,"begin_bomb_breaker":1,'
+        '"level_statistics":[{"level_number":1,"level_score":3200,"level_star":3},'
+        '{"level_number":2,"level_score":2100,"level_star":2},{"level_number":3,"level_score":1100,"level_star":1}]}').encode()
+n, size = len(text), b""
+while True:
+    b = n & 0x7F; n >>= 7
+    size += bytes([b | (0x80 if n else 0)])
+    if not n: break
+open(sys.argv[1], "wb").write(bytes([0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 6, 1, 0, 0, 0]) + size + text + b"\x0b")
+PY
+mapshot() {
+  local name=$1 dir=$2; shift 2
+  "$bin" --headless --size 540x960 --data-dir "$dir" --seed 7 --levels "$maplevels" --clock 2026-12-24T09:00:00 "$@" \
+    --screenshot "$out/$name.png" 2>/dev/null || true
+  echo "$out/$name.png"
+}
+fresh=$(mktemp -d)
+mapshot splash "$fresh" --seconds 2
+mapshot map-start "$fresh" --scene Map --seconds 2
+rm -rf "$fresh"
+mapshot map-scrolled "$progress" --scene Map --seconds 2
+mapshot level-start-dialog "$progress" --open-level 25 --seconds 2

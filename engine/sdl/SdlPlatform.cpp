@@ -140,6 +140,12 @@ public:
                     if (e.button.button == SDL_BUTTON_LEFT) Pointer(InputEvent::Type::PointerUp, e.button.x, e.button.y);
                     break;
                 case SDL_MOUSEMOTION: Pointer(InputEvent::Type::PointerMove, e.motion.x, e.motion.y); break;
+                case SDL_MOUSEWHEEL: {
+                    float notches = static_cast<float>(e.wheel.y);
+                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                    if (notches != 0) Input::Queue({InputEvent::Type::Wheel, 0, notches});
+                    break;
+                }
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP:
                 case SDL_FINGERMOTION: Finger(e.tfinger, e.type); break;

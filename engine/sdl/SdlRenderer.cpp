@@ -97,13 +97,20 @@ SDL_Texture* SdlRenderer::TextTexture(const DrawText& t, int& w, int& h) {
     TTF_Font* font = Font(size, 0);
     if (!font) return nullptr;
     SDL_Color fg{Byte(t.color.r), Byte(t.color.g), Byte(t.color.b), 255};
-    SDL_Surface* text = TTF_RenderUTF8_Blended(font, t.text.c_str(), fg);
+    // A text with line breaks is set as centred lines.
+    const bool lines = t.text.find('\n') != std::string::npos;
+    auto render = [lines](TTF_Font* f, const std::string& s, SDL_Color c) {
+        if (!lines) return TTF_RenderUTF8_Blended(f, s.c_str(), c);
+        TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+        return TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), c, 0);
+    };
+    SDL_Surface* text = render(font, t.text, fg);
     if (!text) return nullptr;
     SDL_Surface* final = text;
     if (outline > 0) {
         if (TTF_Font* of = Font(size, outline)) {
             SDL_Color oc{Byte(t.outline.r), Byte(t.outline.g), Byte(t.outline.b), 255};
-            if (SDL_Surface* back = TTF_RenderUTF8_Blended(of, t.text.c_str(), oc)) {
+            if (SDL_Surface* back = render(of, t.text, oc)) {
                 SDL_Rect dst{outline, outline, text->w, text->h};
                 SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
                 SDL_BlitSurface(text, nullptr, back, &dst);

@@ -65,7 +65,9 @@ Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
     if (UIImage* o = overlay.get()) o->color.a = 1;
     co_await EndOfFrame();
 
-    SceneManager::LoadScene(level);
+    // The next scene loads behind the loading picture; the fade clears once it is there.
+    SceneManager::LoadSceneAsync(level);
+    while (SceneManager::LoadPending()) co_await NextFrame();
     t = 0;
     while (t < half) {
         t += Time::deltaTime();

@@ -1593,6 +1593,113 @@ void bigPictures() {
     }
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// The map's own pictures: a meadow that tiles upward without a seam (the road between the level
+// buttons is laid by the game as dots, so it follows any number of levels), the top bar, the side
+// buttons and the start control of the splash.
+void mapSceneArt() {
+    {
+        Svg s(720, 1280);
+        s.rect(0, 0, 720, 1280, 0, fill(hex(0xb4e09a)));
+        Lcg rng{47};
+        // tufts and flowers; each one near an edge is drawn again one tile away, so stacked tiles join
+        for (int k = 0; k < 70; ++k) {
+            double x = rng.range(0, 720), y = rng.range(0, 1280), rx = rng.range(24, 70), ry = rng.range(8, 22);
+            for (double dy : {-1280.0, 0.0, 1280.0}) s.ellipse(x, y + dy, rx, ry, fill(hex(0x9bd47e), 0.55));
+        }
+        for (int k = 0; k < 40; ++k) {
+            double x = rng.range(20, 700), y = rng.range(0, 1280);
+            Col c = k % 3 == 0 ? hex(0xfff3a8) : k % 3 == 1 ? hex(0xf7a8c8) : kWhite;
+            for (double dy : {-1280.0, 0.0, 1280.0}) {
+                for (int petal = 0; petal < 5; ++petal) {
+                    double a = 2 * kPi * petal / 5;
+                    s.circle(x + 6 * std::cos(a), y + dy + 6 * std::sin(a), 4.5, fill(c, 0.9));
+                }
+                s.circle(x, y + dy, 3.5, fill(hex(0xf6c12e)));
+            }
+        }
+        // lollipop trees and cotton-candy bushes along both edges, away from the road in the middle
+        const P trees[] = {{56, 140}, {664, 330}, {60, 560}, {668, 760}, {50, 980}, {660, 1180}};
+        for (size_t i = 0; i < std::size(trees); ++i) {
+            P t = trees[i];
+            s.rect(t.x - 5, t.y, 10, 64, 5, fillStroke(hex(0xfff6ea), hex(0xb8a48f), 2));
+            Col c = i % 2 ? hex(0xf7a8c8) : hex(0xa8d8f7);
+            s.circle(t.x, t.y - 4, 36, fillStroke(c, darken(c, 0.35), 3));
+            s.path("M" + num(t.x - 20) + " " + num(t.y - 4) + "A20 20 0 0 1 " + num(t.x + 20) + " " + num(t.y - 4),
+                   stroke(kWhite, 5, 0.55));
+        }
+        save(s, "Sprites/Map/meadow");
+    }
+    {
+        Svg s(28, 28);
+        s.circle(14, 15, 11, fill(kInk, 0.25));
+        s.circle(14, 13, 11, fillStroke(hex(0xfff3dc), hex(0xc89a6a), 2.5));
+        save(s, "Sprites/Map/path_dot");
+    }
+    {
+        Svg s(720, 150);
+        s.path("M0 0H720V112Q720 136 690 136H30Q0 136 0 112Z", fill(kInk, 0.3));
+        s.path("M0 0H720V104Q720 128 690 128H30Q0 128 0 104Z",
+               fillStroke(s.linear({{0, hex(0xf7a8c0)}, {1, hex(0xe0709a)}}, 0, 0, 0, 128), hex(0x8a2a52), 4));
+        std::string d = "M0 96";
+        for (int k = 0; k < 18; ++k) d += "Q" + num(k * 40 + 20) + " 122 " + num((k + 1) * 40) + " 96";
+        d += "V128H0Z";
+        s.path(d, fill(hex(0xfff3dc), 0.85));
+        for (double x : {20.0, 262.0, 504.0}) s.rect(x, 22, 196, 62, 31, fillStroke(hex(0x7a2a4a), hex(0x5a1a34), 3, 0.55));
+        save(s, "Sprites/Map/hud_bar");
+    }
+    const Col blue = hex(0x4aa8e8), orange = hex(0xf59a2a), green = hex(0x6cc24a), pink = hex(0xf06a9a);
+    {
+        Svg s(110, 110);
+        badge(s, 55, 52, 48, pink);
+        s.rect(30, 48, 50, 34, 5, fillStroke(hex(0xfff3dc), hex(0x8a2a52), 3));
+        s.rect(26, 36, 58, 14, 4, fillStroke(hex(0xf6c12e), hex(0x8a5a10), 3));
+        s.rect(50, 36, 10, 46, 2, fill(hex(0xe8404a)));
+        s.path("M55 36C44 20 30 28 42 36M55 36C66 20 80 28 68 36", stroke(hex(0xe8404a), 5));
+        save(s, "Sprites/Map/icon_daily");
+    }
+    {
+        Svg s(110, 110);
+        badge(s, 55, 52, 48, blue);
+        for (int k = 0; k < 8; ++k) {
+            double a0 = 2 * kPi * k / 8, a1 = 2 * kPi * (k + 1) / 8;
+            s.path("M55 52L" + num(55 + 30 * std::cos(a0)) + " " + num(52 + 30 * std::sin(a0)) + "A30 30 0 0 1 " +
+                       num(55 + 30 * std::cos(a1)) + " " + num(52 + 30 * std::sin(a1)) + "Z",
+                   fillStroke(kColours[k % 6].c, kWhite, 1.5));
+        }
+        s.circle(55, 52, 30, stroke(kWhite, 3));
+        s.circle(55, 52, 7, fillStroke(hex(0xf6c12e), hex(0x8a5a10), 2));
+        s.path("M55 14L47 28H63Z", fillStroke(hex(0xe8404a), kWhite, 2));
+        save(s, "Sprites/Map/icon_spin");
+    }
+    {
+        Svg s(110, 110);
+        badge(s, 55, 52, 48, orange);
+        s.path("M24 44L55 30L86 44V74L55 88L24 74Z", fillStroke(hex(0xe8b070), hex(0x6e3a14), 3));
+        s.path("M24 44L55 58L86 44M55 58V88", stroke(hex(0x6e3a14), 3));
+        s.path("M40 37L71 51V62", stroke(hex(0xe8404a), 6));
+        save(s, "Sprites/Map/icon_package");
+    }
+    {
+        Svg s(110, 110);
+        badge(s, 55, 52, 48, green);
+        s.circle(55, 52, 24, stroke(kWhite, 6));
+        s.circle(55, 52, 9, fill(kWhite));
+        for (int k = 0; k < 4; ++k) {
+            double a = kPi / 2 * k;
+            s.line(55 + 24 * std::cos(a), 52 + 24 * std::sin(a), 55 + 36 * std::cos(a), 52 + 36 * std::sin(a), stroke(kWhite, 6));
+        }
+        save(s, "Sprites/Map/icon_found");
+    }
+    {
+        Svg s(300, 120);
+        pill(s, 8, 6, 284, 104, green);
+        sparkle(s, {40, 34}, 12, kWhite, 0.8);
+        sparkle(s, {262, 86}, 10, kWhite, 0.7);
+        save(s, "Sprites/Map/start_button");
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1618,6 +1725,7 @@ int main(int argc, char** argv) {
         luckyWheel();
         mapArt();
         bigPictures();
+        mapSceneArt();
         for (int n = 1; n <= 12; ++n)
             for (int k = 1; k <= 4; ++k) cake(n, k);
     } catch (const std::exception& e) {

@@ -1,0 +1,70 @@
+#include "meta/map/LifePopup.h"
+
+#include "meta/map/MapScene.h"
+#include "meta/ui/AudioManager.h"
+#include "progress/Configure.h"
+#include "progress/GameData.h"
+#include "progress/Life.h"
+
+using namespace engine;
+
+void LifePopup::Awake() {
+    if (GameObject* o = gameObject()->FindChild("LifeRemain")) lifeRemain = o->GetComponent<UIText>();
+    if (GameObject* o = gameObject()->FindChild("Price/Cost")) recoveryCost = o->GetComponent<UIText>();
+    recoveryButton = gameObject()->FindChild("RefillButton");
+}
+
+void LifePopup::ShowFull() {
+    const int max = Configure::instance ? Configure::instance->maxLife : 0;
+    if (UIText* t = lifeRemain.get()) t->text = "生命: " + std::to_string(max) + "/" + std::to_string(max);
+    if (GameObject* b = recoveryButton.get()) b->SetActive(false);
+    if (UIText* t = recoveryCost.get())
+        if (GameObject* price = t->gameObject()->parent()) price->SetActive(false);
+}
+
+void LifePopup::Start() {
+    const Configure* c = Configure::instance.get();
+    if (!c) return;
+    if (c->life < c->maxLife) {
+        if (UIText* t = lifeRemain.get())
+            t->text = "生命: " + std::to_string(c->life) + "/" + std::to_string(c->maxLife);
+        cost = (c->maxLife - c->life) * c->recoveryCostPerLife;
+        if (UIText* t = recoveryCost.get()) t->text = std::to_string(cost);
+    } else {
+        ShowFull();
+    }
+}
+
+void LifePopup::RecoveryButtonClick() {
+    GameData* data = GameData::instance.get();
+    Configure* c = Configure::instance.get();
+    if (!data || !c) return;
+    if (c->life >= c->maxLife) {  // filled up meanwhile by the countdown: nothing to buy
+        ShowFull();
+        return;
+    }
+    if (cost <= data->GetPlayerCoin()) {
+        data->SavePlayerCoin(data->GetPlayerCoin() - cost);
+        if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
+        InvokeBoundAction(nullptr, "MapScene", "UpdateCoinAmountLabel");
+        if (Life* lives = Life::Running()) lives->AddLife(c->maxLife);
+        else c->life = c->maxLife;
+        c->timer = 0;
+        // The coins are saved at once, so the lives they bought are too.
+        c->SaveLifeInfo();
+        ShowFull();
+        return;
+    }
+    if (MapScene* map = MapScene::instance.get()) map->CoinButtonClick();
+}
+
+void LifePopup::ButtonClickAudio() {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
+}
+
+bool LifePopup::InvokeAction(const std::string& action) {
+    if (action == "RecoveryButtonClick") RecoveryButtonClick();
+    else if (action == "ButtonClickAudio") ButtonClickAudio();
+    else return false;
+    return true;
+}

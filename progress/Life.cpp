@@ -1,0 +1,157 @@
+#include "progress/Life.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "progress/Configure.h"
+#include "progress/DateText.h"
+
+using namespace engine;
+
+namespace {
+Configure* Settings() { return Configure::instance.get(); }
+
+std::string TwoDigits(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
+}
+}  // namespace
+
+Life* Life::Running() {
+    GameObject* bar = Find("LifeBar");
+    Life* life = bar ? bar->GetComponent<Life>() : nullptr;
+    return life && life->started_ ? life : nullptr;
+}
+
+void Life::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    lifeTextName_ = f.value("lifeText", lifeTextName_);
+    timerTextName_ = f.value("timerText", timerTextName_);
+}
+
+void Life::ShowLives() {
+    if (UIText* t = lifeText.get())
+        if (const Configure* c = Settings()) t->text = std::to_string(c->life);
+}
+
+void Life::Start() {
+    if (GameObject* o = gameObject()->FindChild(lifeTextName_)) lifeText = o->GetComponent<UIText>();
+    if (GameObject* o = gameObject()->FindChild(timerTextName_)) timerText = o->GetComponent<UIText>();
+    Configure* c = Settings();
+    if (!c) return;
+    if (!PlayerPrefs::HasKey(Configure::stringLife)) {
+        // First run: a full set of lives.
+        c->life = c->maxLife;
+        ShowLives();
+        if (UIText* t = timerText.get()) t->text = std::to_string(c->life) + "/" + std::to_string(c->life);
+        PlayerPrefs::SetInt(Configure::stringLife, c->life);
+        PlayerPrefs::Save();
+    }
+    if (c->timer == 0) c->LoadLifeInfo();
+    c->lifeStateKnown = true;
+    oneLifeRecoveryTime = c->OneLifeRecoveryTime();
+    started_ = true;
+    ShowLives();
+}
+
+void Life::Update() {
+    Configure* c = Settings();
+    if (!c) return;
+    if (runTimer) {
+        CalculateTimer(Time::deltaTime());
+    } else if (c->life < c->maxLife && CheckRecoveryTime()) {
+        runTimer = true;
+        CalculateTimer(Time::deltaTime());
+    }
+    if (c->life < c->maxLife) {
+        const float T = std::max(0.0f, c->timer);
+        const int h = static_cast<int>(std::floor(T / 3600));
+        const int m = static_cast<int>(std::floor((T - 3600.0f * h) / 60));
+        const int s = static_cast<int>(std::floor(T - 3600.0f * h - 60.0f * m));
+        if (UIText* t = timerText.get())
+            t->text = c->lifeRecoveryHour < 1 ? TwoDigits(m) + ":" + TwoDigits(s)
+                                              : TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
+    } else {
+        ShowLives();
+        if (UIText* t = timerText.get()) t->text = std::to_string(c->life) + "/" + std::to_string(c->life);
+        runTimer = false;
+        c->timer = 0;
+    }
+}
+
+void Life::AddLife(int count) {
+    Configure* c = Settings();
+    if (!c) return;
+    c->life = std::min(c->maxLife, c->life + count);
+    ShowLives();
+}
+
+void Life::ReduceLife(int /*count*/) {
+    Configure* c = Settings();
+    if (!c) return;
+    if (c->life > 0) --c->life;
+    ShowLives();
+    // The moment the level starts; a clock turned back never moves it back (see SaveLifeInfo).
+    const DateTime now = DateTime::Now();
+    const auto before = DateText::Parse(c->exitDateTime);
+    if (!before || c->exitDateTime == DateText::Zero() || *before <= now) c->exitDateTime = DateText::Format(now);
+    // The countdown begins with the first missing life, even if no frame of the map follows.
+    if (c->life < c->maxLife && c->timer <= 0) c->timer = oneLifeRecoveryTime;
+    // Saved at once: a game killed during the level neither refunds nor loses the life.
+    c->SaveLifeInfo();
+}
+
+bool Life::CheckRecoveryTime() {
+    Configure* c = Settings();
+    if (!c) return false;
+    const DateTime now = DateTime::Now();
+    if (c->exitDateTime == DateText::Zero() || !DateText::Parse(c->exitDateTime)) c->exitDateTime = DateText::Format(now);
+    double elapsed = now.SecondsSince(*DateText::Parse(c->exitDateTime));
+    if (elapsed < 0) {
+        // The clock was turned back: nothing is credited and the countdown keeps what it had left,
+        // so turning the clock back neither gives lives nor pushes them out of reach.
+        if (!clockBehindLogged_)
+            Log::Info("Life: the clock reads ", -elapsed, " s before the last saved time; no time away is counted");
+        clockBehindLogged_ = true;
+        elapsed = 0;
+    }
+    if (elapsed <= static_cast<double>(oneLifeRecoveryTime) * (c->maxLife - c->life)) {
+        CalculateTimer(static_cast<float>(elapsed));
+        return true;
+    }
+    c->life = c->maxLife;
+    ShowLives();
+    c->timer = 0;
+    return false;
+}
+
+void Life::CalculateTimer(float duration) {
+    Configure* c = Settings();
+    if (!c) return;
+    const float R = oneLifeRecoveryTime;
+    const float d = std::max(0.0f, duration);
+    if (R <= 0) {  // no recovery time set: a life every frame would be a loop; lives come back at once
+        AddLife(c->maxLife);
+        c->timer = 0;
+        return;
+    }
+    if (d < 1 && c->timer <= 0) c->timer = R;
+    if (c->timer > d) {
+        c->timer -= d;
+        ShowLives();
+        return;
+    }
+    if (d < 1) {
+        AddLife(1);
+        c->timer = R;
+    } else if (d < R) {
+        AddLife(1);
+        c->timer = R - (d - c->timer);
+    } else {
+        const long long D = static_cast<long long>(std::floor(d)), r = std::max(1LL, static_cast<long long>(std::floor(R)));
+        AddLife(static_cast<int>(std::min<long long>(D / r, c->maxLife)));
+        c->timer -= static_cast<float>(D % r);
+    }
+    c->SaveLifeInfo();
+}
