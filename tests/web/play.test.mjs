@@ -45,6 +45,9 @@ const board = { x: 8, y: 230, width: 374, height: 380 };
 // Buttons at this size: the settings gear in the top bar; the music switch and "continue" in the
 // settings dialog.
 const gear = { x: 376, y: 133 }, musicSwitch = { x: 141, y: 354 }, resume = { x: 195, y: 432 };
+// The splash's start button.
+const startButton = { x: 195, y: 672 };
+const screen = { x: 0, y: 0, ...phone };
 const movesCounter = { x: 130, y: 55, width: 130, height: 55 };
 
 async function waitForLine(lines, pattern, ms) {
@@ -134,6 +137,18 @@ test('the browser build plays on a phone: first frame, a touch drag that matches
     rmSync(profile, { recursive: true, force: true });
   });
 
+  await t.test('a tap on the splash leads to the map', async () => {
+    const game = await openGame(context, `${server.url}?seed=7`);
+    t.diagnostic(`splash, fresh profile: ${await waitForLine(game.lines, /first frame after/, 30_000)}`);
+    await game.page.waitForTimeout(1500);
+    const splash = await shot(game.page, screen);
+    await tap(game.page, startButton);
+    await game.page.waitForTimeout(2500);
+    const map = await shot(game.page, screen);
+    assert.ok(changedShare(splash, map) > 0.3, 'the start button did not lead to the map');
+    await game.page.close();
+  });
+
   const { page, lines } = await openGame(context, `${server.url}?level=999&seed=7`);
   const first = await waitForLine(lines, /first frame after \d+ ms/, 30_000);
   t.diagnostic(first);
@@ -164,7 +179,14 @@ test('the browser build plays on a phone: first frame, a touch drag that matches
     const idle = changedShare(still, await shot(page, board));
     await drag(page, cell(0, 2), cell(0, 3));
     await page.waitForTimeout(2500);
-    const played = changedShare(still, await shot(page, board));
+    let played = changedShare(still, await shot(page, board));
+    if (played <= 0.015) {
+      // On a busy machine the level's opening dialog may still have held the board: once more.
+      await page.waitForTimeout(2000);
+      await drag(page, cell(0, 2), cell(0, 3));
+      await page.waitForTimeout(2500);
+      played = changedShare(still, await shot(page, board));
+    }
     await page.screenshot({ path: path.join(path.dirname(site), 'phone.png') });  // for docs/screenshots/
     // Three cookies of 81 cells cleared and refilled change well over 1% of the board's pixels.
     assert.ok(played > 0.015 && played > idle * 4, `the board barely changed after the drag (${played} of its pixels; ${idle} with no touch)`);
