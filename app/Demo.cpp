@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 
 using namespace engine;
 
@@ -50,7 +51,7 @@ public:
         Audio::PlayOneShot(Resources::LoadAudio(clickSound));
         ++clicks_;
         if (GameObject* label = Find("ClickLabel"))
-            if (auto* t = label->GetComponent<UIText>()) t->text = "点击 " + std::to_string(clicks_);
+            if (auto* t = label->GetComponent<UIText>()) t->text = Tr("点击 ") + Num(clicks_);
         for (auto& h : movers_)
             if (GameObject* o = h.get()) Tweens::ShakeRotation(o, 25, 0.5f);
     }
@@ -66,7 +67,7 @@ private:
                 if (GameObject* o = movers_[static_cast<size_t>(beat) % movers_.size()].get())
                     Tweens::PunchScale(o, {0.35f, 0.35f, 0}, 0.4f);
             if (GameObject* label = Find("BeatLabel"))
-                if (auto* t = label->GetComponent<UIText>()) t->text = "节拍 " + std::to_string(beat);
+                if (auto* t = label->GetComponent<UIText>()) t->text = Tr("节拍 ") + Num(beat);
             co_await EndOfFrame();
         }
     }

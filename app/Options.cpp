@@ -37,6 +37,7 @@ const char* Usage() {
            "  --clock DATE        the local clock reads DATE (YYYY-MM-DDTHH:MM:SS) at start and runs on\n"
            "                      with the game's time (for testing lives by hand)\n"
            "  --clock-shift T     move the local clock by T seconds (or Tm, Th, Td; negative goes back)\n"
+           "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
 
@@ -57,6 +58,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--stats") o.stats = true;
         else if (a == "--help" || a == "-h") {
             error = "help";
+            return std::nullopt;
+        } else if (a == "--version") {
+            error = "version";
             return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
@@ -94,6 +98,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--size needs WIDTHxHEIGHT, not \"" + s + "\"";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             uint64_t seed = 0;

@@ -23,6 +23,7 @@ struct Options {
     std::string levelsDir;          // level files <n>.json played instead of the game's own
     std::optional<int64_t> clockStart;  // local clock at start (ticks), then running with game time
     double clockShift = 0;          // seconds added to the local clock
+    bool sizeGiven = false;  // --size was on the command line (the window otherwise opens as it was left)
 };
 
 // Parses argv; on an error returns nothing and sets `error`.

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/DataLocation.h"
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
+#include "app/WindowPlacement.h"
+#include "meta/ui/LanguageButton.h"
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Backends.h"
 #include "progress/Configure.h"
@@ -36,11 +40,6 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("BAKESHOP_ASSETS"); env && *env) return env;
-    return BAKESHOP_ASSETS_DIR;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +49,10 @@ int main(int argc, char** argv) {
     if (!parsed) {
         if (error == "help") {
             std::fputs(Usage(), stdout);
+            return 0;
+        }
+        if (error == "version") {
+            std::printf("bakeshop %s\n", BAKESHOP_VERSION);
             return 0;
         }
         std::fprintf(stderr, "bakeshop: %s\n%s", error.c_str(), Usage());
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 2;
     }
-    Engine::InitResources(AssetsDir(), BAKESHOP_ASSETS_GEN_DIR);
+    Engine::InitResources(DataLocation::ResourceRoots(DataLocation::RunningExecutable(argv[0])));
     ApplyClockOptions(opt);
     // Level files from elsewhere: a scratch root whose Levels folder is that one, searched first.
     std::filesystem::path levelsRoot;
@@ -101,6 +104,8 @@ int main(int argc, char** argv) {
     if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::SeedAll(*opt.seed);
     PlayerPrefs::Load();
+    Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv[0])),
+                       PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();
 
@@ -123,7 +128,14 @@ int main(int argc, char** argv) {
         if (opt.seconds < 0 && opt.autoplay.empty() && opt.replay.empty()) opt.seconds = 10;
     } else {
         sdl::WindowOptions w;
-        if (opt.width != 720 || opt.height != 1280) {
+        const auto remembered = scratch.empty() ? WindowPlacement::Load(dataDir) : std::nullopt;
+        if (remembered) {
+            w.hasPosition = true;
+            w.x = remembered->x, w.y = remembered->y;
+            w.width = remembered->width, w.height = remembered->height;
+        }
+        // A size given is a size used, whatever was remembered.
+        if (opt.sizeGiven) {
             w.width = opt.width;
             w.height = opt.height;
         }
@@ -189,6 +201,7 @@ int main(int argc, char** argv) {
                         frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
                         static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
         }
+        if (sdl::WindowGeometry g; scratch.empty() && sdl::LastWindowGeometry(*platform, g)) WindowPlacement::Save(dataDir, g);
         return rc;
     };
     int rc = platform->RunFrames(frame, finish);

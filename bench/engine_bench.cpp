@@ -22,7 +22,7 @@ static void BM_FrameBusyScene(benchmark::State& state) {
     headless::HeadlessPlatform platform;
     std::vector<GameObject*> objects;
     for (int i = 0; i < 200; ++i) {
-        GameObject* o = CreateObject("o" + std::to_string(i));
+        GameObject* o = CreateObject(std::string("o").append(std::to_string(i)));
         auto* s = o->AddComponent<Spinner>();
         if (i < 50) s->StartCoroutine(s->Tick());
         objects.push_back(o);

@@ -8,7 +8,11 @@ double g_fixedAccumulator = 0;
 }
 
 void Engine::InitResources(const std::string& assetsDir, const std::string& generatedDir) {
-    Resources::SetRoots({assetsDir, generatedDir});
+    InitResources({assetsDir, generatedDir});
+}
+
+void Engine::InitResources(std::vector<std::filesystem::path> roots) {
+    Resources::SetRoots(std::move(roots));
     if (auto text = Resources::LoadText("SortingLayers")) {
         try {
             auto names = Json::parse(*text);

@@ -13,9 +13,11 @@
 //   9. deferred destroys, then preference writes, then a pending scene load
 //
 // Scenes are data files under assets/Scenes/ (see Scene.h); programs may register builders too.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Files.h"
@@ -65,6 +67,7 @@ double FastForwardDelta(double minStep, double maxStep);
 void Frame(Platform& platform);
 // Sets up resources roots and sorting layers from "SortingLayers".
 void InitResources(const std::string& assetsDir, const std::string& generatedDir);
+void InitResources(std::vector<std::filesystem::path> roots);
 // Ends the run: tells components the application quits, writes preferences, destroys everything.
 void Shutdown();
 // Destroys every object, routine and tween and resets the clock (between tests).

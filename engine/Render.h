@@ -94,6 +94,7 @@ struct DrawText {
     Color color{};
     Color outline{0, 0, 0, 0};
     int align = 0;               // -1 left, 0 centre, 1 right (around cx)
+    float maxWidth = 0;          // pixels; a wider text is drawn smaller so it stays in its box (0: any)
 };
 struct DrawRect {
     float x = 0, y = 0, w = 0, h = 0;

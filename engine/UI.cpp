@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "engine/Localization.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -116,6 +117,7 @@ void Canvas::CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand
             cmd.text.outline = txt->outlineColor;
             cmd.text.outline.a *= alpha;
             cmd.text.align = txt->align;
+            cmd.text.maxWidth = pl.w;
             if (txt->align != 0) cmd.text.cx += txt->align * pl.w / 2;
             out.push_back({{layer, order++}, cmd});
         }
@@ -150,7 +152,10 @@ void UIImage::Deserialize(const Json& f) {
 
 void UIText::Deserialize(const Json& f) {
     if (!f.is_object()) return;
-    if (auto it = f.find("text"); it != f.end() && it->is_string()) text = it->get<std::string>();
+    if (auto it = f.find("text"); it != f.end() && it->is_string()) {
+        source_ = it->get<std::string>();
+        text = shown_ = Localization::Translate(source_);
+    }
     if (auto it = f.find("size"); it != f.end() && it->is_number()) fontSize = it->get<float>();
     if (auto it = f.find("color"); it != f.end()) color = ReadColor(*it, color);
     if (auto it = f.find("outline"); it != f.end()) outlineColor = ReadColor(*it, outlineColor);
@@ -158,6 +163,11 @@ void UIText::Deserialize(const Json& f) {
         std::string a = it->get<std::string>();
         align = a == "left" ? -1 : (a == "right" ? 1 : 0);
     }
+}
+
+void UIText::Retranslate() {
+    if (source_.empty() || text != shown_) return;
+    text = shown_ = Localization::Translate(source_);
 }
 
 bool InvokeBoundAction(GameObject* from, const std::string& target, const std::string& action) {

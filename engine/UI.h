@@ -46,12 +46,17 @@ public:
 
 class UIText : public Component {
 public:
-    std::string text;
+    std::string text;  // what is shown; a template's text arrives translated (Localization)
     float fontSize = 36;
     Color color{0.2f, 0.12f, 0.08f, 1};
     Color outlineColor{0, 0, 0, 0};
     int align = 0;
     void Deserialize(const Json& fields) override;
+    // After a change of language: a label still showing its template's text shows it anew.
+    void Retranslate();
+
+private:
+    std::string source_, shown_;  // the template's text as written, and its translation shown
 };
 
 // A clickable UI element. Handlers come from code (AddListener) or from data:

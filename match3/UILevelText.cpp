@@ -1,5 +1,6 @@
 #include "match3/UILevelText.h"
 
+#include "engine/Localization.h"
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
 
@@ -10,13 +11,13 @@ std::string UILevelText::Fill(const std::string& pattern) {
     GameObject* boardObject = Find("Board");
     const Board* board = boardObject ? boardObject->GetComponent<Board>() : nullptr;
     const std::pair<const char*, std::string> values[] = {
-        {"{level}", std::to_string(level ? level->level : 0)},
-        {"{target}", level ? level->targetText : std::string()},
-        {"{score}", std::to_string(board ? board->score : 0)},
-        {"{stars}", std::to_string(board ? board->star : 0)},
-        {"{moves}", std::to_string(board ? board->moveLeft : 0)},
+        {"{level}", Num(level ? level->level : 0)},
+        {"{target}", level ? Localization::TranslatePhrases(level->targetText) : std::string()},
+        {"{score}", Num(board ? board->score : 0)},
+        {"{stars}", Num(board ? board->star : 0)},
+        {"{moves}", Num(board ? board->moveLeft : 0)},
     };
-    std::string out = pattern;
+    std::string out = Tr(pattern);
     for (const auto& [key, value] : values)
         for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + value.size()))
             out.replace(at, std::char_traits<char>::length(key), value);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/Localization.h"
 #include "match3/LevelLoader.h"
 #include "match3/TemplateSprite.h"
 #include "match3/UITarget.h"
@@ -55,7 +56,7 @@ void UITop::Start() {
     Resolve();
     const LevelLoader* level = LevelLoader::instance.get();
     const Configure* settings = Configure::instance.get();
-    SetText(levelText, "关卡 " + std::to_string(level ? level->level : 0));
+    SetText(levelText, Tr("关卡 ") + Num(level ? level->level : 0));
     SetText(scoreText, "0");
     moves = level ? level->moves : 0;
     if (settings && settings->beginFiveMoves) moves += settings->plusMoves;
@@ -120,13 +121,13 @@ void UITop::StartUpdateScore(int target) {
                       UITop* top = self.get();
                       if (!top) return;
                       float shown = Lerp(static_cast<float>(top->start), static_cast<float>(target), t);
-                      SetText(top->scoreText, std::to_string(static_cast<int>(shown)));
+                      SetText(top->scoreText, Num(static_cast<int>(shown)));
                   })
         .SetName("StartUpdateScore")
         .OnComplete([self, target] {
             if (UITop* top = self.get()) {
                 top->start = target;
-                SetText(top->scoreText, std::to_string(target));
+                SetText(top->scoreText, Num(target));
             }
         });
 }

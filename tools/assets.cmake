@@ -26,7 +26,7 @@ set(_assets_stamp_snd "${BAKESHOP_ASSETS_GEN_DIR}/.synth.stamp")
 # Each generator owns its folders and starts them afresh, so a renamed picture leaves no stale file.
 add_custom_command(
   OUTPUT "${_assets_stamp_art}"
-  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${BAKESHOP_ASSETS_GEN_DIR}/Sprites" "${BAKESHOP_ASSETS_GEN_DIR}/Cakes"
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${BAKESHOP_ASSETS_GEN_DIR}/Sprites" "${BAKESHOP_ASSETS_GEN_DIR}/Cakes" "${BAKESHOP_ASSETS_GEN_DIR}/Icons"
   COMMAND bakeshop_artgen "${BAKESHOP_ASSETS_GEN_DIR}"
   COMMAND "${CMAKE_COMMAND}" -E touch "${_assets_stamp_art}"
   DEPENDS bakeshop_artgen

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev googletest libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   tiled clang libclang-rt-14-dev xvfb xauth
+  desktop-file-utils appstream dpkg-dev gettext
 )
 
 missing=()

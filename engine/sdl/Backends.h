@@ -10,8 +10,16 @@
 
 namespace engine::sdl {
 
+// Where a window sits on the desktop and how large it is, in window (not pixel) units.
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct WindowOptions {
     int width = 540, height = 960;
+    // Where to open it (a remembered place); centred when absent or off every display.
+    bool hasPosition = false;
+    int x = 0, y = 0;
     std::string title = "Bakeshop";
 };
 
@@ -19,9 +27,15 @@ struct WindowOptions {
 // inside a page in a browser (engine/web/). nullptr + error on failure.
 std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std::string& error);
 
-// A resizable portrait window with vsync, mouse and touch, and SDL_mixer sound.
-// Falls back to the software renderer when no accelerated one exists. nullptr + error on failure.
+// A resizable window with vsync, mouse and touch, and SDL_mixer sound. It keeps the shape it was
+// opened with when the player resizes it, and pauses the game and the music while it is minimised
+// or has lost the focus. Falls back to the software renderer when no accelerated one exists.
+// nullptr + error on failure.
 std::unique_ptr<Platform> CreateSdlWindowPlatform(const WindowOptions& options, std::string& error);
+
+// The window's last normal (not minimised, maximised or full-screen) place and size, for the app
+// to remember between runs. False for a platform that is not a window.
+bool LastWindowGeometry(const Platform& platform, WindowGeometry& out);
 
 // Draws into memory with SDL's software renderer (headless screenshots).
 std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height, std::string& error);

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "engine/Log.h"
@@ -62,6 +63,17 @@ public:
     }
     // Effects only: the music keeps its own volume.
     void SetMasterVolume(float volume) override { master_ = volume; }
+    // While the game is paused the music holds its place and goes on from there.
+    void SetPaused(bool paused) {
+        if (!ok_) return;
+        if (paused) {
+            Mix_PauseMusic();
+            Mix_Pause(-1);
+        } else {
+            Mix_ResumeMusic();
+            Mix_Resume(-1);
+        }
+    }
 
 private:
     static int Level(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
@@ -90,13 +102,18 @@ public:
         }
         IMG_Init(IMG_INIT_PNG);
         TTF_Init();
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        const bool placed = o.hasPosition && OnSomeDisplay(o.x, o.y, o.width, o.height);
+        const int x = placed ? o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        const int y = placed ? o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        window_ = SDL_CreateWindow(o.title.c_str(), x, y, o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        SDL_SetWindowMinimumSize(window_, 180, 320);
+        aspect_ = static_cast<double>(o.width) / o.height;
+        SDL_SetWindowMinimumSize(window_, std::max(90, static_cast<int>(320 * aspect_)), 320);
+        geometry_ = {0, 0, o.width, o.height};
+        SDL_GetWindowPosition(window_, &geometry_.x, &geometry_.y);
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer_) {
             Log::Info("no accelerated renderer (", SDL_GetError(), "); using the software renderer");
@@ -153,18 +170,20 @@ public:
                     if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                         Input::Queue({InputEvent::Type::Back});
                     break;
-                case SDL_APP_WILLENTERBACKGROUND: Input::Queue({InputEvent::Type::Pause}); break;
-                case SDL_APP_DIDENTERFOREGROUND: Input::Queue({InputEvent::Type::Resume}); break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Input::Queue({InputEvent::Type::Pause});
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) Input::Queue({InputEvent::Type::Resume});
-                    break;
+                case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+                case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+                case SDL_WINDOWEVENT: WindowEvent(e.window); break;
                 default: break;
             }
         }
     }
     double NextFrameDelta() override {
+        if (paused_) {
+            // Nothing moves while the game is away; no need to spin at full speed either.
+            SDL_Delay(30);
+            last_ = SDL_GetPerformanceCounter();
+            return 0;
+        }
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = now;
@@ -174,8 +193,57 @@ public:
     Renderer* renderer() override { return renderer_.get(); }
     void Present() override { SDL_RenderPresent(sdlRenderer_); }
     bool headless() const override { return false; }
+    const WindowGeometry& geometry() const { return geometry_; }
 
 private:
+    static bool OnSomeDisplay(int x, int y, int w, int h) {
+        const SDL_Rect window{x, y, w, h};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect bounds;
+            SDL_Rect overlap;
+            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap) &&
+                overlap.w >= 64 && overlap.h >= 64)
+                return true;
+        }
+        return false;
+    }
+    // One pause per going away and one resume per coming back, whichever events announce them.
+    void SetPaused(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        if (audio_) audio_->SetPaused(paused);
+        Input::Queue({paused ? InputEvent::Type::Pause : InputEvent::Type::Resume});
+    }
+    bool Normal() const {
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        return !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
+    }
+    void WindowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+            case SDL_WINDOWEVENT_RESIZED: KeepShape(w.data1, w.data2); break;
+            case SDL_WINDOWEVENT_MOVED:
+                if (Normal()) geometry_.x = w.data1, geometry_.y = w.data2;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true, SetPaused(true); break;
+            case SDL_WINDOWEVENT_RESTORED: minimised_ = false, SetPaused(false); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (!minimised_) SetPaused(false);
+                break;
+            default: break;
+        }
+    }
+    // The board and the dialogs are laid out for one shape: a resize keeps it, following the side
+    // the player dragged the most.
+    void KeepShape(int w, int h) {
+        if (!Normal() || w <= 0 || h <= 0) return;
+        const int byWidth = static_cast<int>(w / aspect_ + 0.5), byHeight = static_cast<int>(h * aspect_ + 0.5);
+        const bool widthLed = std::abs(w - geometry_.width) >= std::abs(h - geometry_.height);
+        const int nw = widthLed ? w : byHeight, nh = widthLed ? byWidth : h;
+        geometry_.width = nw, geometry_.height = nh;
+        if (nw != w || nh != h) SDL_SetWindowSize(window_, nw, nh);
+    }
     void UpdateSize() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -206,6 +274,9 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<MixerAudio> audio_;
     Uint64 last_ = 0;
+    bool paused_ = false, minimised_ = false;
+    double aspect_ = 9.0 / 16.0;
+    WindowGeometry geometry_;
     float pixelScaleX_ = 1, pixelScaleY_ = 1;
     long long activeFinger_ = -1;
 };
@@ -215,6 +286,13 @@ std::unique_ptr<Platform> CreateSdlWindowPlatform(const WindowOptions& options, 
     auto p = std::make_unique<WindowPlatform>();
     if (!p->Init(options, error)) return nullptr;
     return p;
+}
+
+bool LastWindowGeometry(const Platform& platform, WindowGeometry& out) {
+    const auto* window = dynamic_cast<const WindowPlatform*>(&platform);
+    if (!window) return false;
+    out = window->geometry();
+    return true;
 }
 
 }  // namespace engine::sdl

@@ -82,10 +82,10 @@ SDL_Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, float w, float h) 
 
 SDL_Texture* SdlRenderer::TextTexture(const DrawText& t, int& w, int& h) {
     int size = std::max(4, static_cast<int>(std::lround(t.size)));
-    int outline = t.outline.a > 0 ? std::max(1, size / 14) : 0;
-    char key[96];
-    std::snprintf(key, sizeof key, "|%d|%02x%02x%02x|%02x%02x%02x|%d|", size, Byte(t.color.r), Byte(t.color.g),
-                  Byte(t.color.b), Byte(t.outline.r), Byte(t.outline.g), Byte(t.outline.b), outline);
+    const int box = t.maxWidth > 0 ? static_cast<int>(t.maxWidth) : 0;
+    char key[112];
+    std::snprintf(key, sizeof key, "|%d|%d|%02x%02x%02x|%02x%02x%02x|%d|", size, box, Byte(t.color.r), Byte(t.color.g),
+                  Byte(t.color.b), Byte(t.outline.r), Byte(t.outline.g), Byte(t.outline.b), t.outline.a > 0 ? 1 : 0);
     std::string k = t.text + key;
     auto it = texts_.find(k);
     if (it != texts_.end()) {
@@ -94,6 +94,12 @@ SDL_Texture* SdlRenderer::TextTexture(const DrawText& t, int& w, int& h) {
         h = it->second.h;
         return it->second.texture;
     }
+    // A text wider than its box (a longer language, a large number) shrinks to fit it.
+    if (box > 0) {
+        const float wide = MeasureText(t.text, static_cast<float>(size));
+        if (wide > static_cast<float>(box)) size = std::max(4, static_cast<int>(std::floor(size * box / wide)));
+    }
+    int outline = t.outline.a > 0 ? std::max(1, size / 14) : 0;
     TTF_Font* font = Font(size, 0);
     if (!font) return nullptr;
     SDL_Color fg{Byte(t.color.r), Byte(t.color.g), Byte(t.color.b), 255};

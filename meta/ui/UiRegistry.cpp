@@ -2,6 +2,7 @@
 
 #include "meta/ui/AnimatedButton.h"
 #include "meta/ui/AudioManager.h"
+#include "meta/ui/LanguageButton.h"
 #include "meta/ui/Layout.h"
 #include "meta/ui/Music.h"
 #include "meta/ui/PointerTrigger.h"
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
     Register<SpriteSwapper>("SpriteSwapper");
     Register<MusicButton>("MusicButton");
     Register<SoundButton>("SoundButton");
+    Register<LanguageButton>("LanguageButton");
     Register<AnimatedButton>("AnimatedButton");
     Register<ScaleToScreenSize>("ScaleToScreenSize");
     Register<UIScrollContent>("UIScrollContent");

@@ -1700,6 +1700,25 @@ void mapSceneArt() {
         save(s, "Sprites/Map/start_button");
     }
 }
+
+// The program's icon for desktop menus: a red heart cookie and a yellow star cookie on a cream
+// tile with chocolate trim, readable from 16 to 512 pixels.
+void appIcon() {
+    Svg s(256, 256);
+    Poly tile = roundRectPoly(18, 14, 220, 220, 50, 10);
+    s.poly(moved(tile, {0, 5}), fill(kInk, 0.25));
+    std::string g = s.radial({{0, lighten(kCream, 0.4)}, {0.7, kCream}, {1, hex(0xf1dcbc)}}, 100, 90, 200, 80, 70);
+    s.poly(tile, fillStroke(g, kChoc, 10));
+    Poly star = silhouette(6, {170, 166}, 50);
+    glossyBody(s, star, kColours[5].c, true);
+    gloss(s, star);
+    Poly heart = silhouette(5, {102, 106}, 66);
+    glossyBody(s, heart, kColours[4].c, true);
+    sugarPearls(s, centroid(heart), 52, kColours[4].c);
+    gloss(s, heart);
+    save(s, "Icons/bakeshop");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1726,6 +1745,7 @@ int main(int argc, char** argv) {
         mapArt();
         bigPictures();
         mapSceneArt();
+        appIcon();
         for (int n = 1; n <= 12; ++n)
             for (int k = 1; k <= 4; ++k) cake(n, k);
     } catch (const std::exception& e) {

@@ -4,7 +4,7 @@
 usage: subset_font.py FONT OUT.ttf SOURCE-DIR...
 
 The characters are every printable ASCII one plus every non-ASCII character in the game's sources
-and data files (texts shown to the player are literals there). Runs with Debian's python3, which
+data files and message catalogs (texts shown to the player are literals there). Runs with Debian's python3, which
 has fontTools (package python3-fonttools).
 """
 import pathlib
@@ -18,7 +18,7 @@ def characters(folders):
     chars.update("，。：！？、…（）《》“”‘’—·")
     for folder in folders:
         for path in pathlib.Path(folder).rglob("*"):
-            if path.suffix not in (".cpp", ".h", ".json"):
+            if path.suffix not in (".cpp", ".h", ".json", ".po"):
                 continue
             text = path.read_text(encoding="utf-8", errors="ignore")
             chars.update(c for c in text if ord(c) > 0x7F and c.isprintable())
