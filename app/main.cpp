@@ -185,36 +185,43 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The frames and the end of the run, as the backend calls them: in a loop here, or from a
+    // browser page's animation timer (then main's locals stay alive for good, see engine/web/).
     std::vector<double> frameMs;
     double firstFrameMs = -1;
-    while (!Input::QuitRequested() && !StopSignalled()) {
-        if (opt.seconds >= 0 && Time::timeAsDouble() + 1e-9 >= opt.seconds) break;
+    auto frame = [&] {
+        if (Input::QuitRequested() || StopSignalled()) return false;
+        if (opt.seconds >= 0 && Time::timeAsDouble() + 1e-9 >= opt.seconds) return false;
         double cpu = ThreadCpuMs();
         Engine::Frame(*platform);
         frameMs.push_back(ThreadCpuMs() - cpu);
         if (firstFrameMs < 0)
             firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    }
-
-    int rc = FinishSession();
-    if (!opt.screenshot.empty()) {
-        Renderer* r = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
-        if (r) r->Render(BuildDrawList(), Camera::main().background);
-        if (!r || !r->SavePng(opt.screenshot)) {
-            std::fprintf(stderr, "bakeshop: cannot write the screenshot %s\n", opt.screenshot.c_str());
-            rc = 1;
+        return true;
+    };
+    auto finish = [&] {
+        int rc = FinishSession();
+        if (!opt.screenshot.empty()) {
+            Renderer* r = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
+            if (r) r->Render(BuildDrawList(), Camera::main().background);
+            if (!r || !r->SavePng(opt.screenshot)) {
+                std::fprintf(stderr, "bakeshop: cannot write the screenshot %s\n", opt.screenshot.c_str());
+                rc = 1;
+            }
         }
-    }
-    Engine::Shutdown();
+        Engine::Shutdown();
 
-    if (opt.stats) {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("{\"frames\":%zu,\"medianFrameMs\":%.3f,\"p99FrameMs\":%.3f,\"peakRssMb\":%.1f,\"firstFrameMs\":%.1f}\n",
-                    frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
-                    static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
-    }
-    if (sdl::WindowGeometry g; scratch.empty() && sdl::LastWindowGeometry(*platform, g)) WindowPlacement::Save(dataDir, g);
+        if (opt.stats) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("{\"frames\":%zu,\"medianFrameMs\":%.3f,\"p99FrameMs\":%.3f,\"peakRssMb\":%.1f,\"firstFrameMs\":%.1f}\n",
+                        frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
+                        static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
+        }
+        if (sdl::WindowGeometry g; scratch.empty() && sdl::LastWindowGeometry(*platform, g)) WindowPlacement::Save(dataDir, g);
+        return rc;
+    };
+    int rc = platform->RunFrames(frame, finish);
     platform.reset();
     return rc;
 }

@@ -14,6 +14,7 @@
 //
 // Scenes are data files under assets/Scenes/ (see Scene.h); programs may register builders too.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,14 @@ public:
     virtual Renderer* renderer() = 0;  // nullptr when nothing is drawn
     virtual void Present() {}
     virtual bool headless() const = 0;
+    // Calls `frame` until it returns false, then returns what `finish` returns (the exit code).
+    // Desktop and headless backends loop right here; a backend whose host drives the frames itself
+    // (a browser page) may hand both to the host instead and never return.
+    virtual int RunFrames(const std::function<bool()>& frame, const std::function<int()>& finish) {
+        while (frame()) {
+        }
+        return finish();
+    }
 };
 
 namespace Engine {

@@ -20,6 +20,7 @@ std::string& DataPath() {
     return p;
 }
 bool (*g_beforeRename)() = nullptr;
+void (*g_afterWrite)() = nullptr;
 bool g_durable = true;
 }  // namespace
 
@@ -80,13 +81,15 @@ bool WriteFileAtomic(const fs::path& file, const std::string& bytes) {
         ::unlink(tmp.c_str());
         return false;
     }
-    if (!g_durable) return true;
-    // Make the rename itself durable.
-    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (g_durable) {
+        // Make the rename itself durable.
+        int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
     }
+    if (g_afterWrite) g_afterWrite();
     return true;
 }
 
@@ -156,5 +159,6 @@ std::optional<std::string> ReadFileOfKind(const fs::path& file, const FileKind& 
 }
 
 void SetBeforeRenameHookForTest(bool (*hook)()) { g_beforeRename = hook; }
+void SetAfterWriteHook(void (*hook)()) { g_afterWrite = hook; }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ std::string SizeText(size_t bytes);
 // refused without waiting for it (a pipe without a writer does not hang the open), and so is a
 // larger file; `error` then says which, naming the limit.
 std::optional<std::string> ReadFileOfKind(const std::filesystem::path& file, const FileKind& kind, std::string& error);
+// Runs after every completed WriteFileAtomic: a backend whose files live in memory (a browser page)
+// copies them to lasting storage there. nullptr for none.
+void SetAfterWriteHook(void (*hook)());
 
 // Test seam: a hook run after the temporary file is flushed and before the rename; returning false
 // abandons the write there, as a crash at that moment would.

@@ -60,6 +60,8 @@ struct RoutineRef {
 };
 
 struct Wait {
+    // A constructor, so Wait(s) builds with compilers that lack C++20's parenthesised aggregates.
+    constexpr Wait(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<>) const noexcept;

@@ -1,6 +1,8 @@
 // The engine seam: routines, frame order, handles, tweens, resources, preferences and hit tests.
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 
@@ -280,6 +282,43 @@ TEST_F(EngineTest, PreferencesRoundTripAndInterruptedSaveKeepsTheOldFile) {
     PlayerPrefs::Load();
     EXPECT_FALSE(PlayerPrefs::HasKey("music_on"));
     EXPECT_TRUE(fs::exists(dir / "prefs.json.unreadable"));
+    fs::remove_all(dir);
+}
+
+// A backend that keeps files in memory (a browser page) copies them to lasting storage after each
+// write: it must hear of every finished write, with the new file already in place, and of no
+// abandoned one.
+namespace afterwrite {
+std::filesystem::path file;
+std::vector<std::string> seen;
+void Record() { seen.push_back(ReadWholeFile(file).value_or("<missing>")); }
+}  // namespace afterwrite
+
+TEST_F(EngineTest, EveryFinishedWriteAndNoAbandonedOneReachesTheAfterWriteHook) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "bakeshop_after_write_test";
+    fs::remove_all(dir);
+    std::string error;
+    ASSERT_TRUE(Application::SetPersistentDataPath(dir, error)) << error;
+    afterwrite::file = dir / "prefs.json";
+    afterwrite::seen.clear();
+    SetAfterWriteHook(afterwrite::Record);
+
+    PlayerPrefs::Load();
+    PlayerPrefs::SetInt("music_on", 1);
+    PlayerPrefs::Save();
+    ASSERT_EQ(afterwrite::seen.size(), 1u);
+    EXPECT_NE(afterwrite::seen[0].find("\"value\": 1"), std::string::npos) << "the new file is in place: " << afterwrite::seen[0];
+
+    SetBeforeRenameHookForTest([] { return false; });
+    PlayerPrefs::SetInt("music_on", 0);
+    PlayerPrefs::Save();
+    SetBeforeRenameHookForTest(nullptr);
+    EXPECT_EQ(afterwrite::seen.size(), 1u) << "an abandoned write is not copied";
+
+    EXPECT_FALSE(WriteFileAtomic(dir / "missing-folder" / "x", "y"));
+    EXPECT_EQ(afterwrite::seen.size(), 1u) << "a failed write is not copied";
+    SetAfterWriteHook(nullptr);
     fs::remove_all(dir);
 }
 

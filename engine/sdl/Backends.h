@@ -23,11 +23,15 @@ struct WindowOptions {
     std::string title = "Bakeshop";
 };
 
+// The game's window on the system it runs on: the SDL window below on a desktop, the same window
+// inside a page in a browser (engine/web/). nullptr + error on failure.
+std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std::string& error);
+
 // A resizable window with vsync, mouse and touch, and SDL_mixer sound. It keeps the shape it was
 // opened with when the player resizes it, and pauses the game and the music while it is minimised
 // or has lost the focus. Falls back to the software renderer when no accelerated one exists.
 // nullptr + error on failure.
-std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std::string& error);
+std::unique_ptr<Platform> CreateSdlWindowPlatform(const WindowOptions& options, std::string& error);
 
 // The window's last normal (not minimised, maximised or full-screen) place and size, for the app
 // to remember between runs. False for a platform that is not a window.
@@ -36,8 +40,8 @@ bool LastWindowGeometry(const Platform& platform, WindowGeometry& out);
 // Draws into memory with SDL's software renderer (headless screenshots).
 std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height, std::string& error);
 
-// Path of the interface font: a Chinese-capable font found through fontconfig, else DejaVu Sans
-// (logged); `index` receives the face within a font collection. Empty when neither exists.
+// Path of the interface font: on a desktop a Chinese-capable font found through fontconfig, else
+// DejaVu Sans (logged); `index` receives the face within a font collection. Empty when none exists.
 std::string FindInterfaceFont(int& index);
 
 }  // namespace engine::sdl

@@ -289,7 +289,7 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std::string& error) {
+std::unique_ptr<Platform> CreateSdlWindowPlatform(const WindowOptions& options, std::string& error) {
     auto p = std::make_unique<WindowPlatform>();
     if (!p->Init(options, error)) return nullptr;
     return p;
