@@ -55,6 +55,10 @@ void Init(const std::string& domain, const std::filesystem::path& localeDir, con
     // A locale that is not installed here still gets its catalog through LANGUAGE under C.UTF-8.
     const char* set = std::setlocale(LC_MESSAGES, "");
     if (!set || std::strcmp(set, "C") == 0 || std::strcmp(set, "POSIX") == 0) std::setlocale(LC_MESSAGES, "C.UTF-8");
+    // The system's own messages (a file that cannot be opened, ...) then come in that language too;
+    // under a plain "C" character set they would print as question marks.
+    if (const char* ctype = std::setlocale(LC_CTYPE, nullptr); ctype && (!std::strcmp(ctype, "C") || !std::strcmp(ctype, "POSIX")))
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     g_open = ::bindtextdomain(domain.c_str(), localeDir.c_str()) != nullptr &&
              ::bind_textdomain_codeset(domain.c_str(), "UTF-8") != nullptr;
     if (!g_open) Log::Info("language: cannot open the message catalogs in ", localeDir.string());

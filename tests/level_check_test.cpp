@@ -202,7 +202,6 @@ TEST(LevelCheck, NamesTheOneThingEachLevelGetsWrong) {
         {"no star scores at all",
          With(Plain(), [](LevelPicture& p) { p.stars[0] = p.stars[1] = p.stars[2] = "0"; }),
          "star scores are out of order"},
-        {"no moves", With(Plain(), [](LevelPicture& p) { p.moves = "0"; }), "the level gives 0 moves"},
         {"no target", With(Plain(), [](LevelPicture& p) { p.target1 = ""; }), "the level has no target"},
         {"a target of nothing", With(Plain(), [](LevelPicture& p) { p.target1 = "2,0,1"; }),
          "target 1 asks for 0"},

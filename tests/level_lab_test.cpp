@@ -264,7 +264,7 @@ TEST(LevelLab, RefusesWhatItCannotMeasure) {
          "does not exist"},
         {"one game's options", "--evaluate 999 --record x.rec", 2, "for one game"},
         {"a level file that cannot be read", "--evaluate --level-file /nonexistent/level.json", 1,
-         "cannot be loaded: the file cannot be read"},
+         "cannot be loaded: the level file /nonexistent/level.json cannot be opened"},
         {"a level file that is not JSON", "--evaluate --level-file " + std::string(BAKESHOP_TEST_DIR) +
                                                "/fixtures/engine/red_square.svg",
          1, "cannot be loaded"},

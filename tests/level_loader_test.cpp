@@ -265,11 +265,11 @@ TEST_F(LevelLoaderTest, LoadLevelReadsLevelsByNumberAndDebugReadsTheTestLevel) {
 
     // No file for the level: false, one line, and the test level stays loaded.
     json before = Describe(*loader);
-    loader->level = 8;
+    loader->level = 1000;
     EXPECT_FALSE(loader->LoadLevel(false));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("level 8"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("Levels/8"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("level 1000"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Levels/1000"), std::string::npos) << lines[0];
     EXPECT_EQ(Describe(*loader), before);
     fs::remove_all(root);
 }

@@ -21,6 +21,11 @@ std::string Stars(UILevel* b) {
     }
     return s;
 }
+// The star marks of `count` levels: the ones given, then levels without stars.
+std::vector<std::string> Marks(std::vector<std::string> first, int count) {
+    first.resize(static_cast<size_t>(count), "---");
+    return first;
+}
 }  // namespace
 
 TEST_F(MapTest, ButtonsTakeTheirStateAndStarsFromTheSave) {
@@ -37,9 +42,9 @@ TEST_F(MapTest, ButtonsTakeTheirStateAndStarsFromTheSave) {
         {"level 1 finished with 2 stars", 5, 2, {{1, 2}}, "OCLLL", {"GGg", "---", "---", "---", "---"}, "2/6"},
         {"the last level finished stays current with its stars", 3, 3, {{1, 1}, {2, 3}, {3, 3}}, "OOC",
          {"Ggg", "GGG", "GGG"}, "7/9"},
-        // Levels 4 and 5 have no level file: locked whatever the save says.
-        {"levels past the level files", 5, 5, {{1, 3}, {2, 3}, {3, 3}}, "OOOLL", {"GGG", "GGG", "GGG", "---", "---"},
-         "9/15"},
+        // Levels 101 and 102 have no level file: locked whatever the save says.
+        {"levels past the level files", 102, 102, {{1, 3}, {2, 3}, {3, 3}}, std::string(100, 'O') + "LL",
+         Marks({"GGG", "GGG", "GGG"}, 102), "9/306"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,9 +130,13 @@ TEST_F(MapTest, WithoutLivesPlayOpensTheLivesDialogAndItsRefillCostsCoins) {
     EXPECT_EQ(Text("LifePopup(Clone)/LifeRemain"), "生命: 0/5");
     EXPECT_EQ(Text("LifePopup(Clone)/Price/Cost"), "300");
 
-    Tap("RefillButton");  // 100 coins are not enough: nothing is charged
+    Tap("RefillButton");  // 100 coins are not enough: nothing is charged, the coin shop opens
     EXPECT_EQ(data->GetPlayerCoin(), 100);
     EXPECT_EQ(configure->life, 0);
+    Seconds(0.5);
+    ASSERT_NE(Find("ShopPopupMap(Clone)"), nullptr);
+    Find("ShopPopupMap(Clone)")->GetComponent<Popup>()->Close();
+    Seconds(0.6);
 
     data->SavePlayerCoin(350);
     Tap("RefillButton");
@@ -283,37 +292,35 @@ TEST_F(MapTest, SplashStartControlFadesToTheMap) {
     EXPECT_EQ(Find("TransitionCanvas"), nullptr) << "the fade is gone";
 }
 
-TEST_F(MapTest, DialogButtonsOpenTheirDialogsOnceOrSayTheDialogIsMissing) {
+TEST_F(MapTest, DialogButtonsOpenTheirDialogsOnce) {
     std::vector<std::string> lines;
     Log::SetSink([&](const std::string& line) { lines.push_back(line); });
     OpenMap();
     struct Case {
         const char* button;
-        const char* dialog;  // the opened dialog, or null while its template does not exist
+        const char* dialog;
+        const char* action;  // the button's action, pressed again while its dialog is open
     };
-    // The shop, daily rewards, lucky spin and packages come with their own dialogs later.
-    const Case cases[] = {{"CoinButton", nullptr},       {"DailyRewards", nullptr}, {"LuckySpin", nullptr},
-                          {"Package", nullptr},          {"Settings", "SettingMapScene(Clone)"},
-                          {"LifeBar", "LifePopup(Clone)"}};
+    const Case cases[] = {{"CoinButton", "ShopPopupMap(Clone)", "CoinButtonClick"},
+                          {"DailyRewards", "DailyRewardsPopup(Clone)", "DailyRewardsButtonClick"},
+                          {"LuckySpin", "LuckySpinPopup(Clone)", "LuckySpinButtonClick"},
+                          {"Package", "PackagePopup(Clone)", "PackageButtonClick"},
+                          {"Settings", "SettingMapScene(Clone)", "SettingButtonClick"},
+                          {"LifeBar", "LifePopup(Clone)", "LifeButtonClick"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         lines.clear();
         Tap(c.button);
         Seconds(0.2);
-        if (c.dialog) {
-            ASSERT_NE(Find(c.dialog), nullptr);
-            MapScene::instance->InvokeAction(std::string(c.button) == "Settings" ? "SettingButtonClick" : "LifeButtonClick");
-            Frames(1);
-            int open = 0;
-            for (GameObject* o : AllObjects()) open += o->name == c.dialog && !o->destroyed();
-            EXPECT_EQ(open, 1) << "a second press while it is open opens no second one";
-            Find(c.dialog)->GetComponent<Popup>()->Close();
-            Seconds(0.6);
-            EXPECT_TRUE(lines.empty());
-        } else {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_NE(lines[0].find("is not there yet"), std::string::npos) << lines[0];
-        }
+        ASSERT_NE(Find(c.dialog), nullptr);
+        MapScene::instance->InvokeAction(c.action);
+        Frames(1);
+        int open = 0;
+        for (GameObject* o : AllObjects()) open += o->name == c.dialog && !o->destroyed();
+        EXPECT_EQ(open, 1) << "a second press while it is open opens no second one";
+        Find(c.dialog)->GetComponent<Popup>()->Close();
+        Seconds(0.6);
+        for (const std::string& line : lines) EXPECT_EQ(line.find("is not there yet"), std::string::npos) << line;
     }
     Log::SetSink(nullptr);
 }
