@@ -1,6 +1,7 @@
 #include "app/Campaign.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/Autoplay.h"
@@ -70,14 +71,31 @@ void CampaignBot::Awake() { DontDestroyOnLoad(gameObject()); }
 
 bool CampaignBot::Tap(GameObject* element) {
     if (!element) return false;
+    // A dialog that is still coming in moves its buttons: a player waits until it stands still.
+    const Vector3 point = ScreenPointOf(element);
+    const bool still = aimAt_.get() == element && std::abs(point.x - aimPoint_.x) < 0.5f && std::abs(point.y - aimPoint_.y) < 0.5f;
+    aimAt_ = element;
+    aimPoint_ = point;
+    if (!still) return false;
     const double now = Time::timeAsDouble();
     if (touches) {
-        tapAt_ = ScreenPointOf(element);
+        tapAt_ = point;
         Input::Queue({InputEvent::Type::PointerDown, tapAt_.x, tapAt_.y});
         upPending_ = true;
     }
-    lastStep_ = now;
+    // Pressing the same thing again and again is no way on: only a new thing to press counts.
+    if (lastTapped_.get() != element) lastStep_ = now;
+    lastTapped_ = element;
     waitUntil_ = now + kAfterTap;
+    return true;
+}
+
+// A full-screen ad over the game (the interstitial after a level): the player waits for its close
+// button and presses it. True while one is showing.
+bool CampaignBot::CloseFullScreenAd() {
+    GameObject* ad = Find("HouseInterstitial");
+    if (!ad || !ad->activeInHierarchy() || ad->destroyed()) return false;
+    if (GameObject* close = ad->FindChild("Card/Close"); close && close->activeInHierarchy()) Tap(close);
     return true;
 }
 
@@ -169,6 +187,7 @@ void CampaignBot::OnBoard(Board& board) {
 }
 
 void CampaignBot::Step() {
+    if (CloseFullScreenAd()) return;
     if (GameObject* o = Find("Board"))
         if (Board* board = o->GetComponent<Board>()) {
             OnBoard(*board);
@@ -189,8 +208,7 @@ void CampaignBot::Step() {
             End(6, "no lives left");
             return;
         }
-        ++playTaps_;
-        Tap(play);
+        if (Tap(play)) ++playTaps_;
         return;
     }
     playTaps_ = 0;

@@ -13,6 +13,7 @@ struct EnvironmentCase {
     const char* lang;      // LANG
     const char* expected;
 };
+void PrintTo(const EnvironmentCase& c, std::ostream* out) { *out << c.name; }
 
 class LanguageFromEnvironment : public ::testing::TestWithParam<EnvironmentCase> {
 protected:

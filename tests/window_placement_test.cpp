@@ -25,6 +25,7 @@ struct DamagedPlace {
     const char* name;
     const char* text;
 };
+void PrintTo(const DamagedPlace& c, std::ostream* out) { *out << c.name; }
 
 class WindowPlacementDamaged : public ::testing::TestWithParam<DamagedPlace> {};
 
