@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
         if (Configure* settings = Configure::instance.get()) settings->autoPopup = opt.openLevel;
     if (!StartSession(opt, headlessPlatform, error)) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
+        Engine::Shutdown();  // the frames already run have started routines of their own
         return 2;
     }
 
