@@ -360,7 +360,10 @@ std::string LabSummary::CsvRow() const {
     auto number = [&](const char* key) { return j[key].is_null() ? std::string() : j[key].dump(); };
     auto joined = [&](const char* key) {
         std::string out;
-        for (const auto& v : j[key]) out += (out.empty() ? "" : " ") + (v.is_string() ? v.get<std::string>() : v.dump());
+        for (const auto& v : j[key]) {
+            if (!out.empty()) out += ' ';
+            out += v.is_string() ? v.get<std::string>() : v.dump();
+        }
         return out;
     };
     std::string row = level ? std::to_string(level) : std::string();

@@ -43,5 +43,11 @@ std::string FormatNumber(long long value);
 // Short names for code that shows texts: Tr("继续"), Tr("关卡 ") + Num(level).
 inline std::string Tr(const std::string& text) { return Localization::Translate(text); }
 inline std::string Num(long long value) { return Localization::FormatNumber(value); }
+// A number after a sign of its own: Signed('+', 20) is "+20", Signed('x', 3) is "x3".
+inline std::string Signed(char sign, long long value) {
+    std::string text(1, sign);
+    text += Num(value);
+    return text;
+}
 
 }  // namespace engine

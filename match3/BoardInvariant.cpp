@@ -17,7 +17,9 @@ namespace {
 constexpr float kAtRest = 0.1f;
 
 std::string CellName(const Node& cell) {
-    return "(" + std::to_string(cell.i) + ", " + std::to_string(cell.j) + ")";
+    std::ostringstream name;
+    name << '(' << cell.i << ", " << cell.j << ')';
+    return name.str();
 }
 
 }  // namespace

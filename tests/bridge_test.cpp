@@ -130,7 +130,10 @@ TEST_F(BridgeTest, TheDesktopAnswersFromTheBuildAndShipsItsOwnPages) {
     EXPECT_EQ(sdk.GetPackageName(), "com.bakeshop.game");
     EXPECT_EQ(sdk.GetChannel(), "desktop");
     EXPECT_FALSE(sdk.GetVersionName().empty());
-    EXPECT_GT(sdk.GetVersionCode(), 0);
+    // The code grows with the version: major, minor and patch as decimal places (0.10.0 is 1000).
+    int major = 0, minor = 0, patch = 0;
+    ASSERT_EQ(std::sscanf(sdk.GetVersionName().c_str(), "%d.%d.%d", &major, &minor, &patch), 3);
+    EXPECT_EQ(sdk.GetVersionCode(), major * 10000 + minor * 100 + patch);
     for (const char* key : {"help", "privacy", "protocol"}) EXPECT_EQ(sdk.GetAppInfo(key, ""), "true") << key;
     EXPECT_EQ(sdk.GetAppInfo("more", ""), "false");
     EXPECT_EQ(sdk.GetAppInfo("unknown", "d"), "d");

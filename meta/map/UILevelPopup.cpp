@@ -97,7 +97,11 @@ void UILevelPopup::Start() {
             SetActive(add[i], false);
             SetActive(booster[i], false);
             SetActive(locked[i], true);
-            if (UIText* t = lockedText[i].get()) t->text = "\n" + FormatPlaceholders(Tr("{0} 关"), {Num(unlock)});
+            if (UIText* t = lockedText[i].get()) {
+                std::string text(1, '\n');
+                text += FormatPlaceholders(Tr("{0} 关"), {Num(unlock)});
+                t->text = text;
+            }
         }
     }
     const Configure* settings = Configure::instance.get();

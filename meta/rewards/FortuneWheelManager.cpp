@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/Localization.h"
 #include "meta/Coins.h"
 #include "meta/rewards/RewardTime.h"
 #include "meta/ui/AudioManager.h"
@@ -258,12 +259,12 @@ void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award) {
     if (kind <= 3) {
         const int n = CoinsOf(award);
         _currentCoinsAmount = Plus(_currentCoinsAmount, n);
-        if (delta) delta->text = "+" + std::to_string(n);
+        if (delta) delta->text = Signed('+', n);
         StopCoroutine("UpdateCoinsAmount");
         StartCoroutine(UpdateCoinsAmount(), "UpdateCoinsAmount");
         Coins::RefreshMapLabel();
     } else {
-        if (delta) delta->text = "+" + std::to_string(boosterRewardCount);
+        if (delta) delta->text = Signed('+', boosterRewardCount);
         if (UIImage* icon = CoinsDeltaImage.get(); icon && static_cast<size_t>(kind - 3) < awardImage.size())
             icon->SetSprite(awardImage[kind - 3]);
     }

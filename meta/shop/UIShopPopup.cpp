@@ -1,6 +1,7 @@
 #include "meta/shop/UIShopPopup.h"
 
 #include "bridge/utils/AdsCallPoints.h"
+#include "engine/Localization.h"
 #include "meta/Coins.h"
 #include "meta/shop/ShopManager.h"
 #include "meta/ui/AudioManager.h"
@@ -18,7 +19,7 @@ void ShowVideoIfLoaded(GameObject* video) {
     video->SetActive(Korvane::Utils::AdsCallPoints::Sink().IsRewardVideoLoaded());
     if (GameObject* o = video->FindChild("Amount"))
         if (auto* t = o->GetComponent<UIText>(); t && Configure::instance)
-            t->text = "+" + std::to_string(Configure::instance->watchVideoCoin);
+            t->text = Signed('+', Configure::instance->watchVideoCoin);
 }
 UIText* TextAt(GameObject* root, const std::string& path) {
     GameObject* o = root->FindChild(path);
@@ -40,7 +41,7 @@ void UIShopPopupMap::Start() {
     if (GameObject* login = gameObject()->FindChild("Login")) login->SetActive(!ShopManager::LoginCoinsGiven());
     if (GameObject* o = gameObject()->FindChild("Login/Amount"))
         if (auto* t = o->GetComponent<UIText>(); t && Configure::instance)
-            t->text = "+" + std::to_string(Configure::instance->FBLoginCoin);
+            t->text = Signed('+', Configure::instance->FBLoginCoin);
 }
 
 bool UIShopPopupMap::InvokeAction(const std::string& action) {
@@ -96,7 +97,7 @@ void Package::Start() {
         {beginRainbow, data->GetBeginRainbow()},     {beginBombBreaker, data->GetBeginBombBreaker()},
     };
     for (const auto& [text, stock] : stocks)
-        if (UIText* t = text.get()) t->text = "x" + std::to_string(stock);
+        if (UIText* t = text.get()) t->text = Signed('x', stock);
 }
 
 bool Package::InvokeAction(const std::string& action) {
