@@ -25,7 +25,7 @@ fs::path RunningExecutable(const char* fallback) {
     return fallback ? fs::absolute(fallback, ec) : fs::path();
 }
 
-fs::path LocaleDir(const fs::path& executable) {
+fs::path LocaleDir([[maybe_unused]] const fs::path& executable) {
 #ifdef BAKESHOP_LOCALE_FROM_BIN
     if (!InstalledDataDir(executable).empty())
         return (executable.parent_path() / BAKESHOP_LOCALE_FROM_BIN).lexically_normal();

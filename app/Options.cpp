@@ -39,7 +39,7 @@ const char* Usage() {
            "  --replay FILE       replay a recording and check it\n"
            "  --campaign N        with --autoplay: play N levels from the first screen through the map\n"
            "  --open-level N      open the map with level N's start dialog\n"
-           "  --levels DIR        play the level files DIR/<n>.json instead of the game's own\n"
+           "  --levels DIR        play the level files DIR/<n>.json in place of the game's own of those numbers\n"
            "  --clock DATE        the local clock reads DATE (YYYY-MM-DDTHH:MM:SS) at start and runs on\n"
            "                      with the game's time (for testing lives by hand)\n"
            "  --clock-shift T     move the local clock by T seconds (or Tm, Th, Td; negative goes back)\n"

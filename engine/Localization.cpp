@@ -17,7 +17,7 @@ namespace engine::Localization {
 namespace {
 std::string g_domain;
 std::string g_language = "zh";
-bool g_open = false;
+[[maybe_unused]] bool g_open = false;  // the catalogs could be opened (gettext builds only)
 
 std::string FirstChoice(const char* value) {
     std::string v = value ? value : "";

@@ -23,7 +23,7 @@ shot target-dialog --level 999 --seconds 1
 shot mid-game   --level 999 --autoplay greedy --seconds 9.3 >/dev/null
 shot win-dialog --level 999 --autoplay greedy >/dev/null
 shot win-stars  --level 999 --autoplay greedy --seconds 44.62 >/dev/null
-shot lose-dialog --level-file tests/fixtures/levels/obstacles_array_form.json --autoplay random --seed 1 >/dev/null
+shot lose-dialog --level-file tests/fixtures/levels/obstacles_array_form.json --autoplay random --seed 1 --no-ads >/dev/null  # the interstitial would cover it
 shot tutorial-swap    --level 2 --level-file tests/fixtures/levels/tutorial/first_swap.json --seconds 3
 shot tutorial-booster --level 7 --level-file tests/fixtures/levels/tutorial/first_swap.json --seconds 3
 

@@ -1,11 +1,12 @@
 #pragma once
-// An event: a list of handlers called with (sender, arguments). Subscribing and unsubscribing swap
-// the whole list with one compare-and-swap, so handlers added from different threads never lose
-// each other, and raising walks a snapshot, so a handler may unsubscribe while the event is raised.
+// An event: a list of handlers called with (sender, arguments). Subscribing and unsubscribing
+// replace the whole list under a lock, so handlers added from different threads never lose each
+// other, and raising walks a snapshot, so a handler may unsubscribe while the event is raised.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Korvane::Api {
@@ -25,28 +26,25 @@ public:
     // Adds a handler; the token removes it again.
     Token Subscribe(Handler handler) {
         const Token token = NextToken();
-        auto old = list_.load();
-        for (;;) {
-            auto next = std::make_shared<List>(*old);
-            next->push_back({token, handler});
-            if (list_.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next)))) return token;
-        }
+        std::lock_guard lock(mutex_);
+        auto next = std::make_shared<List>(*list_);
+        next->push_back({token, std::move(handler)});
+        list_ = std::move(next);
+        return token;
     }
     void Unsubscribe(Token token) {
-        auto old = list_.load();
-        for (;;) {
-            auto next = std::make_shared<List>();
-            for (const Entry& e : *old)
-                if (e.token != token) next->push_back(e);
-            if (list_.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next)))) return;
-        }
+        std::lock_guard lock(mutex_);
+        auto next = std::make_shared<List>();
+        for (const Entry& e : *list_)
+            if (e.token != token) next->push_back(e);
+        list_ = std::move(next);
     }
     void Raise(const void* sender, const Args& args = {}) const {
-        const auto snapshot = list_.load();
+        const auto snapshot = Snapshot();
         for (const Entry& e : *snapshot) e.handler(sender, args);
     }
-    bool Empty() const { return list_.load()->empty(); }
-    size_t Count() const { return list_.load()->size(); }
+    bool Empty() const { return Snapshot()->empty(); }
+    size_t Count() const { return Snapshot()->size(); }
 
 private:
     struct Entry {
@@ -58,7 +56,12 @@ private:
         static std::atomic<Token> next{1};
         return next.fetch_add(1);
     }
-    std::atomic<std::shared_ptr<const List>> list_;
+    std::shared_ptr<const List> Snapshot() const {
+        std::lock_guard lock(mutex_);
+        return list_;
+    }
+    mutable std::mutex mutex_;
+    std::shared_ptr<const List> list_;
 };
 
 }  // namespace Korvane::Api

@@ -244,6 +244,11 @@ private:
     // The board and the dialogs are laid out for one shape: a resize keeps it, following the side
     // the player dragged the most.
     void KeepShape(int w, int h) {
+#ifdef __EMSCRIPTEN__
+        // In a browser the canvas follows the page; the page decides its shape.
+        (void)w, (void)h;
+        return;
+#endif
         if (!Normal() || w <= 0 || h <= 0) return;
         const int byWidth = static_cast<int>(w / aspect_ + 0.5), byHeight = static_cast<int>(h * aspect_ + 0.5);
         const bool widthLed = std::abs(w - geometry_.width) >= std::abs(h - geometry_.height);

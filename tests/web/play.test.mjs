@@ -44,7 +44,7 @@ const cell = (row, col) => ({ x: 28.6 + 41.6 * col, y: 255.6 + 41.6 * row });
 const board = { x: 8, y: 230, width: 374, height: 380 };
 // Buttons at this size: the settings gear in the top bar; the music switch and "continue" in the
 // settings dialog.
-const gear = { x: 376, y: 133 }, musicSwitch = { x: 141, y: 354 }, resume = { x: 195, y: 432 };
+const gear = { x: 376, y: 133 }, musicSwitch = { x: 100, y: 354 }, resume = { x: 195, y: 432 };
 // The splash's start button.
 const startButton = { x: 195, y: 672 };
 const screen = { x: 0, y: 0, ...phone };
