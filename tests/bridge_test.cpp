@@ -390,6 +390,22 @@ TEST_F(BridgeTest, RemoteFlagsSwitchTheBannerAndTheInterstitialOff) {
     }
 }
 
+// A level opened at once asks for its banner on its first frame, before the configuration is read.
+TEST_F(BridgeTest, ABannerAskedForBeforeTheConfigurationGoesWhenTheConfigurationForbidsIt) {
+    for (const char* config : {R"({"banner":0})", R"({"no_ads":1})"}) {
+        SCOPED_TRACE(config);
+        Engine::ResetForTest();
+        Api::ResetFacadesForTest();
+        StartControllers();
+        Utils::AdsCallPoints::Sink().ShowBanner();
+        Seconds(0.6);
+        ASSERT_NE(Desktop::HouseAds::Get().View(AdKind::Banner), nullptr);
+        Utils::GameConfig::Instance->OnGetConfig(config);
+        Frames(1);
+        EXPECT_EQ(Desktop::HouseAds::Get().View(AdKind::Banner), nullptr);
+    }
+}
+
 TEST_F(BridgeTest, WithAdsOffNoAdIsAskedForAndAVideoIsNeverReady) {
     Desktop::Settings().adsOff = true;
     Utils::AdsController* ads = StartControllers();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/api/SdkProxy.h"
+#include "bridge/utils/AdsController.h"
 #include "bridge/utils/SdkProxyController.h"
 
 using namespace engine;
@@ -100,6 +101,9 @@ bool GameConfig::OnGetConfig(const std::string& config) {
         Show_Ad = flag("show_ad");
         showAdGiven = true;
     }
+    // A banner asked for before the configuration arrived goes when the configuration forbids it.
+    if (!BannerAllowed())
+        if (AdsController* ads = AdsController::Instance.get()) ads->HideBanner();
     return true;
 }
 
