@@ -3,7 +3,9 @@
 
 #include "MapFixture.h"
 #include "bridge/utils/SdkCallPoints.h"
+#include "engine/Localization.h"
 #include "meta/map/UILevelPopup.h"
+#include "meta/ui/LanguageButton.h"
 #include "meta/ui/Popup.h"
 
 using namespace engine;
@@ -359,4 +361,30 @@ TEST_F(MapTest, SettingsShowPrivacyAndHelpOnlyWhenTheHostOffersThem) {
     }
     Korvane::Utils::SdkCallPoints::Install(nullptr);
     SetUp();
+}
+
+// The map's and the board's settings dialogs both carry the language switch, which names the other
+// language, switches every text at once and is remembered.
+TEST_F(MapTest, BothSettingsDialogsSwitchTheLanguageAndRememberIt) {
+    for (const char* prefab : {"Prefabs/MapScene/SettingMapScene", "Prefabs/PlayScene/Popups/SettingsPopup"}) {
+        SCOPED_TRACE(prefab);
+        Localization::SetLanguage("zh");
+        PlayerPrefs::DeleteKey(LanguageButton::kPreferenceKey);
+        GameObject* dialog = Instantiate(prefab);
+        ASSERT_NE(dialog, nullptr);
+        Frames(1);
+        GameObject* button = dialog->FindChild("Language");
+        ASSERT_NE(button, nullptr);
+        UIText* label = button->FindChild("Label")->GetComponent<UIText>();
+        EXPECT_EQ(label->text, "English");
+        button->GetComponent<UIButton>()->Click();
+        EXPECT_EQ(Localization::Language(), "en");
+        EXPECT_EQ(PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""), "en");
+        EXPECT_EQ(label->text, "中文");
+        button->GetComponent<UIButton>()->Click();
+        EXPECT_EQ(Localization::Language(), "zh");
+        EXPECT_EQ(PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""), "zh");
+        Destroy(dialog);
+        Frames(1);
+    }
 }
