@@ -188,13 +188,28 @@ TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
 }
 
 TEST_F(MapTest, AutoPopupOpensTheStartDialogOnArrival) {
-    configure->autoPopup = 2;
-    data->openedLevel = 3;
-    OpenMap();
-    Seconds(0.6);
-    EXPECT_NE(Find("LevelPopup(Clone)"), nullptr);
-    EXPECT_EQ(LevelLoader::instance->level, 2);
-    EXPECT_EQ(configure->autoPopup, 0) << "consumed";
+    struct Case {
+        const char* what;
+        int autoPopup;
+        bool opens;
+    };
+    // Past the last level (the win dialog of the last one asks for the next) nothing opens, and the
+    // request must not stay behind to block the next arrival.
+    for (const Case& c : {Case{"a level of the map", 2, true}, Case{"after the last level", 4, false}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        configure->maxLevel = 3;
+        configure->autoPopup = c.autoPopup;
+        data->openedLevel = 3;
+        OpenMap();
+        Seconds(0.6);
+        EXPECT_EQ(Find("LevelPopup(Clone)") != nullptr, c.opens);
+        if (c.opens) {
+            EXPECT_EQ(LevelLoader::instance->level, c.autoPopup);
+        }
+        EXPECT_EQ(configure->autoPopup, 0) << "consumed";
+        TearDown();
+    }
 }
 
 TEST_F(MapTest, MapScrollsByDragAndWheelWithinItsEnds) {

@@ -99,8 +99,12 @@ void MapScene::Start() {
         for (const std::string& path : *names)
             if (GameObject* o = FindPath(path)) o->localPosition.y += sign * edge;
     UpdateCoinAmountLabel();
-    const Configure* c = Configure::instance.get();
-    if (c && c->autoPopup > 0 && c->autoPopup <= c->maxLevel) StartCoroutine(AutoPopup(), "AutoPopup");
+    Configure* c = Configure::instance.get();
+    if (c && c->autoPopup > 0) {
+        // After the last level there is no next one to offer: the request is spent all the same.
+        if (c->autoPopup <= c->maxLevel) StartCoroutine(AutoPopup(), "AutoPopup");
+        else c->autoPopup = 0;
+    }
 
     const GameData* data = GameData::instance.get();
     const int opened = data ? data->GetOpendedLevel() : 1;
