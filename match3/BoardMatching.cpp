@@ -94,7 +94,7 @@ std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int 
     // The stretch of one colour through every cell, in one pass per direction; joining is
     // computed without branching on colours, which are as good as random.
     auto joins = [&](size_t a, size_t b) {
-        return scan_[a].open & scan_[b].open & (scan_[a].color == scan_[b].color);
+        return static_cast<bool>(int{scan_[a].open} & int{scan_[b].open} & int{scan_[a].color == scan_[b].color});
     };
     for (int i = 0; i < rows; ++i) {
         const size_t row = static_cast<size_t>(i * cols);
