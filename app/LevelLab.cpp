@@ -275,7 +275,7 @@ LabSummary Summarise(int level, const std::string& file, const std::string& poli
     s.policy = policy;
     s.seed = seed;
     s.games = static_cast<int>(games.size());
-    std::vector<int> moves;
+    std::vector<int> moves, wonScores;
     double score = 0, seconds = 0;
     int stars[4] = {};
     int lost = 0;
@@ -286,6 +286,7 @@ LabSummary Summarise(int level, const std::string& file, const std::string& poli
         if (g.outcome == LabGame::WON) {
             ++s.wins;
             moves.push_back(g.movesUsed);
+            wonScores.push_back(g.score);
             ++stars[std::clamp(g.stars, 0, 3)];
         } else if (g.outcome == LabGame::LOST) {
             ++lost;
@@ -307,6 +308,10 @@ LabSummary Summarise(int level, const std::string& file, const std::string& poli
         s.movesUsedP50 = Percentile(moves, 0.5);
         s.movesUsedP90 = Percentile(moves, 0.9);
     }
+    std::sort(wonScores.begin(), wonScores.end());
+    s.wonScoreP10 = Percentile(wonScores, 0.1);
+    s.wonScoreP50 = Percentile(wonScores, 0.5);
+    s.wonScoreP90 = Percentile(wonScores, 0.9);
     s.stars1 = stars[1] / n;
     s.stars2 = stars[2] / n;
     s.stars3 = stars[3] / n;
@@ -346,12 +351,16 @@ std::string LabSummary::Json() const {
     j["unfinished"] = unfinished;
     j["unfinishedGames"] = unfinishedGames;
     j["seed"] = seed;
+    j["wonScoreP10"] = wonScoreP10;
+    j["wonScoreP50"] = wonScoreP50;
+    j["wonScoreP90"] = wonScoreP90;
     return j.dump();
 }
 
 std::string LabSummary::CsvHeader() {
     return "level,file,policy,games,wins,passRate,movesUsedMean,movesUsedP10,movesUsedP50,movesUsedP90,"
-           "stars1,stars2,stars3,scoreMean,gameSecondsMean,targetsLeft,unfinished,unfinishedGames,seed";
+           "stars1,stars2,stars3,scoreMean,gameSecondsMean,targetsLeft,unfinished,unfinishedGames,seed,"
+           "wonScoreP10,wonScoreP50,wonScoreP90";
 }
 
 std::string LabSummary::CsvRow() const {
@@ -371,7 +380,8 @@ std::string LabSummary::CsvRow() const {
          {CsvField(file), policy, number("games"), number("wins"), number("passRate"), number("movesUsedMean"),
           number("movesUsedP10"), number("movesUsedP50"), number("movesUsedP90"), number("stars1"), number("stars2"),
           number("stars3"), number("scoreMean"), number("gameSecondsMean"), joined("targetsLeft"),
-          number("unfinished"), CsvField(joined("unfinishedGames")), number("seed")})
+          number("unfinished"), CsvField(joined("unfinishedGames")), number("seed"), number("wonScoreP10"),
+          number("wonScoreP50"), number("wonScoreP90")})
         row += "," + field;
     return row;
 }

@@ -46,6 +46,8 @@ struct LabSummary {
     double movesUsedMean = 0;
     int movesUsedP10 = 0, movesUsedP50 = 0, movesUsedP90 = 0;
     double stars1 = 0, stars2 = 0, stars3 = 0;  // shares of all games
+    // Scores of the games won, where the star scores belong; 0 without a win.
+    int wonScoreP10 = 0, wonScoreP50 = 0, wonScoreP90 = 0;
     double scoreMean = 0;
     double gameSecondsMean = 0;
     // Per target the level has, in slot order: the mean amount still missing in the games lost.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +137,11 @@ TEST(LevelLab, SumsUpALevelsGames) {
     EXPECT_DOUBLE_EQ(s.stars2, 0.2);
     EXPECT_DOUBLE_EQ(s.stars3, 0.2);
     EXPECT_DOUBLE_EQ(s.scoreMean, 15000.0 / 10);
+    // Scores of the games won only (not the 800, 900, 700 lost nor the 400 stuck), sorted:
+    // 1000 1500 2000 2200 2500 3000.
+    EXPECT_EQ(s.wonScoreP10, 1000);
+    EXPECT_EQ(s.wonScoreP50, 2000);
+    EXPECT_EQ(s.wonScoreP90, 3000);
     // Only the lost games count for what was left, per target in use.
     ASSERT_EQ(s.targetsLeft.size(), 2u);
     EXPECT_DOUBLE_EQ(s.targetsLeft[0], 2.0);
@@ -145,10 +151,16 @@ TEST(LevelLab, SumsUpALevelsGames) {
 
     nlohmann::json line = nlohmann::json::parse(s.Json());
     for (const char* key : {"level", "policy", "games", "wins", "passRate", "movesUsedMean", "movesUsedP10",
-                            "movesUsedP50", "movesUsedP90", "stars1", "stars2", "stars3", "scoreMean", "unfinished"})
+                            "movesUsedP50", "movesUsedP90", "stars1", "stars2", "stars3", "scoreMean", "unfinished",
+                            "wonScoreP10", "wonScoreP50", "wonScoreP90"})
         EXPECT_TRUE(line.contains(key)) << key;
     EXPECT_EQ(line["movesUsedMean"], 12.33);
-    EXPECT_EQ(s.CsvRow(), "7,,greedy,10,6,0.6,12.33,8,10,20,0.2,0.2,0.2,1500.0,0.0,2.0 1.0,1,4242 stuck,99");
+    EXPECT_EQ(s.CsvRow(), "7,,greedy,10,6,0.6,12.33,8,10,20,0.2,0.2,0.2,1500.0,0.0,2.0 1.0,1,4242 stuck,99,1000,2000,3000");
+    // The fields added last stay last, so sheets read by position keep working.
+    EXPECT_EQ(LabSummary::CsvHeader(),
+              "level,file,policy,games,wins,passRate,movesUsedMean,movesUsedP10,movesUsedP50,movesUsedP90,"
+              "stars1,stars2,stars3,scoreMean,gameSecondsMean,targetsLeft,unfinished,unfinishedGames,seed,"
+              "wonScoreP10,wonScoreP50,wonScoreP90");
 
     // Without a win there are no moves to speak of.
     LabSummary none = Summarise(0, "my level.json", "random", 1, {games[6], games[7]}, {0});
@@ -157,6 +169,8 @@ TEST(LevelLab, SumsUpALevelsGames) {
     EXPECT_TRUE(empty["movesUsedP90"].is_null());
     EXPECT_TRUE(empty["level"].is_null());
     EXPECT_EQ(empty["file"], "my level.json");
+    for (const char* key : {"wonScoreP10", "wonScoreP50", "wonScoreP90"}) EXPECT_EQ(empty[key], 0) << key;
+    EXPECT_EQ(none.CsvRow().substr(none.CsvRow().size() - 8), ",1,0,0,0") << none.CsvRow();
 }
 
 TEST(LevelLab, WorkersPlayEveryTaskAndAGameThatKillsItsWorkerIsReported) {
@@ -211,6 +225,11 @@ TEST(LevelLab, MeasuresALevelFileTheSameWithOneWorkerOrSeveral) {
             EXPECT_LE(l["movesUsedP10"], l["movesUsedP50"]);
             EXPECT_LE(l["movesUsedP50"], l["movesUsedP90"]);
             EXPECT_LE(l["movesUsedP90"], 12) << "the level gives 12 moves";
+            EXPECT_GT(l["wonScoreP10"], 0);
+            EXPECT_LE(l["wonScoreP10"], l["wonScoreP50"]);
+            EXPECT_LE(l["wonScoreP50"], l["wonScoreP90"]);
+        } else {
+            for (const char* key : {"wonScoreP10", "wonScoreP50", "wonScoreP90"}) EXPECT_EQ(l[key], 0) << key;
         }
         ASSERT_EQ(l["targetsLeft"].size(), 1u);
     }
@@ -229,6 +248,9 @@ TEST(LevelLab, MeasuresALevelFileTheSameWithOneWorkerOrSeveral) {
         const std::string expected = "," + kSmall + "," + l["policy"].get<std::string>() + ",16," +
                                      l["wins"].dump() + "," + l["passRate"].dump() + ",";
         EXPECT_EQ(row.rfind(expected, 0), 0u) << row;
+        const std::string ending = "," + l["seed"].dump() + "," + l["wonScoreP10"].dump() + "," +
+                                   l["wonScoreP50"].dump() + "," + l["wonScoreP90"].dump();
+        EXPECT_EQ(row.substr(row.size() - std::min(row.size(), ending.size())), ending) << row;
     }
 }
 

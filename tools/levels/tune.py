@@ -9,8 +9,9 @@
 moves the wins took, and gives the level the moves within which the wanted share of games is won
 (`wanted_pass_rate`: the difficulty curve); each round then measures the levels with those moves and
 corrects the ones whose pass rate is off. `stars` plays the levels with their moves and puts the star
-scores at fixed shares of the mean score. Games run in the level lab (`build/bakeshop --headless
---evaluate`) on the files in assets/Levels, which this rewrites; run make_levels.py afterwards.
+scores at the 10th, 50th and 90th percentiles of the scores of the games won. Games run in the level
+lab (`build/bakeshop --headless --evaluate`) on the files in assets/Levels, which this rewrites; run
+make_levels.py afterwards.
 """
 
 import argparse
@@ -103,21 +104,33 @@ def round_score(x):
     return max(100, int(x // 100) * 100)
 
 
+def stars_from_wins(p10, p50, p90):
+    """Star scores from the percentiles of the winning scores: one star at the p10 (so nine wins in
+    ten or more earn one), two at the median, three at the p90 (a good game, one win in ten or more).
+    Each is rounded down to a hundred, so no star asks more than the wins reached; when the
+    percentiles lie too close together the lower stars give way, so the scores still rise."""
+    s3 = max(300, round_score(p90))
+    s2 = max(200, min(round_score(p50), s3 - 100))
+    s1 = max(100, min(round_score(p10), s2 - 100))
+    return [s1, s2, s3]
+
+
 def tune_stars(levels, games, tuning):
-    """Star scores at shares of the mean winning score: the lab gives the mean over all games, so
-    the levels are measured once more and each star sits at a fixed share of it."""
+    """Star scores from the greedy bot's winning scores: the levels are measured with their moves and
+    the stars placed at the lab's percentiles of the scores of the games won. A level never won
+    keeps the stars it has."""
     save(tuning)
     write_levels(levels)
     measured = lab(levels, games)
     for n in levels:
         r = measured[n]
         entry = tuning.setdefault(str(n), {})
-        mean = r["scoreMean"]
-        s1 = round_score(0.25 * mean)
-        s2 = max(s1 + 100, round_score(0.8 * mean))
-        s3 = max(s2 + 100, round_score(1.3 * mean))
-        entry["stars"] = [s1, s2, s3]
-        print(f"level {n}: mean score {mean:.0f}; stars {entry['stars']}")
+        if r["wins"] == 0:
+            print(f"level {n}: no game won; stars stay {entry.get('stars')}")
+            continue
+        entry["stars"] = stars_from_wins(r["wonScoreP10"], r["wonScoreP50"], r["wonScoreP90"])
+        print(f"level {n}: winning scores p10 {r['wonScoreP10']}, p50 {r['wonScoreP50']},"
+              f" p90 {r['wonScoreP90']}; stars {entry['stars']}")
 
 
 def main():
