@@ -54,6 +54,13 @@ void UITop::Resolve() {
 
 void UITop::Start() {
     Resolve();
+    // A screen narrower than the layout's shape (a tall phone) has fewer units across than the bar
+    // is wide: the bar shrinks to fit, so the settings button at its end stays whole.
+    const float across = static_cast<float>(Screen::width()) / Canvas::Scale();
+    if (across < kReferenceWidth) {
+        const float fit = across / kReferenceWidth;
+        gameObject()->localScale = {fit, fit, 1};
+    }
     const LevelLoader* level = LevelLoader::instance.get();
     const Configure* settings = Configure::instance.get();
     SetText(levelText, level ? level->Title() : Tr("关卡 ") + Num(0));
