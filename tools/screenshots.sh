@@ -7,10 +7,21 @@ out=docs/screenshots
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$out"
+# The Chinese interface whatever this machine's locale; the English shots ask for theirs.
+export LANGUAGE=zh_CN
 
 shot() {
   local name=$1; shift
   "$bin" --headless --size 540x960 --data-dir "$data" --seed 7 "$@" --screenshot "$out/$name.png" 2>/dev/null || true  # a bot cut short by --seconds exits non-zero
+  echo "$out/$name.png"
+}
+# A shot from a first run: a data folder of its own, so no earlier shot (a spin, a coin) shows in it.
+freshshot() {
+  local name=$1; shift
+  local dir
+  dir=$(mktemp -d)
+  "$bin" --headless --size 540x960 --data-dir "$dir" --seed 7 "$@" --screenshot "$out/$name.png" 2>/dev/null || true
+  rm -rf "$dir"
   echo "$out/$name.png"
 }
 
@@ -59,17 +70,27 @@ mapshot map-scrolled "$progress" --scene Map --seconds 2
 mapshot level-start-dialog "$progress" --open-level 25 --seconds 2
 # The reward and shop dialogs, walked through by the DialogPreview scene (a first run: the card
 # pick and the free spin are ready).
-shot daily-cards   --scene DialogPreview --seconds 1.2
-shot daily-flip    --scene DialogPreview --seconds 2.0
-shot daily-picked  --scene DialogPreview --seconds 3.2
-shot spin-ready    --scene DialogPreview --seconds 5.0
-shot spin-turning  --scene DialogPreview --seconds 6.5
-shot spin-prize    --scene DialogPreview --seconds 9.4
-shot shop-map      --scene DialogPreview --seconds 11.4
-shot packages      --scene DialogPreview --seconds 13.2
-shot shop-play     --scene DialogPreview --seconds 15.0
+freshshot daily-cards   --scene DialogPreview --seconds 1.2
+freshshot daily-flip    --scene DialogPreview --seconds 2.0
+freshshot daily-picked  --scene DialogPreview --seconds 3.2
+freshshot spin-ready    --scene DialogPreview --seconds 5.0
+freshshot spin-turning  --scene DialogPreview --seconds 6.5
+freshshot spin-prize    --scene DialogPreview --seconds 9.4
+freshshot shop-map      --scene DialogPreview --seconds 11.4
+freshshot packages      --scene DialogPreview --seconds 13.2
+freshshot shop-play     --scene DialogPreview --seconds 15.0
 shot play-banner     --level 999 --seconds 4
-shot ad-video        --scene AdsPreview --seconds 2
-shot ad-video-reward --scene AdsPreview --seconds 6.3
-shot ad-interstitial --scene AdsPreview --seconds 9.5
-shot exit-dialog     --scene AdsPreview --seconds 13.5
+freshshot ad-video        --scene AdsPreview --seconds 2
+freshshot ad-video-reward --scene AdsPreview --seconds 6.3
+freshshot ad-interstitial --scene AdsPreview --seconds 9.5
+freshshot exit-dialog     --scene AdsPreview --seconds 13.5
+
+# The English interface: a few of the shots above again, each from a first run (maps from the
+# fixture levels as above).
+fresh=$(mktemp -d)
+LANGUAGE=en mapshot map-en "$fresh" --scene Map --seconds 2
+rm -rf "$fresh"
+LANGUAGE=en mapshot level-start-dialog-en "$progress" --open-level 25 --seconds 2
+LANGUAGE=en freshshot spin-prize-en --scene DialogPreview --seconds 9.4
+LANGUAGE=en freshshot win-dialog-en --level 999 --autoplay greedy >/dev/null
+LANGUAGE=en freshshot lose-dialog-en --level-file tests/fixtures/levels/obstacles_array_form.json --autoplay random --seed 1 --no-ads >/dev/null

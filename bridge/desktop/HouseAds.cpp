@@ -13,7 +13,8 @@ namespace {
 const Color kInk{0.29f, 0.14f, 0.07f, 1};
 const Color kCream{1, 0.96f, 0.88f, 1};
 const Color kPink{0.94f, 0.48f, 0.63f, 1};
-const Color kBackdrop{0.08f, 0.05f, 0.04f, 0.92f};
+// Opaque: a full-screen ad hides what is behind it, so no title shows through its own.
+const Color kBackdrop{0.08f, 0.05f, 0.04f, 1};
 
 const char* ViewName(AdKind kind) {
     switch (kind) {
@@ -191,10 +192,11 @@ void HouseAds::BuildVideo() {
     Picture(stage, "Cookie1", {-230, -220, 0}, {110, 110, 0}, "Sprites/Cookies/purple");
     Picture(stage, "Cookie2", {230, -220, 0}, {110, 110, 0}, "Sprites/Cookies/green");
     AdTag(stage, {-262, 280, 0});
-    GameObject* bar = Picture(root, "Progress", {0, -330, 0}, {440, 48, 0}, "Sprites/UI/progress_bg");
+    GameObject* bar = Picture(root, "Progress", {0, -315, 0}, {440, 48, 0}, "Sprites/UI/progress_bg");
     GameObject* fill = Picture(bar, "Fill", {0, 0, 0}, {420, 28, 0}, "Sprites/UI/progress_fill");
     fill->GetComponent<UIImage>()->fillAmount = 0;
-    Label(root, "Status", {0, -400, 0}, {600, 44, 0}, "", 30, Color::White());
+    // High enough that a toast (the reward's) leaves the line readable.
+    Label(root, "Status", {0, -380, 0}, {600, 44, 0}, "", 30, Color::White());
     Button(root, "Close", {screen.x / 2 - 70, screen.y / 2 - 70, 0}, {72, 72, 0}, "Sprites/UI/button_close",
            [] { HouseAds::Get().Close(AdKind::RewardVideo); });
     Slot(AdKind::RewardVideo).view = root;
