@@ -218,7 +218,7 @@ void AutoplayBot::Update() {
                 lastTouchWanted_ = now;
                 return;
             }
-            if (TryBooster(*board)) {
+            if (FinishArmedBooster(*board) || TryBooster(*board)) {
                 lastTouchWanted_ = now;
                 return;
             }

@@ -107,6 +107,29 @@ TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
     RecordProperty("moves", moves);
 }
 
+// Games the long soak once saw end without a result or with the counters astray, each played
+// again as the soak plays it.
+TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
+    struct Case {
+        const char* file;  // under the level fixtures
+        int level;
+        const char* policy;
+        uint64_t seed;
+        const char* was;
+    };
+    const Case cases[] = {
+        {"hints/reshuffle.json", 30, "random", 33, "refused: the oven armed as a reshuffle began"},
+        {"hints/reshuffle.json", 30, "random", 271, "refused: the oven armed as a reshuffle began"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.file) + " " + c.policy + " seed " + std::to_string(c.seed) + " (" + c.was + ")";
+        BotGame game = PlayWithBot(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + c.file, c.level, c.policy, c.seed, "", 1800);
+        ASSERT_TRUE(game.playable) << label;
+        EXPECT_TRUE(game.result == "won" || game.result == "lost") << label << ": " << game.result << " " << game.reason;
+        EXPECT_FALSE(game.counterLeak) << label;
+    }
+}
+
 // On a first play the lessons are up: the bots tap their pages away, make only the swap a lesson
 // teaches, and still reach the level's end; a replay of such a game sees the same boards.
 TEST_F(SoakTest, BotsPlayThroughTheLessonsOfAFirstPlay) {
