@@ -120,6 +120,9 @@ TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
     const Case cases[] = {
         {"hints/reshuffle.json", 30, "random", 33, "refused: the oven armed as a reshuffle began"},
         {"hints/reshuffle.json", 30, "random", 271, "refused: the oven armed as a reshuffle began"},
+        {"gingerbread/climb.json", 30, "random", 137, "broken-board: a turn ended while a freed piece was shielded"},
+        {"gingerbread/climb.json", 30, "greedy", 221, "broken-board: a turn ended while a freed piece was shielded"},
+        {"hints/hint_board.json", 30, "random", 167, "broken-board: a turn ended while a freed piece was shielded"},
     };
     for (const Case& c : cases) {
         const std::string label = std::string(c.file) + " " + c.policy + " seed " + std::to_string(c.seed) + " (" + c.was + ")";
