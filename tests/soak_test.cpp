@@ -123,6 +123,9 @@ TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
         {"gingerbread/climb.json", 30, "random", 137, "broken-board: a turn ended while a freed piece was shielded"},
         {"gingerbread/climb.json", 30, "greedy", 221, "broken-board: a turn ended while a freed piece was shielded"},
         {"hints/hint_board.json", 30, "random", 167, "broken-board: a turn ended while a freed piece was shielded"},
+        {"board/gaps.json", 1, "random", 68, "counters: a reshuffle handed the board back during the play-out"},
+        {"board/gaps.json", 1, "random", 72, "counters: a reshuffle handed the board back during the play-out"},
+        {"board/gaps.json", 1, "greedy", 176, "counters: a reshuffle handed the board back during the play-out"},
     };
     for (const Case& c : cases) {
         const std::string label = std::string(c.file) + " " + c.policy + " seed " + std::to_string(c.seed) + " (" + c.was + ")";
