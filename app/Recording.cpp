@@ -195,14 +195,24 @@ bool SessionRecorder::Open(std::string& error) {
         header["clock"] = clockTicks;
     }
     out_ << header.dump() << '\n';
+    CheckWrite();
     Handle<SessionRecorder> self(this);
     Input::SetObserver([self](uint64_t frame, const InputEvent& e) {
         SessionRecorder* r = self.get();
         if (!r || !r->out_ || e.type == InputEvent::Type::Quit) return;
         Json line{{"touch", TypeName(e.type)}, {"frame", frame}, {"x", e.x}, {"y", e.y}};
         r->out_ << line.dump() << '\n';
+        r->CheckWrite();
     });
     return true;
+}
+
+void SessionRecorder::CheckWrite() {
+    // Writes are buffered: most failures show when a buffer goes out, so the state is read after
+    // every write (a flag test, nothing more) and once more when the file is closed.
+    if (out_ || !writeError.empty()) return;
+    const int why = errno;
+    writeError = "the recording " + file + " could not be written" + (why ? std::string(": ") + std::strerror(why) : std::string());
 }
 
 void SessionRecorder::Start() {
@@ -215,6 +225,7 @@ void SessionRecorder::WriteLevel(const std::string& line) {
     Json j{{"campaignLevel", Json::parse(line, nullptr, false)}, {"frame", Time::frameCount()}};
     out_ << j.dump() << '\n';
     out_.flush();
+    CheckWrite();
 }
 
 void SessionRecorder::Update() {
@@ -231,12 +242,14 @@ void SessionRecorder::Update() {
                   {"hash", Hex(BoardHash(*board))}};
         out_ << line.dump() << '\n';
         out_.flush();
+        CheckWrite();
         return;
     }
     const bool waiting = board->WaitingForTouch();
     if (waiting && !waiting_) {
         Json line{{"turn", ++turns_}, {"frame", Time::frameCount()}, {"hash", Hex(BoardHash(*board))}};
         out_ << line.dump() << '\n';
+        CheckWrite();
     }
     waiting_ = waiting;
 }
@@ -244,7 +257,10 @@ void SessionRecorder::Update() {
 void SessionRecorder::Close() {
     if (out_.is_open()) {
         Input::SetObserver(nullptr);
+        out_.flush();
+        CheckWrite();
         out_.close();
+        CheckWrite();
     }
 }
 

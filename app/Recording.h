@@ -59,9 +59,13 @@ public:
     void Close();
     // A campaign's result line of one level.
     void WriteLevel(const std::string& line);
+    // Why the recording could not be written in full (a full disk, say); empty while it could.
+    std::string writeError;
 
 private:
     std::ofstream out_;
+    // Notes the first failed write; the stream refuses every write after it.
+    void CheckWrite();
     engine::Handle<Board> board_;  // the board being watched; a new one starts its own turns
     bool waiting_ = false;
     bool ended_ = false;
