@@ -108,7 +108,8 @@ TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
 }
 
 // Games the long soak once saw end without a result or with the counters astray, each played
-// again as the soak plays it.
+// again as the soak plays it. The boards with few colours live outside the soak's levels: their
+// endless cascades are bounded now, but their long play-outs still show faults of their own.
 TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
     struct Case {
         const char* file;  // under the level fixtures
@@ -126,6 +127,10 @@ TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
         {"board/gaps.json", 1, "random", 68, "counters: a reshuffle handed the board back during the play-out"},
         {"board/gaps.json", 1, "random", 72, "counters: a reshuffle handed the board back during the play-out"},
         {"board/gaps.json", 1, "greedy", 176, "counters: a reshuffle handed the board back during the play-out"},
+        {"../few_colours/two_colours.json", 1, "random", 1, "stuck: two colours on 9 x 9 cascaded without end"},
+        {"../few_colours/two_colours.json", 1, "greedy", 2, "stuck: two colours on 9 x 9 cascaded without end"},
+        {"../few_colours/three_colours.json", 1, "random", 3, "stuck: three colours on 9 x 9 cascaded without end"},
+        {"../few_colours/three_colours.json", 1, "greedy", 4, "stuck: three colours on 9 x 9 cascaded without end"},
     };
     for (const Case& c : cases) {
         const std::string label = std::string(c.file) + " " + c.policy + " seed " + std::to_string(c.seed) + " (" + c.was + ")";
