@@ -112,7 +112,7 @@ TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
 // endless cascades are bounded now, but their long play-outs still show faults of their own.
 TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
     struct Case {
-        const char* file;  // under the level fixtures
+        const char* file;  // under the level fixtures; "" for the test level
         int level;
         const char* policy;
         uint64_t seed;
@@ -127,6 +127,8 @@ TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
         {"board/gaps.json", 1, "random", 68, "counters: a reshuffle handed the board back during the play-out"},
         {"board/gaps.json", 1, "random", 72, "counters: a reshuffle handed the board back during the play-out"},
         {"board/gaps.json", 1, "greedy", 176, "counters: a reshuffle handed the board back during the play-out"},
+        {"", 999, "random", 31, "counters: the play-out won while a same-colour clear's cascade ran"},
+        {"board/full_9x9.json", 1, "random", 264, "counters: the play-out won while a same-colour clear's cascade ran"},
         {"../few_colours/two_colours.json", 1, "random", 1, "stuck: two colours on 9 x 9 cascaded without end"},
         {"../few_colours/two_colours.json", 1, "greedy", 2, "stuck: two colours on 9 x 9 cascaded without end"},
         {"../few_colours/three_colours.json", 1, "random", 3, "stuck: three colours on 9 x 9 cascaded without end"},
@@ -134,7 +136,8 @@ TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
     };
     for (const Case& c : cases) {
         const std::string label = std::string(c.file) + " " + c.policy + " seed " + std::to_string(c.seed) + " (" + c.was + ")";
-        BotGame game = PlayWithBot(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + c.file, c.level, c.policy, c.seed, "", 1800);
+        const std::string file = *c.file ? std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + c.file : "";
+        BotGame game = PlayWithBot(file, c.level, c.policy, c.seed, "", 1800);
         ASSERT_TRUE(game.playable) << label;
         EXPECT_TRUE(game.result == "won" || game.result == "lost") << label << ": " << game.result << " " << game.reason;
         EXPECT_FALSE(game.counterLeak) << label;
