@@ -56,6 +56,9 @@ Board* TheBoard() {
 
 // Game seconds a replay may wait for the next turn end once every touch has been played.
 constexpr double kStallSeconds = 120;
+// ... and at most this long while the recording says the game went on longer (a long cascade
+// after the last move): the bots' own bound on a board that does not ask for a touch.
+constexpr double kLongestStill = 600;
 // The latest frame a recorded game may reach: more than two weeks of play at 60 frames a second.
 constexpr uint64_t kLastFrame = 100'000'000;
 // How far outside the screen a touch may be (a drag that leaves the window), in pixels.
@@ -154,6 +157,7 @@ bool Recording::Load(const std::string& file, std::string& error) {
             } else if (j.contains("end")) {
                 ended = true;
                 endHash = std::stoull(j.at("hash").get<std::string>(), nullptr, 16);
+                if (auto f = j.find("frame"); f != j.end() && f->is_number_unsigned()) endFrame = f->get<uint64_t>();
             }
         } catch (const std::exception& e) {
             error = file + ":" + std::to_string(number) + ": " + e.what();
@@ -317,7 +321,11 @@ void SessionReplayer::Update() {
         return;
     }
     const bool waiting = board->WaitingForTouch();
-    if (nextTouch_ == recording.touches.size() && now - lastProgress_ > kStallSeconds) {
+    const uint64_t due = nextTurn_ < recording.turns.size() ? recording.turns[nextTurn_].first
+                         : recording.ended                  ? recording.endFrame
+                                                            : 0;
+    const double still = now - lastProgress_;
+    if (nextTouch_ == recording.touches.size() && still > kStallSeconds && (frame > due || still > kLongestStill)) {
         End(turn, "replay diverges at turn " + std::to_string(turn) +
                       ": the touches ran out and the board never reached the recorded turn end");
         return;

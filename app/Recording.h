@@ -34,6 +34,7 @@ struct Recording {
     std::vector<std::pair<uint64_t, uint64_t>> turns;  // (frame, hash) at each turn end
     bool ended = false;
     uint64_t endHash = 0;
+    uint64_t endFrame = 0;  // the frame the level ended in
 
     bool Load(const std::string& file, std::string& error);
 };

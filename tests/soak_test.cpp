@@ -133,14 +133,20 @@ TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
         {"../few_colours/two_colours.json", 1, "greedy", 2, "stuck: two colours on 9 x 9 cascaded without end"},
         {"../few_colours/three_colours.json", 1, "random", 3, "stuck: three colours on 9 x 9 cascaded without end"},
         {"../few_colours/three_colours.json", 1, "greedy", 4, "stuck: three colours on 9 x 9 cascaded without end"},
+        {"../few_colours/three_colours.json", 1, "greedy", 1, "replay: its last cascade outlasted the replay's patience"},
     };
     for (const Case& c : cases) {
         const std::string label = std::string(c.file) + " " + c.policy + " seed " + std::to_string(c.seed) + " (" + c.was + ")";
         const std::string file = *c.file ? std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + c.file : "";
-        BotGame game = PlayWithBot(file, c.level, c.policy, c.seed, "", 1800);
+        const std::string recording = (folder.path() / "again.rec").string();
+        BotGame game = PlayWithBot(file, c.level, c.policy, c.seed, recording, 1800);
         ASSERT_TRUE(game.playable) << label;
         EXPECT_TRUE(game.result == "won" || game.result == "lost") << label << ": " << game.result << " " << game.reason;
         EXPECT_FALSE(game.counterLeak) << label;
+        BotGame again = ReplayRecording(recording, 1800);
+        EXPECT_EQ(again.result, "replayed") << label;
+        EXPECT_EQ(again.divergedTurn, 0) << label;
+        EXPECT_EQ(again.score, game.score) << label;
     }
 }
 
