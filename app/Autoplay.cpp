@@ -218,7 +218,7 @@ void AutoplayBot::Update() {
                 lastTouchWanted_ = now;
                 return;
             }
-            if (TryBooster(*board)) {
+            if (FinishArmedBooster(*board) || TryBooster(*board)) {
                 lastTouchWanted_ = now;
                 return;
             }
@@ -425,13 +425,27 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
     return true;
 }
 
-int FinishSession() {
-    Session& s = TheSession();
-    if (SessionRecorder* r = s.recorder.get()) r->Close();
+namespace {
+int SessionResult(Session& s) {
     if (CampaignBot* campaign = s.campaign.get()) return FinishCampaign(*campaign, s.replayer.get());
     if (AutoplayBot* bot = s.bot.get(); bot && (bot->stuck || !bot->finished)) return bot->stuck ? 5 : 0;
     if (SessionReplayer* r = s.replayer.get(); r && r->divergedTurn) return 4;
     return 0;
+}
+}  // namespace
+
+int FinishSession() {
+    Session& s = TheSession();
+    std::string lost;
+    if (SessionRecorder* r = s.recorder.get()) {
+        r->Close();
+        lost = r->writeError;
+    }
+    const int rc = SessionResult(s);
+    // A recording asked for and lost on the way is a failed run, not a silent one.
+    if (lost.empty()) return rc;
+    std::fprintf(stderr, "bakeshop: %s\n", lost.c_str());
+    return rc != 0 ? rc : 1;
 }
 
 // ---- whole games for tests and benchmarks ---------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/headless/HeadlessPlatform.h"
 
 class Board;
+class Item;
 
 // One swap a bot may make: the cell it presses and the neighbour it drags to.
 struct BotSwap {
@@ -74,6 +75,10 @@ private:
     std::vector<engine::Vector3> taps_;
     bool tapDown_ = false;
     bool TryBooster(Board& board);
+    // Taps what an armed booster still needs (or its button, to put it back); false when none is armed.
+    bool FinishArmedBooster(Board& board);
+    int armedRetries_ = 0;
+    void QueuePieceTaps(std::vector<Item*> pieces, size_t wanted);
     bool RunTaps();
     // A tutorial lesson's page with a button (next, skip, got it) is tapped away, as a player would.
     bool TapLessonButton();

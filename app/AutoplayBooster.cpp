@@ -58,43 +58,92 @@ bool AutoplayBot::TapLessonButton() {
     return false;
 }
 
-bool AutoplayBot::TryBooster(Board& board) {
-    Booster* bar = Booster::instance.get();
-    GameData* data = GameData::instance.get();
-    if (!bar || !data || boosterEvery < 1) return false;
-    const BOOSTER_TYPE kinds[] = {BOOSTER_TYPE::SINGLE_BREAKER, BOOSTER_TYPE::ROW_BREAKER, BOOSTER_TYPE::COLUMN_BREAKER,
-                                  BOOSTER_TYPE::RAINBOW_BREAKER, BOOSTER_TYPE::OVEN_BREAKER};
-    if (board.booster != BOOSTER_TYPE::NONE || random_.Range(0, boosterEvery) != 0) return false;
+namespace {
 
-    UIButton* buttons[] = {bar->singleBooster.get(), bar->rowBooster.get(), bar->columnBooster.get(),
-                           bar->rainbowBooster.get(), bar->ovenBooster.get()};
-    std::vector<size_t> usable;
-    for (size_t k = 0; k < 5; ++k)
-        if (buttons[k] && buttons[k]->gameObject()->activeInHierarchy() && buttons[k]->interactable &&
-            Booster::Stock(kinds[k]) > 0)
-            usable.push_back(k);
-    if (usable.empty()) return false;
-    size_t k = usable[static_cast<size_t>(random_.Range(0, static_cast<int>(usable.size())))];
+const BOOSTER_TYPE kKinds[] = {BOOSTER_TYPE::SINGLE_BREAKER, BOOSTER_TYPE::ROW_BREAKER, BOOSTER_TYPE::COLUMN_BREAKER,
+                               BOOSTER_TYPE::RAINBOW_BREAKER, BOOSTER_TYPE::OVEN_BREAKER};
 
-    // The pieces the booster will take: a plain cookie for the rainbow, anything movable for the
-    // oven, anything but a collectible for the rest.
+UIButton* ButtonOf(Booster& bar, size_t k) {
+    UIButton* buttons[] = {bar.singleBooster.get(), bar.rowBooster.get(), bar.columnBooster.get(),
+                           bar.rainbowBooster.get(), bar.ovenBooster.get()};
+    return buttons[k];
+}
+
+// The pieces a booster will take: a plain cookie for the rainbow, anything movable for the oven,
+// anything but a collectible for the rest. The oven's first choice is not a second one.
+std::vector<Item*> PiecesFor(const Board& board, BOOSTER_TYPE kind) {
     std::vector<Item*> pieces;
+    const Item* chosen = board.ovenTouchItem.get();
     for (const auto& h : board.GetListItems()) {
         Item* p = h.get();
-        if (!p || p->destroying || p->dropping) continue;
-        bool fits = kinds[k] == BOOSTER_TYPE::RAINBOW_BREAKER ? p->IsCookie()
-                    : kinds[k] == BOOSTER_TYPE::OVEN_BREAKER  ? p->Movable()
-                                                              : !p->IsCollectible();
+        if (!p || p->destroying || p->dropping || (kind == BOOSTER_TYPE::OVEN_BREAKER && p == chosen)) continue;
+        bool fits = kind == BOOSTER_TYPE::RAINBOW_BREAKER ? p->IsCookie()
+                    : kind == BOOSTER_TYPE::OVEN_BREAKER  ? p->Movable()
+                                                          : !p->IsCollectible();
         if (fits) pieces.push_back(p);
     }
-    const size_t wanted = kinds[k] == BOOSTER_TYPE::OVEN_BREAKER ? 2 : 1;
-    if (pieces.size() < wanted) return false;
+    return pieces;
+}
 
-    taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(buttons[k]->gameObject())));
+}  // namespace
+
+void AutoplayBot::QueuePieceTaps(std::vector<Item*> pieces, size_t wanted) {
     for (size_t n = 0; n < wanted; ++n) {
         size_t pick = static_cast<size_t>(random_.Range(0, static_cast<int>(pieces.size())));
         taps_.push_back(Camera::main().WorldToScreenPoint(pieces[pick]->gameObject()->position()));
         pieces.erase(pieces.begin() + static_cast<long>(pick));
+    }
+}
+
+bool AutoplayBot::TryBooster(Board& board) {
+    Booster* bar = Booster::instance.get();
+    GameData* data = GameData::instance.get();
+    if (!bar || !data || boosterEvery < 1) return false;
+    if (board.booster != BOOSTER_TYPE::NONE || random_.Range(0, boosterEvery) != 0) return false;
+
+    std::vector<size_t> usable;
+    for (size_t k = 0; k < 5; ++k) {
+        UIButton* button = ButtonOf(*bar, k);
+        if (button && button->gameObject()->activeInHierarchy() && button->interactable && Booster::Stock(kKinds[k]) > 0)
+            usable.push_back(k);
+    }
+    if (usable.empty()) return false;
+    size_t k = usable[static_cast<size_t>(random_.Range(0, static_cast<int>(usable.size())))];
+
+    std::vector<Item*> pieces = PiecesFor(board, kKinds[k]);
+    const size_t wanted = kKinds[k] == BOOSTER_TYPE::OVEN_BREAKER ? 2 : 1;
+    if (pieces.size() < wanted) return false;
+
+    taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(ButtonOf(*bar, k)->gameObject())));
+    QueuePieceTaps(std::move(pieces), wanted);
+    RunTaps();
+    return true;
+}
+
+bool AutoplayBot::FinishArmedBooster(Board& board) {
+    if (board.booster == BOOSTER_TYPE::NONE) {
+        armedRetries_ = 0;
+        return false;
+    }
+    // A booster is armed while the board waits and no tap of ours is on its way: the taps that
+    // were to finish it fell while the board was busy (a reshuffle that began as the button was
+    // pressed), or someone else armed it. Every touch now goes to the booster, so a swap would
+    // only feed it pieces by chance; the bot taps what the booster still needs instead, and puts
+    // it back with its own button when it cannot.
+    const BOOSTER_TYPE kind = board.booster;
+    const size_t wanted = kind == BOOSTER_TYPE::OVEN_BREAKER && !board.ovenTouchItem ? 2 : 1;
+    std::vector<Item*> pieces = PiecesFor(board, kind);
+    Booster* bar = Booster::instance.get();
+    size_t k = 0;
+    while (k < 5 && kKinds[k] != kind) ++k;
+    UIButton* button = bar && k < 5 ? ButtonOf(*bar, k) : nullptr;
+    if (pieces.size() >= wanted && ++armedRetries_ <= 3) {
+        QueuePieceTaps(std::move(pieces), wanted);
+    } else if (button && button->gameObject()->activeInHierarchy() && button->interactable) {
+        taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(button->gameObject())));
+        armedRetries_ = 0;
+    } else {
+        return false;
     }
     RunTaps();
     return true;

@@ -56,6 +56,9 @@ Board* TheBoard() {
 
 // Game seconds a replay may wait for the next turn end once every touch has been played.
 constexpr double kStallSeconds = 120;
+// ... and at most this long while the recording says the game went on longer (a long cascade
+// after the last move): the bots' own bound on a board that does not ask for a touch.
+constexpr double kLongestStill = 600;
 // The latest frame a recorded game may reach: more than two weeks of play at 60 frames a second.
 constexpr uint64_t kLastFrame = 100'000'000;
 // How far outside the screen a touch may be (a drag that leaves the window), in pixels.
@@ -154,6 +157,7 @@ bool Recording::Load(const std::string& file, std::string& error) {
             } else if (j.contains("end")) {
                 ended = true;
                 endHash = std::stoull(j.at("hash").get<std::string>(), nullptr, 16);
+                if (auto f = j.find("frame"); f != j.end() && f->is_number_unsigned()) endFrame = f->get<uint64_t>();
             }
         } catch (const std::exception& e) {
             error = file + ":" + std::to_string(number) + ": " + e.what();
@@ -195,14 +199,24 @@ bool SessionRecorder::Open(std::string& error) {
         header["clock"] = clockTicks;
     }
     out_ << header.dump() << '\n';
+    CheckWrite();
     Handle<SessionRecorder> self(this);
     Input::SetObserver([self](uint64_t frame, const InputEvent& e) {
         SessionRecorder* r = self.get();
         if (!r || !r->out_ || e.type == InputEvent::Type::Quit) return;
         Json line{{"touch", TypeName(e.type)}, {"frame", frame}, {"x", e.x}, {"y", e.y}};
         r->out_ << line.dump() << '\n';
+        r->CheckWrite();
     });
     return true;
+}
+
+void SessionRecorder::CheckWrite() {
+    // Writes are buffered: most failures show when a buffer goes out, so the state is read after
+    // every write (a flag test, nothing more) and once more when the file is closed.
+    if (out_ || !writeError.empty()) return;
+    const int why = errno;
+    writeError = "the recording " + file + " could not be written" + (why ? std::string(": ") + std::strerror(why) : std::string());
 }
 
 void SessionRecorder::Start() {
@@ -215,6 +229,7 @@ void SessionRecorder::WriteLevel(const std::string& line) {
     Json j{{"campaignLevel", Json::parse(line, nullptr, false)}, {"frame", Time::frameCount()}};
     out_ << j.dump() << '\n';
     out_.flush();
+    CheckWrite();
 }
 
 void SessionRecorder::Update() {
@@ -231,12 +246,14 @@ void SessionRecorder::Update() {
                   {"hash", Hex(BoardHash(*board))}};
         out_ << line.dump() << '\n';
         out_.flush();
+        CheckWrite();
         return;
     }
     const bool waiting = board->WaitingForTouch();
     if (waiting && !waiting_) {
         Json line{{"turn", ++turns_}, {"frame", Time::frameCount()}, {"hash", Hex(BoardHash(*board))}};
         out_ << line.dump() << '\n';
+        CheckWrite();
     }
     waiting_ = waiting;
 }
@@ -244,7 +261,10 @@ void SessionRecorder::Update() {
 void SessionRecorder::Close() {
     if (out_.is_open()) {
         Input::SetObserver(nullptr);
+        out_.flush();
+        CheckWrite();
         out_.close();
+        CheckWrite();
     }
 }
 
@@ -301,7 +321,11 @@ void SessionReplayer::Update() {
         return;
     }
     const bool waiting = board->WaitingForTouch();
-    if (nextTouch_ == recording.touches.size() && now - lastProgress_ > kStallSeconds) {
+    const uint64_t due = nextTurn_ < recording.turns.size() ? recording.turns[nextTurn_].first
+                         : recording.ended                  ? recording.endFrame
+                                                            : 0;
+    const double still = now - lastProgress_;
+    if (nextTouch_ == recording.touches.size() && still > kStallSeconds && (frame > due || still > kLongestStill)) {
         End(turn, "replay diverges at turn " + std::to_string(turn) +
                       ": the touches ran out and the board never reached the recorded turn end");
         return;

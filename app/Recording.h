@@ -34,6 +34,7 @@ struct Recording {
     std::vector<std::pair<uint64_t, uint64_t>> turns;  // (frame, hash) at each turn end
     bool ended = false;
     uint64_t endHash = 0;
+    uint64_t endFrame = 0;  // the frame the level ended in
 
     bool Load(const std::string& file, std::string& error);
 };
@@ -59,9 +60,13 @@ public:
     void Close();
     // A campaign's result line of one level.
     void WriteLevel(const std::string& line);
+    // Why the recording could not be written in full (a full disk, say); empty while it could.
+    std::string writeError;
 
 private:
     std::ofstream out_;
+    // Notes the first failed write; the stream refuses every write after it.
+    void CheckWrite();
     engine::Handle<Board> board_;  // the board being watched; a new one starts its own turns
     bool waiting_ = false;
     bool ended_ = false;

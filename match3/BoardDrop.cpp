@@ -31,6 +31,43 @@ void MovePiece(Item* piece, Node* from, Node* to) {
 }
 
 bool HoldsMovable(const Node* n) { return n && n->item && n->item->Movable(); }
+
+// The cascade step from which a refill stops feeding the cascade. Few colours on a large board
+// make almost every refill line up with what is left, and the cascade of one move would go on
+// for ever; with four colours or more a cascade this long does not happen in play.
+constexpr int kLongCascade = 50;
+
+int ColorAt(const Board& board, int i, int j) {
+    const Node* n = board.GetNode(i, j);
+    const Item* piece = n ? n->item.get() : nullptr;
+    return piece && piece->Matchable() && !piece->destroying ? piece->color : -1;
+}
+
+// Whether a piece of `color` in (i, j) would complete a run of three with the pieces in place.
+bool MakesRun(const Board& board, int i, int j, int color) {
+    const int steps[2][2] = {{0, 1}, {1, 0}};
+    for (const auto& d : steps) {
+        int n = 1;
+        for (int k = 1; ColorAt(board, i + k * d[0], j + k * d[1]) == color; ++k) ++n;
+        for (int k = 1; ColorAt(board, i - k * d[0], j - k * d[1]) == color; ++k) ++n;
+        if (n >= 3) return true;
+    }
+    return false;
+}
+
+// A plain cookie for a refill deep in a long cascade: drawn as usual, but one that would line up
+// gives way to another colour of the level that does not, when there is one.
+ITEM_TYPE CalmCookie(const Board& board, const LevelLoader& level, int i, int j) {
+    ITEM_TYPE drawn = level.RandomCookie();
+    auto colorOf = [](ITEM_TYPE t) { return (ToInt(t) + 1) / 4; };
+    auto plain = [](ITEM_TYPE t) { return ToInt(t) >= 3 && ToInt(t) <= 23 && (ToInt(t) + 1) % 4 == 0; };
+    if (!plain(drawn) || !MakesRun(board, i, j, colorOf(drawn))) return drawn;
+    for (size_t k = 0; k < level.usingCookies.size() && k < level.cookieWeight.size(); ++k) {
+        const ITEM_TYPE other = level.usingCookies[k];
+        if (level.cookieWeight[k] > 0 && plain(other) && !MakesRun(board, i, j, colorOf(other))) return other;
+    }
+    return drawn;
+}
 bool EmptyAndPassable(const Node* n) { return n && !n->item && n->CanGoThrough(); }
 
 }  // namespace
@@ -169,6 +206,8 @@ void Board::GenerateNewItems(bool IsDrop, engine::Vector3 pos) {
             } else if (marshmallowAllowed && !madeMarshmallow && engine::Random::Range(0, 2) == 1) {
                 kind = ITEM_TYPE::MARSHMALLOW;
                 madeMarshmallow = true;
+            } else if (dropTime >= kLongCascade && level) {
+                kind = CalmCookie(*this, *level, i, j);
             }
             if (Item* piece = cell->GenerateItem(kind))
                 piece->gameObject()->SetPosition(IsDrop ? spawn : NodeLocalPosition(i, j));

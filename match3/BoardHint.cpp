@@ -48,8 +48,9 @@ engine::Routine Board::CheckHint() {
     if (moveLeft < 1) co_return;
 
     HideHint();
-    while (state != GAME_STATE::WAITING_USER_SWAP) co_await engine::Wait{0.1f};
-    while (lockSwap) co_await engine::Wait{0.1f};
+    // Both at once: a turn that ends the level clears lockSwap after it has left the waiting
+    // state, and a reshuffle begun then would hand the board back in the middle of the play-out.
+    while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await engine::Wait{0.1f};
 
     if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) {
         StartCoroutine(ShowHint(), "ShowHint");
@@ -123,8 +124,9 @@ engine::Routine Board::ShowHint() {
     }
     if (!ShowHints()) co_return;
     co_await engine::Wait{HintDelay()};
-    while (state != GAME_STATE::WAITING_USER_SWAP) co_await engine::Wait{0.1f};
-    while (lockSwap) co_await engine::Wait{0.1f};
+    // Both at once: a turn that ends the level clears lockSwap after it has left the waiting
+    // state, and a reshuffle begun then would hand the board back in the middle of the play-out.
+    while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await engine::Wait{0.1f};
 
     // Straighten anything an earlier hint left tilted.
     for (const auto& entry : GetListItems()) {

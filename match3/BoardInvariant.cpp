@@ -57,7 +57,8 @@ std::string Board::BrokenInvariant() const {
         if (std::fabs(shownAt.x - home.x) > kAtRest || std::fabs(shownAt.y - home.y) > kAtRest)
             why << "the piece of cell " << CellName(*cell) << " is shown " << (home.y - shownAt.y) / NodeSize()
                 << " cells below and " << (shownAt.x - home.x) / NodeSize() << " right of it; ";
-        if (piece->destroying) why << "the piece of cell " << CellName(*cell) << " is still being destroyed; ";
+        // A piece freed from its cage keeps `destroying` a moment as a shield; it is not leaving.
+        if (piece->destroying && !piece->cageGrace) why << "the piece of cell " << CellName(*cell) << " is still being destroyed; ";
         if (piece->dropping) why << "the piece of cell " << CellName(*cell) << " is still falling; ";
         if (!held.insert(piece).second) why << "the piece of cell " << CellName(*cell) << " is held twice; ";
     }

@@ -326,6 +326,10 @@ Routine Board::PreWinAutoPlay() {
     while (droppingItems >= 1) co_await Wait{0.1f};
     co_await EndOfFrame{};
     co_await Wait{0.5f};
+    // A same-colour clear set off in the play-out runs on beside it and closes with a cascade of
+    // its own; the level is won once the board is still, not while that cascade takes pieces.
+    while (destroyingItems >= 1 || droppingItems >= 1 || flyingItems >= 1 || matching >= 1 || boardWideSequences >= 1)
+        co_await Wait{0.1f};
 
     state = GAME_STATE::OPENING_POPUP;
     SaveLevelInfo();

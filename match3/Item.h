@@ -21,6 +21,9 @@ public:
     bool drag = false;
     bool nextSound = true;
     bool destroying = false;
+    // Set with `destroying` on a piece whose cage just broke: it stays in its cell and only
+    // shrugs off hits until the grace ends; nothing of it is left to finish.
+    bool cageGrace = false;
     bool dropping = false;
     bool changing = false;
     engine::Vector3 mousePostion{};
@@ -78,7 +81,8 @@ public:
     void Destroy(bool forced);
     void OnStartDestroy();
     void OnCompleteDestroy();
-    // Clears `destroying` after the cage grace period; run by the cell, so it holds a handle.
+    // Clears `destroying` (and `cageGrace`) after the cage grace period; run by the cell, so it
+    // holds a handle.
     static engine::Routine ResetDestroying(engine::Handle<Item> item);
     void CookieExplosion();
     void GingerbreadExplosion();

@@ -133,7 +133,7 @@ void Item::OnCompleteDestroy() {
 
 engine::Routine Item::ResetDestroying(engine::Handle<Item> item) {
     co_await engine::Wait{TuningDestroyTime()};
-    if (Item* piece = item.get()) piece->destroying = false;
+    if (Item* piece = item.get()) piece->destroying = piece->cageGrace = false;
 }
 
 // ---- the look and sound of plain pieces ------------------------------------------------------
@@ -251,5 +251,8 @@ void Node::CageExplode() {
     engine::Destroy(c->gameObject());
     cage.reset();
     // The freed piece shrugs off further hits for a moment.
-    if (piece) StartCoroutine(Item::ResetDestroying(piece));
+    if (piece) {
+        piece->cageGrace = true;
+        StartCoroutine(Item::ResetDestroying(piece));
+    }
 }

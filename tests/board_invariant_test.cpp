@@ -2,7 +2,8 @@
 // of order is reported, naming the cell, and a board at rest passes.
 #include <functional>
 
-#include "BoardFixture.h"
+#include "PlayFixture.h"
+#include "match3/Cage.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ TEST_F(BoardTest, TheRestCheckNamesEveryWayABoardCanBeOutOfOrder) {
              piece->gameObject()->SetPosition(b.NodeLocalPosition(1, 2));
          },
          "the piece of cell (2, 2) is shown -1 cells below"},
+        {"a piece still being destroyed", [](Board& b) { b.GetNode(1, 1)->item->destroying = true; },
+         "the piece of cell (1, 1) is still being destroyed"},
         {"a piece still falling", [](Board& b) { b.GetNode(0, 0)->item->dropping = true; },
          "the piece of cell (0, 0) is still falling"},
         {"a piece held by two cells",
@@ -55,4 +58,46 @@ TEST_F(BoardTest, TheRestCheckNamesEveryWayABoardCanBeOutOfOrder) {
         if (*f.reported == '\0') EXPECT_EQ(found, "");
         else EXPECT_NE(found.find(f.reported), std::string::npos) << found;
     }
+}
+
+// A broken cage leaves its piece in the cell, shielded from further hits for a moment. A turn
+// whose only work is to break the cage ends inside that moment, and the board is in order then.
+TEST_F(PlayTest, ATurnThatBreaksACageEndsInOrderWhileItsPieceIsShielded) {
+    struct Case {
+        const char* what;
+        void (Booster::*click)();
+    };
+    const Case cases[] = {
+        {"a single booster on the caged piece", &Booster::SingleBoosterClick},
+        {"a row booster through the caged piece, last in its row", &Booster::RowBoosterClick},
+    };
+    const bool checked = Board::checkTurnEnds;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::ResetForTest();
+        SetUp();
+        Board::checkTurnEnds = true;
+        configure->destroyTime = 0.3f;  // as the game's settings have it: longer than a turn with nothing to clear
+        data->singleBreaker = data->rowBreaker = 2;
+        loader->level = 30;
+        LevelPicture p;
+        p.items = {"B G O P", "O P B G", "G B P O", "P O G B"};
+        p.cages = {"0 0 0 0", "0 0 0 0", "0 0 0 1", "0 0 0 0"};
+        p.cookies = "1,1,1,1,0,0";
+        p.target1 = "1,100000";
+        Play(p, 10);
+        Booster* bar = AddBoosterBar();
+        engine::Handle<Item> caged = board->GetNode(2, 3)->item;
+        ASSERT_TRUE(board->GetNode(2, 3)->cage);
+        (bar->*c.click)();
+        Tap(2, 3);
+        UntilTurnEnds();
+        EXPECT_FALSE(board->GetNode(2, 3)->cage) << "the cage is broken";
+        EXPECT_EQ(board->GetNode(2, 3)->item.get(), caged.get()) << "the cage took the hit, its piece stays";
+        EXPECT_EQ(board->brokenInvariant, "");
+        EXPECT_EQ(board->BrokenInvariant(), "");
+        Seconds(0.5);
+        EXPECT_EQ(board->brokenInvariant, "");
+    }
+    Board::checkTurnEnds = checked;
 }

@@ -327,3 +327,44 @@ TEST(BoosterBots, BotsReachEveryBoosterThroughTheBar) {
     Engine::ResetForTest();
     EXPECT_EQ(heard.size(), 5u);
 }
+
+// A booster can be armed with the taps that were to finish it lost: the board began a reshuffle
+// as the button went down, and took no touch until it was done. A bot then finishes the booster
+// with taps, as a player would, instead of dragging swaps that the armed booster swallows.
+TEST_F(BoosterTest, ABotFinishesABoosterItFindsArmed) {
+    struct Case {
+        const char* name;
+        void (Booster::*click)();
+        bool ovenChoiceMade;
+        int GameData::*stock;
+    };
+    const Case cases[] = {
+        {"single", &Booster::SingleBoosterClick, false, &GameData::singleBreaker},
+        {"row", &Booster::RowBoosterClick, false, &GameData::rowBreaker},
+        {"column", &Booster::ColumnBoosterClick, false, &GameData::columnBreaker},
+        {"rainbow", &Booster::RainbowBoosterClick, false, &GameData::rainbowBreaker},
+        {"oven", &Booster::OvenBoosterClick, false, &GameData::ovenBreaker},
+        {"oven with its first piece chosen", &Booster::OvenBoosterClick, true, &GameData::ovenBreaker},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::ResetForTest();
+        SetUp();
+        PlayWithBar(kCalm);
+        (bar->*c.click)();
+        if (c.ovenChoiceMade) Tap(1, 1);
+        ASSERT_NE(board->booster, BOOSTER_TYPE::NONE);
+        auto* bot = CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
+        bot->quitAtEnd = false;
+        bot->boosterEvery = 0;
+        int drags = 0;
+        Input::SetObserver([&drags](uint64_t, const InputEvent& e) { drags += e.type == InputEvent::Type::PointerMove; });
+        for (int f = 0; f < 60 * 10 && board->booster != BOOSTER_TYPE::NONE && !bot->finished; ++f) Frames(1);
+        Input::SetObserver(nullptr);
+        EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE) << "the booster is still armed";
+        EXPECT_EQ(drags, 0) << "the bot dragged a swap while the booster was armed";
+        EXPECT_EQ(data->*c.stock, 1) << "the booster was used once";
+        EXPECT_EQ(board->moveLeft, 10);
+        EXPECT_FALSE(bot->finished) << bot->result << " " << bot->reason;
+    }
+}

@@ -182,6 +182,8 @@ TEST(HostileInput, TheProgramRefusesWhatWouldNeverEndAndSaysWhy) {
          "does not exist"},
         {"--record onto a folder", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record " + scratch.path().string(),
          2, "it is a folder"},
+        {"--record onto a full disk", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record /dev/full", 1,
+         "the recording /dev/full could not be written"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -107,6 +107,49 @@ TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
     RecordProperty("moves", moves);
 }
 
+// Games the long soak once saw end without a result or with the counters astray, each played
+// again as the soak plays it, and replayed. The two-colour board lives outside the soak's levels:
+// its cascades are bounded, yet about one game in a hundred still outlasts the bots' patience.
+TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
+    struct Case {
+        const char* file;  // under the level fixtures; "" for the test level
+        int level;
+        const char* policy;
+        uint64_t seed;
+        const char* was;
+    };
+    const Case cases[] = {
+        {"hints/reshuffle.json", 30, "random", 33, "refused: the oven armed as a reshuffle began"},
+        {"hints/reshuffle.json", 30, "random", 271, "refused: the oven armed as a reshuffle began"},
+        {"gingerbread/climb.json", 30, "random", 137, "broken-board: a turn ended while a freed piece was shielded"},
+        {"gingerbread/climb.json", 30, "greedy", 221, "broken-board: a turn ended while a freed piece was shielded"},
+        {"hints/hint_board.json", 30, "random", 167, "broken-board: a turn ended while a freed piece was shielded"},
+        {"board/gaps.json", 1, "random", 68, "counters: a reshuffle handed the board back during the play-out"},
+        {"board/gaps.json", 1, "random", 72, "counters: a reshuffle handed the board back during the play-out"},
+        {"board/gaps.json", 1, "greedy", 176, "counters: a reshuffle handed the board back during the play-out"},
+        {"", 999, "random", 31, "counters: the play-out won while a same-colour clear's cascade ran"},
+        {"board/full_9x9.json", 1, "random", 264, "counters: the play-out won while a same-colour clear's cascade ran"},
+        {"../few_colours/two_colours.json", 1, "random", 1, "stuck: two colours on 9 x 9 cascaded without end"},
+        {"../few_colours/two_colours.json", 1, "greedy", 2, "stuck: two colours on 9 x 9 cascaded without end"},
+        {"board/three_colours.json", 1, "random", 3, "stuck: three colours on 9 x 9 cascaded without end"},
+        {"board/three_colours.json", 1, "greedy", 4, "stuck: three colours on 9 x 9 cascaded without end"},
+        {"board/three_colours.json", 1, "greedy", 1, "replay: its last cascade outlasted the replay's patience"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.file) + " " + c.policy + " seed " + std::to_string(c.seed) + " (" + c.was + ")";
+        const std::string file = *c.file ? std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + c.file : "";
+        const std::string recording = (folder.path() / "again.rec").string();
+        BotGame game = PlayWithBot(file, c.level, c.policy, c.seed, recording, 1800);
+        ASSERT_TRUE(game.playable) << label;
+        EXPECT_TRUE(game.result == "won" || game.result == "lost") << label << ": " << game.result << " " << game.reason;
+        EXPECT_FALSE(game.counterLeak) << label;
+        BotGame again = ReplayRecording(recording, 1800);
+        EXPECT_EQ(again.result, "replayed") << label;
+        EXPECT_EQ(again.divergedTurn, 0) << label;
+        EXPECT_EQ(again.score, game.score) << label;
+    }
+}
+
 // On a first play the lessons are up: the bots tap their pages away, make only the swap a lesson
 // teaches, and still reach the level's end; a replay of such a game sees the same boards.
 TEST_F(SoakTest, BotsPlayThroughTheLessonsOfAFirstPlay) {
