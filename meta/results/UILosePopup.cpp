@@ -4,6 +4,7 @@
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
 #include "match3/UITop.h"
+#include "meta/results/ResultDialog.h"
 #include "meta/ui/AudioManager.h"
 #include "meta/ui/Popup.h"
 #include "meta/ui/Transition.h"
@@ -11,6 +12,9 @@
 #include "progress/GameData.h"
 
 using namespace engine;
+using ResultDialog::CurrentLevel;
+using ResultDialog::SceneBoard;
+using ResultDialog::SetText;
 
 namespace {
 const char* const kFields[3] = {"keepCost", "skipCost", "coinText"};
@@ -22,14 +26,6 @@ void Click() {
 }
 void Pay() {
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
-}
-Board* SceneBoard() {
-    GameObject* o = Find("Board");
-    return o ? o->GetComponent<Board>() : nullptr;
-}
-int CurrentLevel() {
-    const LevelLoader* level = LevelLoader::instance.get();
-    return level ? level->level : 0;
 }
 int Coins() {
     const GameData* data = GameData::instance.get();
@@ -43,15 +39,10 @@ bool Spend(int cost) {
     data->SavePlayerCoin(data->GetPlayerCoin() - cost);
     return true;
 }
-void SetText(const Handle<UIText>& label, const std::string& text) {
-    if (UIText* t = label.get()) t->text = text;
-}
 }  // namespace
 
 void UILosePopup::Deserialize(const Json& fields) {
-    if (!fields.is_object()) return;
-    for (int k = 0; k < 3; ++k)
-        if (auto it = fields.find(kFields[k]); it != fields.end() && it->is_string()) paths_[k] = it->get<std::string>();
+    ResultDialog::ReadPaths(fields, kFields, paths_);
 }
 
 void UILosePopup::Awake() {

@@ -6,25 +6,18 @@
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
 #include "match3/UITop.h"
+#include "meta/results/ResultDialog.h"
 #include "meta/ui/AudioManager.h"
 #include "progress/Configure.h"
 
 using namespace engine;
+using ResultDialog::CurrentLevel;
+using ResultDialog::SceneBoard;
+using ResultDialog::SetText;
 
 namespace {
 const char* const kFields[8] = {"levelText", "scoreText", "bonusText", "cake", "star1", "star2", "star3", "buttonText"};
 
-Board* SceneBoard() {
-    GameObject* o = Find("Board");
-    return o ? o->GetComponent<Board>() : nullptr;
-}
-int CurrentLevel() {
-    const LevelLoader* level = LevelLoader::instance.get();
-    return level ? level->level : 0;
-}
-void SetText(const Handle<UIText>& label, const std::string& text) {
-    if (UIText* t = label.get()) t->text = text;
-}
 void Show(const Handle<GameObject>& o, bool shown) {
     if (GameObject* g = o.get()) g->SetActive(shown);
 }
@@ -32,9 +25,7 @@ AudioManager* Sounds() { return AudioManager::instance.get(); }
 }  // namespace
 
 void UIWinPopup::Deserialize(const Json& fields) {
-    if (!fields.is_object()) return;
-    for (int k = 0; k < 8; ++k)
-        if (auto it = fields.find(kFields[k]); it != fields.end() && it->is_string()) paths_[k] = it->get<std::string>();
+    ResultDialog::ReadPaths(fields, kFields, paths_);
 }
 
 void UIWinPopup::Awake() {
