@@ -13,15 +13,17 @@ int Balance() {
     return data ? data->GetPlayerCoin() : 0;
 }
 
+int Plus(int balance, int amount) {
+    return static_cast<int>(std::clamp(static_cast<long long>(balance) + amount, 0LL, static_cast<long long>(INT_MAX)));
+}
+
 int Add(int amount) {
     GameData* data = GameData::instance.get();
     if (!data) {
         engine::Log::Info("coins: no progress data, ", amount, " coins not booked");
         return 0;
     }
-    const long long next = std::clamp(static_cast<long long>(data->GetPlayerCoin()) + amount, 0LL,
-                                      static_cast<long long>(INT_MAX));
-    data->SavePlayerCoin(static_cast<int>(next));
+    data->SavePlayerCoin(Plus(data->GetPlayerCoin(), amount));
     return data->GetPlayerCoin();
 }
 

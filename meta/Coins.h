@@ -5,6 +5,8 @@ namespace Coins {
 
 // The saved balance; 0 without progress data.
 int Balance();
+// `balance` + `amount`, kept from 0 to the int range.
+int Plus(int balance, int amount);
 // Adds `amount` (takes it when negative, never below 0) and saves at once; the new balance.
 int Add(int amount);
 // Refreshes the map's coin label when the map is shown.

@@ -1,11 +1,12 @@
 #include "meta/map/MapScene.h"
 
-#include "engine/Localization.h"
 #include <algorithm>
 
 #include "bridge/utils/SdkCallPoints.h"
+#include "engine/Localization.h"
 #include "match3/LevelLoader.h"
 #include "meta/Help.h"
+#include "meta/PrizeJournal.h"
 #include "meta/map/MapPath.h"
 #include "meta/map/UILevel.h"
 #include "meta/ui/AudioManager.h"
@@ -98,6 +99,7 @@ void MapScene::Start() {
     for (const auto& [names, sign] : {std::pair{&topAnchored_, 1.0f}, std::pair{&bottomAnchored_, -1.0f}})
         for (const std::string& path : *names)
             if (GameObject* o = FindPath(path)) o->localPosition.y += sign * edge;
+    PrizeJournal::Settle();  // a prize a stopped run was writing
     UpdateCoinAmountLabel();
     Configure* c = Configure::instance.get();
     if (c && c->autoPopup > 0) {

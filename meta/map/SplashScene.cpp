@@ -1,12 +1,16 @@
 #include "meta/map/SplashScene.h"
 
 #include "bridge/utils/SdkCallPoints.h"
+#include "meta/PrizeJournal.h"
 #include "meta/ui/AudioManager.h"
 #include "meta/ui/Transition.h"
 
 using namespace engine;
 
-void SplashScene::Start() { Korvane::Utils::SdkCallPoints::Sink().SplashSceneShown(); }
+void SplashScene::Start() {
+    PrizeJournal::Settle();
+    Korvane::Utils::SdkCallPoints::Sink().SplashSceneShown();
+}
 
 void SplashScene::TouchStartClick() {
     if (started_) return;

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "meta/Coins.h"
+#include "meta/PrizeJournal.h"
 #include "meta/rewards/DailyRewardUI.h"
 #include "meta/rewards/DailyRewardsInterface.h"
 #include "meta/rewards/RewardTime.h"
 #include "meta/ui/AudioManager.h"
+#include "progress/GameData.h"
 
 using namespace engine;
 
@@ -154,11 +156,14 @@ void DailyRewards::ClaimPrize(GameObject* card) {
         return;
     }
     for (auto& [id, handler] : std::vector(onClaimPrize)) handler(card);
-    // The pick is on disk before the coins are, so a restart in between can never pick twice.
-    PlayerPrefs::SetInt(kLastReward, index);
-    PlayerPrefs::SetString(kNextClaimTime, RewardTime::FormatRoundTrip(timer.AddSeconds(kWaitSeconds)));
-    PlayerPrefs::Save();
-    Coins::Add(ui->amount);
+    // The pick and its coins go through the journal: a stop in between neither loses nor doubles them.
+    const int amount = ui->amount;
+    const std::string next = RewardTime::FormatRoundTrip(timer.AddSeconds(kWaitSeconds));
+    PrizeJournal::Book([amount](GameData& d) { d.playerCoin = Coins::Plus(d.playerCoin, amount); },
+                       [index, &next] {
+                           PlayerPrefs::SetInt(kLastReward, index);
+                           PlayerPrefs::SetString(kNextClaimTime, next);
+                       });
     StartCoroutine(UpdateCoinInScene(), "UpdateCoinInScene");
     CheckRewards();
     if (DailyRewardsInterface* dialog = DailyRewardsInterface::Open()) dialog->BrushUI();

@@ -6,6 +6,7 @@
 
 #include "engine/Localization.h"
 #include "meta/Coins.h"
+#include "meta/PrizeJournal.h"
 #include "meta/rewards/RewardTime.h"
 #include "meta/ui/AudioManager.h"
 #include "progress/GameData.h"
@@ -26,8 +27,11 @@ int CoinsOf(LUCKY_SPIN_REWARDS award) {
     }
 }
 
-void StoreFreeTurn(DateTime when) {
+void MarkFreeTurn(DateTime when) {
     PlayerPrefs::SetString(FortuneWheelManager::LAST_FREE_TURN_TIME_NAME, std::to_string(when.ticks));
+}
+void StoreFreeTurn(DateTime when) {
+    MarkFreeTurn(when);
     PlayerPrefs::Save();
 }
 
@@ -187,17 +191,19 @@ void FortuneWheelManager::TurnWheel(bool isFree) {
     const auto prize = PrizeAt(std::fmod(_finalAngle, 360.0f));
 
     if (isFree) {
-        StoreFreeTurn(DateTime::Now());
+        // The spent free turn and its prize go through the journal: a stop in between neither loses
+        // nor doubles them.
+        const DateTime now = DateTime::Now();
+        PrizeJournal::Book([&](GameData& d) { if (prize) AddPrize(d, *prize); }, [now] { MarkFreeTurn(now); });
         SetNextFreeTime();
-        if (prize) Book(*prize);
         booked_ = prize;
         return;
     }
     if (GameData* data = GameData::instance.get()) {
         // One write for the price and the prize together.
         data->playerCoin = std::max(0, data->playerCoin - _turnCost);
-        if (prize) Book(*prize);
-        else data->SavePlayerCoin(data->playerCoin);
+        if (prize) AddPrize(*data, *prize);
+        data->SaveGameData(data->PrepareGameData());
     }
     booked_ = prize;
     _currentCoinsAmount -= _turnCost;
@@ -227,21 +233,26 @@ void FortuneWheelManager::GiveAwardByAngle() {
     else Log::Info("lucky spin: the wheel rests between sectors at ", _startAngle, " degrees; no prize");
 }
 
+void FortuneWheelManager::AddPrize(GameData& d, LUCKY_SPIN_REWARDS award) const {
+    const int n = boosterRewardCount;
+    switch (award) {
+        case R::SINGLE_BREAKER_REWARD: d.singleBreaker = Plus(d.singleBreaker, n); break;
+        case R::ROW_BREAKER_REWARD: d.rowBreaker = Plus(d.rowBreaker, n); break;
+        case R::COL_BREAKER_REWARD: d.columnBreaker = Plus(d.columnBreaker, n); break;
+        case R::RAINBOW_BREAKER_REWARD: d.rainbowBreaker = Plus(d.rainbowBreaker, n); break;
+        case R::OVEN_BREAKER_REWARD: d.ovenBreaker = Plus(d.ovenBreaker, n); break;
+        case R::BEGIN_FIVE_MOVE_REWARD: d.beginFiveMoves = Plus(d.beginFiveMoves, n); break;
+        case R::BEGIN_RAINBOW_REWARD: d.beginRainbow = Plus(d.beginRainbow, n); break;
+        case R::BEGIN_BOMB_BREAKER_REWARD: d.beginBombBreaker = Plus(d.beginBombBreaker, n); break;
+        default: d.playerCoin = Plus(d.playerCoin, CoinsOf(award)); break;
+    }
+}
+
 void FortuneWheelManager::Book(LUCKY_SPIN_REWARDS award) {
     GameData* data = GameData::instance.get();
     if (!data) return;
-    const int n = boosterRewardCount;
-    switch (award) {
-        case R::SINGLE_BREAKER_REWARD: data->SaveSingleBreaker(Plus(data->GetSingleBreaker(), n)); break;
-        case R::ROW_BREAKER_REWARD: data->SaveRowBreaker(Plus(data->GetRowBreaker(), n)); break;
-        case R::COL_BREAKER_REWARD: data->SaveColumnBreaker(Plus(data->GetColumnBreaker(), n)); break;
-        case R::RAINBOW_BREAKER_REWARD: data->SaveRainbowBreaker(Plus(data->GetRainbowBreaker(), n)); break;
-        case R::OVEN_BREAKER_REWARD: data->SaveOvenBreaker(Plus(data->GetOvenBreaker(), n)); break;
-        case R::BEGIN_FIVE_MOVE_REWARD: data->SaveBeginFiveMoves(Plus(data->GetBeginFiveMoves(), n)); break;
-        case R::BEGIN_RAINBOW_REWARD: data->SaveBeginRainbow(Plus(data->GetBeginRainbow(), n)); break;
-        case R::BEGIN_BOMB_BREAKER_REWARD: data->SaveBeginBombBreaker(Plus(data->GetBeginBombBreaker(), n)); break;
-        default: data->SavePlayerCoin(Plus(data->GetPlayerCoin(), CoinsOf(award))); break;
-    }
+    AddPrize(*data, award);
+    data->SaveGameData(data->PrepareGameData());
 }
 
 void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award) {

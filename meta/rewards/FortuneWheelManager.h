@@ -28,6 +28,8 @@ enum class LUCKY_SPIN_REWARDS {
     BEGIN_BOMB_BREAKER_REWARD = 11,
 };
 
+class GameData;
+
 class FortuneWheelManager : public engine::Component {
 public:
     static constexpr const char* LAST_FREE_TURN_TIME_NAME = "LastFreeTurnTimeTicks";
@@ -93,5 +95,6 @@ public:
 private:
     // Books a prize in the save file: coins to the balance, boosters to their stock.
     void Book(LUCKY_SPIN_REWARDS award);
+    void AddPrize(GameData& data, LUCKY_SPIN_REWARDS award) const;  // in memory only
     std::optional<LUCKY_SPIN_REWARDS> booked_;  // the prize of the turn running now
 };

@@ -4,9 +4,11 @@
 #include "bridge/utils/ToastCallPoint.h"
 #include "engine/Localization.h"
 #include "meta/Coins.h"
+#include "meta/PrizeJournal.h"
 #include "meta/shop/UIShopPopup.h"
 #include "meta/ui/AudioManager.h"
 #include "progress/Configure.h"
+#include "progress/GameData.h"
 
 using namespace engine;
 
@@ -64,9 +66,9 @@ void ShopManager::FbLoginPlusCoin() {
         Log::Info("shop: the login coins were given already");
         return;
     }
-    PlayerPrefs::SetInt(kLoginCoinsGiven, 1);
-    PlayerPrefs::Save();
-    Coins::Add(Configure::instance ? Configure::instance->FBLoginCoin : 0);
+    const int coins = Configure::instance ? Configure::instance->FBLoginCoin : 0;
+    PrizeJournal::Book([coins](GameData& d) { d.playerCoin = Coins::Plus(d.playerCoin, coins); },
+                       [] { PlayerPrefs::SetInt(kLoginCoinsGiven, 1); });
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinAddAudio();
     UpdateCoinAmountLabel();
 }

@@ -1,0 +1,80 @@
+#include "meta/PrizeJournal.h"
+
+#include <array>
+
+#include "engine/Engine.h"
+#include "progress/GameData.h"
+
+using namespace engine;
+
+namespace {
+
+using Stocks = std::array<int, 10>;
+
+Stocks Read(const GameData& d) {
+    return {d.playerCoin,     d.openedLevel,    d.singleBreaker,  d.rowBreaker,   d.columnBreaker,
+            d.rainbowBreaker, d.ovenBreaker,    d.beginFiveMoves, d.beginRainbow, d.beginBombBreaker};
+}
+
+void Write(GameData& d, const Stocks& s) {
+    d.playerCoin = s[0], d.openedLevel = s[1], d.singleBreaker = s[2], d.rowBreaker = s[3];
+    d.columnBreaker = s[4], d.rainbowBreaker = s[5], d.ovenBreaker = s[6], d.beginFiveMoves = s[7];
+    d.beginRainbow = s[8], d.beginBombBreaker = s[9];
+}
+
+bool Parse(const Json& j, Stocks& out) {
+    if (!j.is_array() || j.size() != out.size()) return false;
+    for (size_t k = 0; k < out.size(); ++k) {
+        if (!j[k].is_number_integer()) return false;
+        const auto v = j[k].get<long long>();
+        if (v < 0 || v > INT32_MAX) return false;
+        out[k] = static_cast<int>(v);
+    }
+    return true;
+}
+
+void Forget() {
+    PlayerPrefs::DeleteKey(PrizeJournal::kPreferenceKey);
+    PlayerPrefs::Save();
+}
+
+}  // namespace
+
+namespace PrizeJournal {
+
+bool Book(const std::function<void(GameData&)>& prize, const std::function<void()>& mark) {
+    GameData* data = GameData::instance.get();
+    if (!data) {
+        if (mark) mark();
+        PlayerPrefs::Save();
+        Log::Info("prizes: no progress data, the prize is not booked");
+        return false;
+    }
+    const Stocks before = Read(*data);
+    prize(*data);
+    const Stocks after = Read(*data);
+    PlayerPrefs::SetString(kPreferenceKey, Json{{"before", before}, {"after", after}}.dump());
+    if (mark) mark();
+    PlayerPrefs::Save();
+    // A save file that cannot be written keeps the journal, so the next start books the prize.
+    if (data->SaveGameData(data->PrepareGameData())) Forget();
+    return true;
+}
+
+void Settle() {
+    if (!PlayerPrefs::HasKey(kPreferenceKey)) return;
+    GameData* data = GameData::instance.get();
+    if (!data) return;
+    const Json j = Json::parse(PlayerPrefs::GetString(kPreferenceKey, ""), nullptr, false);
+    Stocks before{}, after{};
+    if (!j.is_object() || !Parse(j.value("before", Json()), before) || !Parse(j.value("after", Json()), after)) {
+        Log::Info("prizes: the journal \"", kPreferenceKey, "\" is unreadable; dropped");
+    } else if (Read(*data) == before) {
+        Write(*data, after);
+        if (!data->SaveGameData(data->PrepareGameData())) return;  // kept for the next start
+        Log::Info("prizes: a prize taken just before the game stopped is booked now");
+    }
+    Forget();
+}
+
+}  // namespace PrizeJournal
