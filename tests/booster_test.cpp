@@ -334,24 +334,24 @@ TEST(BoosterBots, BotsReachEveryBoosterThroughTheBar) {
 TEST_F(BoosterTest, ABotFinishesABoosterItFindsArmed) {
     struct Case {
         const char* name;
-        void (Booster::*click)();
+        void (*click)(Booster&);
         bool ovenChoiceMade;
         int GameData::*stock;
     };
     const Case cases[] = {
-        {"single", &Booster::SingleBoosterClick, false, &GameData::singleBreaker},
-        {"row", &Booster::RowBoosterClick, false, &GameData::rowBreaker},
-        {"column", &Booster::ColumnBoosterClick, false, &GameData::columnBreaker},
-        {"rainbow", &Booster::RainbowBoosterClick, false, &GameData::rainbowBreaker},
-        {"oven", &Booster::OvenBoosterClick, false, &GameData::ovenBreaker},
-        {"oven with its first piece chosen", &Booster::OvenBoosterClick, true, &GameData::ovenBreaker},
+        {"single", [](Booster& b) { b.SingleBoosterClick(); }, false, &GameData::singleBreaker},
+        {"row", [](Booster& b) { b.RowBoosterClick(); }, false, &GameData::rowBreaker},
+        {"column", [](Booster& b) { b.ColumnBoosterClick(); }, false, &GameData::columnBreaker},
+        {"rainbow", [](Booster& b) { b.RainbowBoosterClick(); }, false, &GameData::rainbowBreaker},
+        {"oven", [](Booster& b) { b.OvenBoosterClick(); }, false, &GameData::ovenBreaker},
+        {"oven with its first piece chosen", [](Booster& b) { b.OvenBoosterClick(); }, true, &GameData::ovenBreaker},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::ResetForTest();
         SetUp();
         PlayWithBar(kCalm);
-        (bar->*c.click)();
+        c.click(*bar);
         if (c.ovenChoiceMade) Tap(1, 1);
         ASSERT_NE(board->booster, BOOSTER_TYPE::NONE);
         auto* bot = CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
