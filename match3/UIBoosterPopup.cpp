@@ -107,9 +107,10 @@ void UIBoosterPopup::BuyButtonClick(int package) {
         if (PopupOpener* shop = shopPopup.get()) shop->OpenPopup();
         return;
     }
-    data->SavePlayerCoin(data->GetPlayerCoin() - price);
-    if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
+    // The price and the stock go to the save file in one write: a stop can take neither alone.
+    data->playerCoin = data->GetPlayerCoin() - price;
     Booster::SaveStock(booster, amount);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
 
     auto close = [](const std::string& name) {
         engine::GameObject* dialog = engine::Find(name);
