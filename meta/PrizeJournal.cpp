@@ -9,17 +9,16 @@ using namespace engine;
 
 namespace {
 
-using Stocks = std::array<int, 10>;
+using Stocks = std::array<int, std::tuple_size_v<decltype(GameData::kNumbers)>>;
 
 Stocks Read(const GameData& d) {
-    return {d.playerCoin,     d.openedLevel,    d.singleBreaker,  d.rowBreaker,   d.columnBreaker,
-            d.rainbowBreaker, d.ovenBreaker,    d.beginFiveMoves, d.beginRainbow, d.beginBombBreaker};
+    Stocks s{};
+    for (size_t k = 0; k < s.size(); ++k) s[k] = d.*GameData::kNumbers[k];
+    return s;
 }
 
 void Write(GameData& d, const Stocks& s) {
-    d.playerCoin = s[0], d.openedLevel = s[1], d.singleBreaker = s[2], d.rowBreaker = s[3];
-    d.columnBreaker = s[4], d.rainbowBreaker = s[5], d.ovenBreaker = s[6], d.beginFiveMoves = s[7];
-    d.beginRainbow = s[8], d.beginBombBreaker = s[9];
+    for (size_t k = 0; k < s.size(); ++k) d.*GameData::kNumbers[k] = s[k];
 }
 
 bool Parse(const Json& j, Stocks& out) {

@@ -9,6 +9,10 @@
 #include "progress/Configure.h"
 
 engine::Handle<GameData> GameData::instance;
+const std::array<int GameData::*, 10> GameData::kNumbers = {
+    &GameData::playerCoin,    &GameData::openedLevel,    &GameData::singleBreaker, &GameData::rowBreaker,
+    &GameData::columnBreaker, &GameData::rainbowBreaker, &GameData::ovenBreaker,   &GameData::beginFiveMoves,
+    &GameData::beginRainbow,  &GameData::beginBombBreaker};
 
 namespace fs = std::filesystem;
 using engine::Json;
@@ -175,10 +179,8 @@ void GameData::SaveLevelStatistics(int level, int score, int star) {
 
 std::string GameData::PrepareGameData() {
     if (openedLevel == 0) openedLevel = 1;
-    const int values[10] = {playerCoin,     openedLevel, singleBreaker,  rowBreaker,   columnBreaker,
-                            rainbowBreaker, ovenBreaker, beginFiveMoves, beginRainbow, beginBombBreaker};
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
-    for (int k = 0; k < 10; ++k) root[*kKeys[k]] = values[k];
+    for (size_t k = 0; k < kNumbers.size(); ++k) root[*kKeys[k]] = this->*kNumbers[k];
     nlohmann::ordered_json stats = nlohmann::ordered_json::array();
     for (const auto& record : levelStatistics) {
         nlohmann::ordered_json r = nlohmann::ordered_json::object();
@@ -248,9 +250,7 @@ std::optional<std::string> GameData::LoadGameData() {
         return std::nullopt;
     }
 
-    int* fields[10] = {&playerCoin,     &openedLevel, &singleBreaker,  &rowBreaker,   &columnBreaker,
-                       &rainbowBreaker, &ovenBreaker, &beginFiveMoves, &beginRainbow, &beginBombBreaker};
-    for (int k = 0; k < 10; ++k) *fields[k] = progress.values[k];
+    for (size_t k = 0; k < kNumbers.size(); ++k) this->*kNumbers[k] = progress.values[k];
     for (auto& record : progress.records) levelStatistics.push_back(std::move(record));
     return text;
 }

@@ -2,6 +2,7 @@
 // The player's progress: coins, the highest opened level, booster stocks and the best result of
 // every finished level. Kept in "cookie.dat" in the data folder and rewritten whole after every
 // change.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     int beginFiveMoves = 0;
     int beginRainbow = 0;
     int beginBombBreaker = 0;
+    // The ten whole numbers above, in the order the save file writes them.
+    static const std::array<int GameData::*, 10> kNumbers;
     std::vector<LevelRecord> levelStatistics;  // in the order the levels were first finished
 
     int GetPlayerCoin() const { return playerCoin; }
