@@ -208,7 +208,7 @@ void FortuneWheelManager::TurnWheel(bool isFree) {
     booked_ = prize;
     _currentCoinsAmount -= _turnCost;
     if (UIText* t = DeltaCoinsText.get()) {
-        t->text = "-" + std::to_string(_turnCost);
+        t->text = Signed('-', _turnCost);
         t->gameObject()->SetActive(true);
     }
     if (UIImage* icon = CoinsDeltaImage.get(); icon && !awardImage.empty()) icon->SetSprite(awardImage[0]);
