@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "AllocationCounter.h"
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
 #include "engine/Engine.h"
@@ -35,6 +36,7 @@ void Autoplay(benchmark::State& state, const char* policy) {
     const std::filesystem::path dir = SetUpGame();
     uint64_t seed = 1;
     double moves = 0, frames = 0, gameSeconds = 0, won = 0, games = 0;
+    const uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         BotGame game = PlayWithBot("", 999, policy, seed++);
         moves += game.movesUsed;
@@ -43,6 +45,9 @@ void Autoplay(benchmark::State& state, const char* policy) {
         won += game.result == "won";
         ++games;
     }
+    const double allocations = static_cast<double>(bench::AllocationCount() - allocationsBefore);
+    state.counters["allocsPerMove"] = moves > 0 ? allocations / moves : 0;
+    state.counters["movesPerGame"] = games > 0 ? moves / games : 0;
     state.counters["moves"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
     state.counters["framesPerMove"] = moves > 0 ? frames / moves : 0;
     state.counters["gameSecondsPerMove"] = moves > 0 ? gameSeconds / moves : 0;
