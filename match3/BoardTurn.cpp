@@ -350,6 +350,7 @@ void Board::SaveLevelInfo() {
 
     GameData* data = GameData::instance.get();
     if (!data) return;
+    GameData::SaveOnce oneWrite(data);
     const Configure* settings = Configure::instance.get();
     data->SaveLevelStatistics(level->level, score, star);
     const int maxLevel = settings ? settings->maxLevel : 100;

@@ -139,7 +139,26 @@ std::string GameData::SaveFilePath() {
     return folder.empty() ? Configure::game_data : folder + "/" + Configure::game_data;
 }
 
-void GameData::Save() { SaveGameData(PrepareGameData()); }
+void GameData::Save() {
+    if (saveOnceDepth_ > 0) {
+        savePending_ = true;
+        return;
+    }
+    std::string text = PrepareGameData();
+    if (text == written_) return;  // nothing changed since the file was last read or written
+    SaveGameData(text);
+}
+
+GameData::SaveOnce::SaveOnce(GameData* data) : data_(data) {
+    if (data) ++data->saveOnceDepth_;
+}
+
+GameData::SaveOnce::~SaveOnce() {
+    GameData* data = data_.get();
+    if (!data || --data->saveOnceDepth_ > 0 || !data->savePending_) return;
+    data->savePending_ = false;
+    data->Save();
+}
 
 void GameData::SavePlayerCoin(int coin) { playerCoin = coin; Save(); }
 void GameData::SaveOpendedLevel(int level) { openedLevel = level; Save(); }
@@ -198,8 +217,10 @@ bool GameData::SaveGameData(const std::string& jsonString) {
     }
     if (!engine::WriteFileAtomic(SaveFilePath(), engine::Nrbf::WriteString(jsonString))) {
         engine::Log::Info("GameData: could not write ", SaveFilePath());
+        written_.clear();  // the file may hold anything now: the next save writes in full
         return false;
     }
+    written_ = jsonString;
     return true;
 }
 
@@ -252,6 +273,7 @@ std::optional<std::string> GameData::LoadGameData() {
 
     for (size_t k = 0; k < kNumbers.size(); ++k) this->*kNumbers[k] = progress.values[k];
     for (auto& record : progress.records) levelStatistics.push_back(std::move(record));
+    written_ = text;
     return text;
 }
 

@@ -73,6 +73,19 @@ public:
     // "<data folder>/cookie.dat"
     static std::string SaveFilePath();
 
+    // Changes made while one of these lives are written together, once, when the last one ends:
+    // a level won sets its record, the next level and the coins in a single write.
+    class SaveOnce {
+    public:
+        explicit SaveOnce(GameData* data);
+        ~SaveOnce();
+        SaveOnce(const SaveOnce&) = delete;
+        SaveOnce& operator=(const SaveOnce&) = delete;
+
+    private:
+        engine::Handle<GameData> data_;
+    };
+
     void Deserialize(const engine::Json& fields) override;
     void Awake() override;
     void OnDestroy() override;
@@ -81,4 +94,7 @@ private:
     void Save();
     void KeepAside(const std::string& reason, const std::optional<std::string>& bytes);
     bool savingDisabled_ = false;  // the unreadable file could not be kept aside: never overwrite it
+    std::string written_;          // the JSON the file holds as far as this run knows
+    int saveOnceDepth_ = 0;
+    bool savePending_ = false;
 };

@@ -322,3 +322,49 @@ TEST_F(SaveFileTest, ALaterCopyLeavesTheSharedInstanceAndTheFileAlone) {
 }
 
 }  // namespace
+
+namespace {
+int g_writes = 0;
+bool CountWrite() {
+    ++g_writes;
+    return true;
+}
+}  // namespace
+
+TEST_F(SaveFileTest, AChangeOfStateIsWrittenOnceAndNoChangeNotAtAll) {
+    GameData* data = Start();
+    engine::SetBeforeRenameHookForTest(CountWrite);
+
+    g_writes = 0;
+    {
+        GameData::SaveOnce outer(data);
+        data->SaveLevelStatistics(4, 900, 2);
+        {
+            GameData::SaveOnce inner(data);
+            data->SaveOpendedLevel(5);
+        }
+        data->SavePlayerCoin(30);
+        EXPECT_EQ(g_writes, 0) << "written before the change was complete";
+        EXPECT_EQ(nlohmann::json::parse(SavedText())["opened_level"], 1);
+    }
+    EXPECT_EQ(g_writes, 1);
+    auto saved = nlohmann::json::parse(SavedText());
+    EXPECT_EQ(saved["opened_level"], 5);
+    EXPECT_EQ(saved["player_coin"], 30);
+    EXPECT_EQ(saved["level_statistics"][0]["level_score"], 900);
+
+    g_writes = 0;
+    data->SavePlayerCoin(30);
+    data->SaveLevelStatistics(4, 800, 1);  // not better than the record: nothing changes
+    { GameData::SaveOnce nothing(data); }
+    EXPECT_EQ(g_writes, 0);
+
+    // A write that did not land is not taken for the file's content.
+    engine::SetBeforeRenameHookForTest([] { return false; });
+    data->SavePlayerCoin(40);
+    engine::SetBeforeRenameHookForTest(CountWrite);
+    g_writes = 0;
+    data->SavePlayerCoin(40);
+    EXPECT_EQ(g_writes, 1);
+    EXPECT_EQ(Restart()->GetPlayerCoin(), 40);
+}

@@ -10,6 +10,7 @@
 #include "meta/ui/Transition.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
+#include "progress/GameData.h"
 
 using namespace engine;
 using ResultDialog::CurrentLevel;
@@ -97,6 +98,7 @@ void UILosePopup::SkipButtonClick() {
     if (chosen_) return;
     Click();
     const Configure* settings = Configure::instance.get();
+    GameData::SaveOnce oneWrite(GameData::instance.get());  // the price and the level's record together
     if (!Spend(settings ? settings->skipLevelCost : 0)) {
         OpenShop();
         return;
