@@ -60,7 +60,9 @@ void Autoplay(benchmark::State& state, const char* policy) {
 }  // namespace
 
 static void BM_AutoplayGreedyLevel999(benchmark::State& state) { Autoplay(state, "greedy"); }
-BENCHMARK(BM_AutoplayGreedyLevel999)->Unit(benchmark::kMillisecond);
+// A fixed number of games, so that two builds are compared on the same games (seeds 1 to 200).
+constexpr int kGames = 200;
+BENCHMARK(BM_AutoplayGreedyLevel999)->Unit(benchmark::kMillisecond)->Iterations(kGames);
 
 static void BM_AutoplayRandomLevel999(benchmark::State& state) { Autoplay(state, "random"); }
-BENCHMARK(BM_AutoplayRandomLevel999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayRandomLevel999)->Unit(benchmark::kMillisecond)->Iterations(kGames);
