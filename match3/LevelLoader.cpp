@@ -101,17 +101,21 @@ const std::string* NameOf(const std::unordered_map<std::string, std::string>& na
 
 // One weighted draw from `kinds`, as if each kind were put in a pool weight times. The pool is
 // not materialised: a cumulative walk gives the same draw without allocating per weight unit.
-ITEM_TYPE DrawWeighted(const std::vector<ITEM_TYPE>& kinds, const std::vector<int>& weights) {
+// Draws one of `count` kinds by weight; a kind whose weight is not positive is never drawn. Kinds
+// and weights are read in place, since a refill draws for every new piece.
+template <class KindAt, class WeightAt>
+ITEM_TYPE DrawWeighted(size_t count, KindAt kindAt, WeightAt weightAt) {
     int64_t total = 0;
-    for (size_t k = 0; k < kinds.size() && k < weights.size(); ++k)
-        if (weights[k] > 0) total += weights[k];
+    for (size_t k = 0; k < count; ++k)
+        if (weightAt(k) > 0) total += weightAt(k);
     if (total <= 0) return ITEM_TYPE::NONE;  // an empty pool has nothing to draw
     int64_t pick = total <= INT_MAX ? engine::Random::Range(0, static_cast<int>(total))
                                     : static_cast<int64_t>(engine::Random::Game().Next() % static_cast<uint64_t>(total));
-    for (size_t k = 0; k < kinds.size() && k < weights.size(); ++k) {
-        if (weights[k] <= 0) continue;
-        if (pick < weights[k]) return kinds[k];
-        pick -= weights[k];
+    for (size_t k = 0; k < count; ++k) {
+        const int weight = weightAt(k);
+        if (weight <= 0) continue;
+        if (pick < weight) return kindAt(k);
+        pick -= weight;
     }
     return ITEM_TYPE::NONE;
 }
@@ -140,16 +144,12 @@ TARGET_TYPE LevelDescription::DataToTargetType(int data) {
 
 ITEM_TYPE LevelDescription::RandomCookie() const {
     // Only plain cookie kinds go into the pool.
-    std::vector<ITEM_TYPE> kinds;
-    std::vector<int> weights;
-    for (size_t k = 0; k < usingCookies.size() && k < cookieWeight.size(); ++k) {
-        int v = ToInt(usingCookies[k]);
-        if (v >= 3 && v <= 23 && (v + 1) % 4 == 0) {
-            kinds.push_back(usingCookies[k]);
-            weights.push_back(cookieWeight[k]);
-        }
-    }
-    return DrawWeighted(kinds, weights);
+    return DrawWeighted(
+        std::min(usingCookies.size(), cookieWeight.size()), [this](size_t k) { return usingCookies[k]; },
+        [this](size_t k) {
+            const int v = ToInt(usingCookies[k]);
+            return v >= 3 && v <= 23 && (v + 1) % 4 == 0 ? cookieWeight[k] : 0;
+        });
 }
 
 int LevelDescription::RandomColor() const {
@@ -158,16 +158,12 @@ int LevelDescription::RandomColor() const {
 }
 
 ITEM_TYPE LevelDescription::RandomGingerbread() const {
-    std::vector<ITEM_TYPE> kinds;
-    std::vector<int> weights;
-    for (size_t k = 0; k < usingGingerbreads.size() && k < gingerbreadWeight.size(); ++k) {
-        int v = ToInt(usingGingerbreads[k]);
-        if (v >= 29 && v <= 34) {
-            kinds.push_back(usingGingerbreads[k]);
-            weights.push_back(gingerbreadWeight[k]);
-        }
-    }
-    return DrawWeighted(kinds, weights);
+    return DrawWeighted(
+        std::min(usingGingerbreads.size(), gingerbreadWeight.size()), [this](size_t k) { return usingGingerbreads[k]; },
+        [this](size_t k) {
+            const int v = ToInt(usingGingerbreads[k]);
+            return v >= 29 && v <= 34 ? gingerbreadWeight[k] : 0;
+        });
 }
 
 // ---- reading a level file ---------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The piece factory: every piece on the board is made here, and a piece changes kind in place
 // (cookie to breaker, to rainbow, to a new colour) without leaving its cell.
+#include <array>
 #include <string>
 
 #include "engine/Log.h"
@@ -24,7 +25,8 @@ std::string CookiePath(int color, const char* suffix) {
 
 }  // namespace
 
-std::string ItemTemplatePath(ITEM_TYPE type) {
+namespace {
+std::string MakeItemTemplatePath(ITEM_TYPE type) {
     int v = V(type);
     if (type == ITEM_TYPE::COOKIE_RAINBOW) return "Prefabs/Cookies/rainbow";
     if (v >= 3 && v <= 26) {
@@ -40,6 +42,20 @@ std::string ItemTemplatePath(ITEM_TYPE type) {
     return {};
 }
 
+const std::string kNoPath;
+constexpr int kLastItemType = 73;
+}  // namespace
+
+const std::string& ItemTemplatePath(ITEM_TYPE type) {
+    static const auto paths = [] {
+        std::array<std::string, kLastItemType + 1> all;
+        for (int v = 0; v <= kLastItemType; ++v) all[static_cast<size_t>(v)] = MakeItemTemplatePath(ToItemType(v));
+        return all;
+    }();
+    const int v = V(type);
+    return v >= 0 && v <= kLastItemType ? paths[static_cast<size_t>(v)] : kNoPath;
+}
+
 int ItemColorOf(ITEM_TYPE type) {
     int v = V(type);
     if (v >= 3 && v <= 26) return (v + 1) / 4;
@@ -50,12 +66,23 @@ int ItemColorOf(ITEM_TYPE type) {
     return 0;  // rainbow, marshmallow, chocolate
 }
 
-std::string CookieTemplatePath(int color) { return color >= 1 && color <= 6 ? CookiePath(color, "") : std::string(); }
+const std::string& CookieTemplatePath(int color) {
+    static const auto paths = [] {
+        std::array<std::string, 6> all;
+        for (int c = 1; c <= 6; ++c) all[static_cast<size_t>(c - 1)] = CookiePath(c, "");
+        return all;
+    }();
+    return color >= 1 && color <= 6 ? paths[static_cast<size_t>(color - 1)] : kNoPath;
+}
 
-std::string CookieExplosionPath(int color) {
-    static const char* const names[] = {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"};
-    if (color < 1 || color > 6) return {};
-    return std::string("Effects/Cookie Explosion (") + names[color - 1] + ")";
+const std::string& CookieExplosionPath(int color) {
+    static const auto paths = [] {
+        static const char* const names[] = {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"};
+        std::array<std::string, 6> all;
+        for (size_t c = 0; c < 6; ++c) all[c] = std::string("Effects/Cookie Explosion (") + names[c] + ")";
+        return all;
+    }();
+    return color >= 1 && color <= 6 ? paths[static_cast<size_t>(color - 1)] : kNoPath;
 }
 
 // ---- Node: the factory ---------------------------------------------------------------------
@@ -94,7 +121,7 @@ Item* Node::GenerateRandomRockCandy() {
 }
 
 Item* Node::InstantiateItem(ITEM_TYPE type) {
-    std::string path = ItemTemplatePath(type);
+    const std::string& path = ItemTemplatePath(type);
     if (path.empty()) return nullptr;
     engine::GameObject* object = engine::Instantiate(path, gameObject());
     if (!object) return nullptr;
@@ -117,7 +144,7 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
 void Item::ChangeSpriteAndType(int itemColor) {
     if (itemColor < 1 || itemColor > 6) return;
     type = ToItemType(4 * itemColor - 1);
-    CopyTemplateSprite(gameObject(), CookiePath(itemColor, ""));
+    CopyTemplateSprite(gameObject(), CookieTemplatePath(itemColor));
 }
 
 void Item::ChangeToRainbow() {
