@@ -2,8 +2,8 @@
 // be filled holds exactly one piece, that piece knows its cell and is at rest, no piece is left
 // without a cell, and every animation counter is back at zero. A break here is a fault of the
 // board code, found where it happens instead of turns later as a hole or a frozen level.
+#include <algorithm>
 #include <cmath>
-#include <set>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -37,7 +37,8 @@ std::string Board::BrokenInvariant() const {
     if (flyingItems != 0) why << "flyingItems is " << flyingItems << "; ";
     if (matching != 0) why << "matching is " << matching << "; ";
 
-    std::set<const Item*> held;
+    std::vector<const Item*> held;  // a board's worth: a flat list, sorted once all are in
+    held.reserve(nodes.size());
     for (const auto& handle : nodes) {
         const Node* cell = handle.get();
         if (!cell) continue;
@@ -60,14 +61,18 @@ std::string Board::BrokenInvariant() const {
         // A piece freed from its cage keeps `destroying` a moment as a shield; it is not leaving.
         if (piece->destroying && !piece->cageGrace) why << "the piece of cell " << CellName(*cell) << " is still being destroyed; ";
         if (piece->dropping) why << "the piece of cell " << CellName(*cell) << " is still falling; ";
-        if (!held.insert(piece).second) why << "the piece of cell " << CellName(*cell) << " is held twice; ";
+        if (std::find(held.begin(), held.end(), piece) != held.end())
+            why << "the piece of cell " << CellName(*cell) << " is held twice; ";
+        else
+            held.push_back(piece);
     }
+    std::sort(held.begin(), held.end());
 
     // Pieces drawn on the board but held by no cell (a piece shown over another).
     std::vector<Item*> shown;
     gameObject()->GetComponentsInChildren(shown);
     for (const Item* piece : shown) {
-        if (piece->gameObject()->destroyed() || held.count(piece)) continue;
+        if (piece->gameObject()->destroyed() || std::binary_search(held.begin(), held.end(), piece)) continue;
         const Node* cell = piece->node.get();
         why << "a piece no cell holds is left on the board" << (cell ? " at " + CellName(*cell) : std::string()) << "; ";
     }

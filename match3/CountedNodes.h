@@ -1,6 +1,8 @@
 #pragma once
 // The pieces a run search has counted: board order -> piece, enumerated in the order they were
-// added. Where a breaker lands depends on that order. Runs are short, so a flat list beats a map.
+// added. Where a breaker lands depends on that order. Runs are short, so a flat list beats a map,
+// and a run through one cell of the largest board (a row and a column) fits without the heap.
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -8,23 +10,35 @@ class Item;
 
 class CountedNodes {
 public:
+    using Entry = std::pair<int, Item*>;
+
     bool Contains(const Item* piece) const {
-        for (const auto& entry : entries_)
-            if (entry.second == piece) return true;
+        for (size_t k = 0; k < count_; ++k)
+            if (At(k).second == piece) return true;
         return false;
     }
-    void Add(int order, Item* piece) { entries_.emplace_back(order, piece); }
-    size_t Count() const { return entries_.size(); }
-    void Clear() { entries_.clear(); }
-    const std::vector<std::pair<int, Item*>>& Entries() const { return entries_; }
+    void Add(int order, Item* piece) {
+        if (count_ < kInline) inline_[count_] = {order, piece};
+        else more_.emplace_back(order, piece);
+        ++count_;
+    }
+    size_t Count() const { return count_; }
+    void Clear() {
+        count_ = 0;
+        more_.clear();
+    }
+    const Entry& At(size_t k) const { return k < kInline ? inline_[k] : more_[k - kInline]; }
     // The pieces in insertion order.
     std::vector<Item*> Values() const {
         std::vector<Item*> out;
-        out.reserve(entries_.size());
-        for (const auto& entry : entries_) out.push_back(entry.second);
+        out.reserve(count_);
+        for (size_t k = 0; k < count_; ++k) out.push_back(At(k).second);
         return out;
     }
 
 private:
-    std::vector<std::pair<int, Item*>> entries_;
+    static constexpr size_t kInline = 20;
+    std::array<Entry, kInline> inline_{};
+    std::vector<Entry> more_;
+    size_t count_ = 0;
 };
