@@ -60,12 +60,15 @@ void ShowEffect(const std::string& path, engine::Vector3 where) {
 
 // A stripe sweeping across the board from the piece: a vertical streak turned by `degrees`,
 // gone after a second. It hangs off the board, so it shrinks with it on a narrow screen and
-// outlives the piece that fired it.
+// outlives the piece that fired it. When nothing is drawn only an empty stand-in hangs there for
+// that second: its wake-up keeps the frames of the game those of a drawn one.
 void ShowStripe(const Item& piece, const std::string& path, float degrees) {
     if (path.empty()) return;
     Board* board = piece.board.get();
     engine::GameObject* parent = board ? board->gameObject() : nullptr;
-    engine::GameObject* stripe = engine::Instantiate(path, parent);
+    engine::GameObject* stripe = nullptr;
+    if (engine::Drawing::WillDraw()) stripe = engine::Instantiate(path, parent);
+    else if (engine::Resources::LoadTemplate(path)) stripe = engine::CreateObject("Stripe", parent);
     if (!stripe) return;
     stripe->SetPosition(InFront(piece.gameObject()->position()));
     stripe->localRotation = degrees;
