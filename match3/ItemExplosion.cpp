@@ -57,6 +57,10 @@ engine::Routine RemoveAfter(engine::Handle<engine::GameObject> object, float sec
 void ShowEffect(const std::string& path, engine::Vector3 where) {
     if (!path.empty()) engine::ParticlePool::Spawn(path, where);
 }
+// The effect of colour 1..6 from `table`, when anyone sees it (its path is not spelled out otherwise).
+void ShowEffect(const PathOf (&table)[6], int colour, engine::Vector3 where) {
+    if (engine::Drawing::WillDraw()) ShowEffect(ByColour(table, colour), where);
+}
 
 // A stripe sweeping across the board from the piece: a vertical streak turned by `degrees`,
 // gone after a second. It hangs off the board, so it shrinks with it on a narrow screen and
@@ -133,14 +137,14 @@ void Item::RowDestroy(int row) {
 void Item::BombBreakerExplosion() {
     Play(&AudioManager::BombExplodeAudio);
     BombBreakerDestroy();
-    ShowEffect(ByColour(kBlast, IfBombBreaker(*this)), InFront(gameObject()->position()));
+    ShowEffect(kBlast, IfBombBreaker(*this), InFront(gameObject()->position()));
 }
 
 void Item::XBreakerExplosion() {
     Play(&AudioManager::ColRowBreakerExplodeAudio);
     XBreakerDestroy();
     int colour = AnyColoured(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 45);
     ShowStripe(*this, ByColour(kStripe, colour), -45);
 }
@@ -149,7 +153,7 @@ void Item::ColumnBreakerExplosion() {
     Play(&AudioManager::ColRowBreakerExplodeAudio);
     ColumnDestroy(-1);
     int colour = IfColumnBreaker(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 0);
 }
 
@@ -157,7 +161,7 @@ void Item::RowBreakerExplosion() {
     Play(&AudioManager::ColRowBreakerExplodeAudio);
     RowDestroy(-1);
     int colour = IfRowBreaker(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 90);
 }
 
@@ -170,7 +174,7 @@ void Item::BigColumnBreakerExplosion() {
         ColumnDestroy(j + 1);
     }
     int colour = IfColumnBreaker(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kBigStripe, colour), 0);
 }
 
@@ -183,7 +187,7 @@ void Item::BigRowBreakerExplosion() {
         RowDestroy(i + 1);
     }
     int colour = IfRowBreaker(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kBigStripe, colour), 90);
 }
 
@@ -192,7 +196,7 @@ void Item::CrossBreakerExplosion() {
     ColumnDestroy(-1);
     RowDestroy(-1);
     int colour = AnyColoured(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 0);
     ShowStripe(*this, ByColour(kStripe, colour), 90);
 }
