@@ -452,6 +452,18 @@ int FinishSession() {
 
 namespace {
 
+// Whether frames are drawn, for one game; the caller's setting comes back after it.
+class DrawingFor {
+public:
+    explicit DrawingFor(bool on) : before_(Drawing::WillDraw()) { Drawing::SetWillDraw(on); }
+    ~DrawingFor() { Drawing::SetWillDraw(before_); }
+    DrawingFor(const DrawingFor&) = delete;
+    DrawingFor& operator=(const DrawingFor&) = delete;
+
+private:
+    bool before_;
+};
+
 BotGame Unplayable() {
     BotGame game;
     game.playable = false;
@@ -508,7 +520,8 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
 }  // namespace
 
 BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
-                    const std::string& recordTo, double maxGameSeconds) {
+                    const std::string& recordTo, double maxGameSeconds, bool asIfDrawn) {
+    DrawingFor drawing(asIfDrawn);
     Random::SeedAll(seed);
     if (!OpenLevel(levelFile, level)) return Unplayable();
     headless::HeadlessPlatform platform;
@@ -536,7 +549,8 @@ BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& 
     return game;
 }
 
-BotGame ReplayRecording(const std::string& file, double maxGameSeconds) {
+BotGame ReplayRecording(const std::string& file, double maxGameSeconds, bool asIfDrawn) {
+    DrawingFor drawing(asIfDrawn);
     Recording recording;
     std::string error;
     if (!recording.Load(file, error)) return {};

@@ -103,10 +103,11 @@ struct BotGame {
     bool playable = true;      // false: the level could not be loaded or built
 };
 // The engine's resources and components must be set up and a data folder chosen. `levelFile`
-// wins over `level`; with `recordTo` the game is recorded there.
+// wins over `level`; with `recordTo` the game is recorded there. Nothing is drawn, so effects that
+// are only looks are left out, unless `asIfDrawn` asks for them; the game is the same either way.
 BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
-                    const std::string& recordTo = "", double maxGameSeconds = 3600);
-BotGame ReplayRecording(const std::string& recording, double maxGameSeconds = 3600);
+                    const std::string& recordTo = "", double maxGameSeconds = 3600, bool asIfDrawn = false);
+BotGame ReplayRecording(const std::string& recording, double maxGameSeconds = 3600, bool asIfDrawn = false);
 
 // Reads a recording's seed and level into the options before the level is prepared.
 bool ApplyReplayHeader(Options& options, std::string& error);

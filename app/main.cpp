@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
         }
         headlessPlatform = h.get();
         platform = std::move(h);
+        // Without a picture to take nothing is ever seen: effects that are only looks are left out.
+        if (opt.screenshot.empty()) Drawing::SetWillDraw(false);
         // Without an end a headless run would never stop.
         if (opt.seconds < 0 && opt.autoplay.empty() && opt.replay.empty()) opt.seconds = 10;
     } else {

@@ -38,6 +38,13 @@ void ParticleSystem::Deserialize(const Json& f) {
 void ParticleSystem::Awake() { Play(); }
 
 void ParticleSystem::Play() {
+    // Nobody will see it: nothing to simulate (and no visual draws spent on it).
+    if (!Drawing::WillDraw()) {
+        particles_.clear();
+        playing_ = false;
+        StopUpdates();
+        return;
+    }
     // Looks only: every draw comes from the visual generator.
     RandomGenerator& rng = Random::Visual();
     constexpr float pi = std::numbers::pi_v<float>;
@@ -130,6 +137,8 @@ std::unordered_map<std::string, std::vector<Handle<GameObject>>>& Pools() {
 }  // namespace
 
 GameObject* ParticlePool::Spawn(const std::string& path, Vector3 world, GameObject* parent) {
+    // An effect is only ever looked at; with nothing drawn it is as missing.
+    if (!Drawing::WillDraw()) return nullptr;
     auto& pool = Pools()[path];
     std::erase_if(pool, [](const Handle<GameObject>& h) { return !h; });
     for (auto& h : pool) {

@@ -25,7 +25,7 @@ public:
     int sortingOrder = 0;
     bool pooled = false;  // deactivates itself when done, ready for reuse
 
-    void Play();
+    void Play();  // starts the burst; stays still while nothing will be drawn
     bool IsAlive() const { return playing_; }
     void Awake() override;
     void Update() override;
@@ -48,7 +48,8 @@ private:
 };
 
 namespace ParticlePool {
-// A ready instance of the effect at `path`, placed at `world` and playing; nullptr when missing.
+// A ready instance of the effect at `path`, placed at `world` and playing; nullptr when missing or
+// when nothing will be drawn (Drawing::WillDraw).
 GameObject* Spawn(const std::string& path, Vector3 world, GameObject* parent = nullptr);
 size_t PooledCount(const std::string& path);
 void Clear();

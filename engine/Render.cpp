@@ -138,6 +138,12 @@ void Screen::SetSize(int w, int h) {
     g_screenH = std::max(1, h);
 }
 
+namespace {
+bool g_willDraw = true;
+}
+bool Drawing::WillDraw() { return g_willDraw; }
+void Drawing::SetWillDraw(bool on) { g_willDraw = on; }
+
 // ---- draw list --------------------------------------------------------------------------
 
 namespace {

@@ -74,6 +74,15 @@ int height();
 void SetSize(int w, int h);  // backend only
 }  // namespace Screen
 
+// Whether any frame of this run will ever be drawn. The window and the browser always draw; a
+// headless run draws only when a picture is asked for. While nothing will be, what only changes looks
+// (particles, effects that are there only to be seen) may be left out, as long as the game comes out
+// the same. On unless the program says otherwise.
+namespace Drawing {
+bool WillDraw();
+void SetWillDraw(bool on);
+}  // namespace Drawing
+
 // ---- draw list ---------------------------------------------------------------------------
 
 struct DrawSprite {

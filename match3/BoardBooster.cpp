@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
 #include "match3/Board.h"
@@ -220,7 +221,11 @@ engine::Routine Board::DestroyOvenBooster(engine::Handle<Item> boosterItem) {
 
 void Node::AddOvenBoosterActive() {
     if (ovenActive) return;
-    engine::GameObject* marker = engine::Instantiate(Configure::BoosterActive(), gameObject());
+    // Unseen, the marker is an empty stand-in: it still says where the oven aims.
+    engine::GameObject* marker = nullptr;
+    if (engine::Drawing::WillDraw()) marker = engine::Instantiate(Configure::BoosterActive(), gameObject());
+    else if (engine::Resources::LoadTemplate(Configure::BoosterActive()))
+        marker = engine::CreateObject("Booster Active", gameObject());
     if (!marker) return;
     Board* b = board.get();
     marker->SetPosition(item ? item->gameObject()->position()

@@ -56,6 +56,8 @@ int CountFor(Board& board, TARGET_TYPE kind, int color) {
 GameObject* MakeIcon(const char* name, Vector3 where, const std::string& templ) {
     GameObject* icon = CreateObject(name);
     icon->SetPosition(where);
+    // Unseen, the icon is only what flies to the target and counts it there.
+    if (!Drawing::WillDraw()) return icon;
     auto* sprite = icon->AddComponent<SpriteRenderer>();
     sprite->sortingLayerName = "On Top UI";
     if (const Json* t = Resources::LoadTemplate(templ)) {

@@ -82,9 +82,11 @@ bool Board::CollectCollectible() {
             --*slots.left[k];
             engine::GameObject* icon = engine::CreateObject("Flying Collectible");
             icon->SetPosition(piece->gameObject()->position());
-            auto* sprite = icon->AddComponent<engine::SpriteRenderer>();
-            sprite->SetSprite(TemplateSpriteImage(ItemTemplatePath(ColorToCollectible(piece->color))));
-            sprite->sortingLayerName = "On Top UI";
+            if (engine::Drawing::WillDraw()) {
+                auto* sprite = icon->AddComponent<engine::SpriteRenderer>();
+                sprite->SetSprite(TemplateSpriteImage(ItemTemplatePath(ColorToCollectible(piece->color))));
+                sprite->sortingLayerName = "On Top UI";
+            }
             StartCoroutine(CollectItemAnim(icon, k + 1));
             piece->Destroy(true);
             return true;

@@ -252,9 +252,10 @@ void Board::FlyStar(Handle<Item> piece) {
     Item* p = piece.get();
     if (!p) return;
     Vector3 start = UITop && UITop->movesText ? ScenePointOf(UITop->movesText->gameObject()) : p->gameObject()->position();
-    GameObject* star = Instantiate(Configure::StarGold(), start);
+    GameObject* star = Drawing::WillDraw() ? Instantiate(Configure::StarGold(), start) : nullptr;
     if (!star) {
-        // Without the picture the piece still turns into its breaker when the star would land.
+        // Without the picture (or anyone to see it) the piece still turns into its breaker when the
+        // star would land.
         star = CreateObject("StarGold");
         star->SetPosition(start);
     }

@@ -57,15 +57,22 @@ engine::Routine RemoveAfter(engine::Handle<engine::GameObject> object, float sec
 void ShowEffect(const std::string& path, engine::Vector3 where) {
     if (!path.empty()) engine::ParticlePool::Spawn(path, where);
 }
+// The effect of colour 1..6 from `table`, when anyone sees it (its path is not spelled out otherwise).
+void ShowEffect(const PathOf (&table)[6], int colour, engine::Vector3 where) {
+    if (engine::Drawing::WillDraw()) ShowEffect(ByColour(table, colour), where);
+}
 
 // A stripe sweeping across the board from the piece: a vertical streak turned by `degrees`,
 // gone after a second. It hangs off the board, so it shrinks with it on a narrow screen and
-// outlives the piece that fired it.
+// outlives the piece that fired it. When nothing is drawn only an empty stand-in hangs there for
+// that second: its wake-up keeps the frames of the game those of a drawn one.
 void ShowStripe(const Item& piece, const std::string& path, float degrees) {
     if (path.empty()) return;
     Board* board = piece.board.get();
     engine::GameObject* parent = board ? board->gameObject() : nullptr;
-    engine::GameObject* stripe = engine::Instantiate(path, parent);
+    engine::GameObject* stripe = nullptr;
+    if (engine::Drawing::WillDraw()) stripe = engine::Instantiate(path, parent);
+    else if (engine::Resources::LoadTemplate(path)) stripe = engine::CreateObject("Stripe", parent);
     if (!stripe) return;
     stripe->SetPosition(InFront(piece.gameObject()->position()));
     stripe->localRotation = degrees;
@@ -130,14 +137,14 @@ void Item::RowDestroy(int row) {
 void Item::BombBreakerExplosion() {
     Play(&AudioManager::BombExplodeAudio);
     BombBreakerDestroy();
-    ShowEffect(ByColour(kBlast, IfBombBreaker(*this)), InFront(gameObject()->position()));
+    ShowEffect(kBlast, IfBombBreaker(*this), InFront(gameObject()->position()));
 }
 
 void Item::XBreakerExplosion() {
     Play(&AudioManager::ColRowBreakerExplodeAudio);
     XBreakerDestroy();
     int colour = AnyColoured(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 45);
     ShowStripe(*this, ByColour(kStripe, colour), -45);
 }
@@ -146,7 +153,7 @@ void Item::ColumnBreakerExplosion() {
     Play(&AudioManager::ColRowBreakerExplodeAudio);
     ColumnDestroy(-1);
     int colour = IfColumnBreaker(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 0);
 }
 
@@ -154,7 +161,7 @@ void Item::RowBreakerExplosion() {
     Play(&AudioManager::ColRowBreakerExplodeAudio);
     RowDestroy(-1);
     int colour = IfRowBreaker(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 90);
 }
 
@@ -167,7 +174,7 @@ void Item::BigColumnBreakerExplosion() {
         ColumnDestroy(j + 1);
     }
     int colour = IfColumnBreaker(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kBigStripe, colour), 0);
 }
 
@@ -180,7 +187,7 @@ void Item::BigRowBreakerExplosion() {
         RowDestroy(i + 1);
     }
     int colour = IfRowBreaker(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kBigStripe, colour), 90);
 }
 
@@ -189,7 +196,7 @@ void Item::CrossBreakerExplosion() {
     ColumnDestroy(-1);
     RowDestroy(-1);
     int colour = AnyColoured(*this);
-    ShowEffect(ByColour(kStripeEffect, colour), gameObject()->position());
+    ShowEffect(kStripeEffect, colour, gameObject()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 0);
     ShowStripe(*this, ByColour(kStripe, colour), 90);
 }

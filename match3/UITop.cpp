@@ -148,7 +148,7 @@ Routine UITop::Star2Gold(Handle<UIImage> star) {
 }
 
 void UITop::Ring() {
-    if (UIText* label = movesText.get())
+    if (UIText* label = movesText.get(); label && Drawing::WillDraw())
         ParticlePool::Spawn(Configure::RingExplosion(), ScenePointOf(label->gameObject()));
 }
 

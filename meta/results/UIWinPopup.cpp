@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Localization.h"
+#include "engine/Render.h"
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
 #include "match3/UITop.h"
@@ -74,8 +75,8 @@ void UIWinPopup::Land(const Handle<GameObject>& star, void (AudioManager::*sound
     if (!s) return;
     s->SetActive(true);
     if (AudioManager* audio = Sounds()) (audio->*sound)();
-    // The sparkles sit on the star itself, so they burst where it lands.
-    Instantiate(Configure::StarExplode(), s);
+    // The sparkles sit on the star itself, so they burst where it lands (when anyone sees it).
+    if (Drawing::WillDraw()) Instantiate(Configure::StarExplode(), s);
 }
 
 Routine UIWinPopup::ShowStars() {
