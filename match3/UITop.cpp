@@ -126,7 +126,8 @@ void UITop::StartUpdateScore(int target) {
     Tweens::Value(gameObject(), 0, 1, duration,
                   [self, target](float t) {
                       UITop* top = self.get();
-                      if (!top) return;
+                      // Unseen, the counter only needs its last figure, which completion writes.
+                      if (!top || !Drawing::WillDraw()) return;
                       float shown = Lerp(static_cast<float>(top->start), static_cast<float>(target), t);
                       SetText(top->scoreText, Num(static_cast<int>(shown)));
                   })
