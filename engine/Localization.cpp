@@ -145,9 +145,10 @@ std::string FormatNumber(long long value) {
     const std::string digits = std::to_string(magnitude);
     std::string out = value < 0 ? "-" : "";
     out.reserve(digits.size() + digits.size() / 3 + 1);
+    // English groups thousands with commas; Chinese writes the digits as they are.
+    const bool grouped = g_language == "en";
     for (size_t i = 0; i < digits.size(); ++i) {
-        // English groups thousands with commas; Chinese writes the digits as they are.
-        if (g_language == "en" && i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        if (grouped && i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
         out.push_back(digits[i]);
     }
     return out;

@@ -1,11 +1,11 @@
 #include "engine/Resources.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -37,12 +37,16 @@ Cache& C() {
     return c;
 }
 
+// The level file is read again for every game (an edit must be seen), so this is plain C I/O:
+// opening an ifstream costs more than reading a level.
 std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    char buffer[16384];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) text.append(buffer, n);
+    if (std::ferror(in.get())) return std::nullopt;
+    return text;
 }
 
 // The natural size of an SVG: its viewBox, else its width and height attributes.
