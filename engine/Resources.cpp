@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 struct Prototype;
+struct Described;
 struct Registered {
     ComponentRegistry::Factory factory = nullptr;
     ComponentRegistry::Cloner cloner = nullptr;
@@ -28,6 +29,8 @@ struct Cache {
     std::unordered_map<std::string, std::unique_ptr<Json>> templates;  // null entry = missing
     // Templates compiled for instantiation; they point into `templates` and hold sprites.
     std::unordered_map<std::string, std::unique_ptr<Prototype>> prototypes;  // null entry = missing
+    // Descriptions inside loaded templates (a scene's objects), compiled like templates.
+    std::unordered_map<const Json*, std::unique_ptr<Described>> described;
     std::unordered_map<std::string, SpriteRef> sprites;
     std::unordered_map<std::string, AudioClipRef> clips;
     std::map<std::string, Registered> factories;
@@ -177,6 +180,7 @@ AudioClipRef Resources::LoadAudio(const std::string& path) {
 }
 
 void Resources::ClearCache() {
+    C().described.clear();
     C().prototypes.clear();
     C().templates.clear();
     C().sprites.clear();
@@ -249,6 +253,11 @@ struct PrototypeChild {
 struct Prototype {
     PrototypeObject root;
     std::string cloneName;  // "<template>(Clone)"
+};
+
+struct Described {
+    std::string defaultName;  // the name it was compiled with, when the description has none
+    PrototypeObject root;
 };
 
 // Whether the components read now are copied into instances (templates) or read per instance
@@ -404,6 +413,21 @@ GameObject* InstantiateJson(const Json& description, const std::string& defaultN
     PrototypeObject p;
     Compile(description, defaultName, Reading::EachInstance, p);
     GameObject* o = Clone(p, p.name, parent, 0);
+    World::Get().MakeLive(o);
+    return o;
+}
+
+GameObject* InstantiateFromTemplate(const Json& description, const std::string& defaultName, GameObject* parent) {
+    if (!description.is_object()) return nullptr;
+    auto& made = C().described[&description];
+    if (!made || made->defaultName != defaultName) {
+        made.reset();
+        auto p = std::make_unique<Described>();
+        Compile(description, defaultName, Reading::Once, p->root);
+        p->defaultName = defaultName;
+        made = std::move(p);
+    }
+    GameObject* o = Clone(made->root, made->root.name, parent, 0);
     World::Get().MakeLive(o);
     return o;
 }

@@ -76,6 +76,9 @@ std::unique_ptr<Component> Create(const std::string& typeName);
 
 // Builds an object tree from a template description. Awake runs once the whole tree exists.
 GameObject* InstantiateJson(const Json& description, const std::string& defaultName, GameObject* parent);
+// The same for a description inside a template that Resources::LoadTemplate returned (a scene's
+// objects): compiled once, like a template, until the cache is cleared.
+GameObject* InstantiateFromTemplate(const Json& description, const std::string& defaultName, GameObject* parent);
 // Copy of the template at a resource path, named "<template>(Clone)"; nullptr when missing.
 GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
 GameObject* Instantiate(const std::string& path, Vector3 worldPosition, GameObject* parent = nullptr);

@@ -157,12 +157,19 @@ TEST_F(TemplateTest, AnInstanceIsTheTreeItsTemplateDescribes) {
     EXPECT_EQ(StampLog(), (std::vector<std::string>{"start card(Clone) front", "start card(Clone) none", "start gem gem"}));
     EXPECT_EQ(card->GetComponent<Stamp>()->updates, 1);
 
-    // A description given in place (a scene's object) builds the same tree.
+    // A description given in place builds the same tree, read at once or compiled and kept (a
+    // scene's objects, made again at every visit).
     const Json* description = Resources::LoadTemplate("card");
     ASSERT_NE(description, nullptr);
     GameObject* inPlace = InstantiateJson(*description, "card(Clone)", nullptr);
     ASSERT_NE(inPlace, nullptr);
     EXPECT_EQ(Dump(inPlace), kCard);
+    for (int visit = 0; visit < 2; ++visit) {
+        GameObject* kept = InstantiateFromTemplate(*description, "card(Clone)", nullptr);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(Dump(kept), kCard);
+        kept->GetComponent<Stamp>()->value = 100;  // the next visit starts afresh
+    }
 }
 
 TEST_F(TemplateTest, EveryInstanceIsItsOwn) {
