@@ -1,6 +1,7 @@
 // Templates: what an instance is made of (names, transforms, components and their field values,
 // nested templates with their overrides), and that every instance is its own.
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,6 +200,19 @@ TEST_F(TemplateTest, EveryInstanceIsItsOwn) {
     Frames(1);
     EXPECT_EQ(second->GetComponent<Stamp>()->updates, 1);
     EXPECT_EQ(first->GetComponent<Stamp>()->updates, 2);
+
+    // A copy of a woken, started, updating component is a new one: no object, and it wakes,
+    // starts and updates again once attached.
+    std::unique_ptr<Component> copy = std::make_unique<Stamp>(*second->GetComponent<Stamp>());
+    EXPECT_EQ(copy->gameObject(), nullptr);
+    EXPECT_FALSE(copy->IsActiveAndEnabled());
+    StampLog().clear();
+    GameObject* holder = CreateObject("Holder");
+    auto* attached = static_cast<Stamp*>(holder->Attach(std::move(copy)));
+    EXPECT_EQ(attached->gameObject(), holder);
+    Frames(1);
+    EXPECT_EQ(StampLog(), (std::vector<std::string>{"awake Holder front", "start Holder front"}));
+    EXPECT_EQ(attached->updates, 2);  // the one it was copied with, and this frame's
 }
 
 TEST_F(TemplateTest, ClearingTheCacheRereadsTheTemplate) {
