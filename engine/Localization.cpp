@@ -17,6 +17,7 @@ namespace engine::Localization {
 namespace {
 std::string g_domain;
 std::string g_language = "zh";
+bool g_english = false;  // g_language == "en", asked for every number shown
 [[maybe_unused]] bool g_open = false;  // the catalogs could be opened (gettext builds only)
 
 std::string FirstChoice(const char* value) {
@@ -28,6 +29,7 @@ std::string FirstChoice(const char* value) {
 bool IsKnown(const std::string& language) { return language == "zh" || language == "en"; }
 
 void Apply() {
+    g_english = g_language == "en";
 #ifdef BAKESHOP_HAVE_GETTEXT
     if (!g_open) return;
     // gettext picks the catalog from LANGUAGE; the texts as written have no catalog of their own.
@@ -143,12 +145,11 @@ std::string FormatNumber(long long value) {
     const unsigned long long magnitude =
         value < 0 ? static_cast<unsigned long long>(-(value + 1)) + 1ULL : static_cast<unsigned long long>(value);
     const std::string digits = std::to_string(magnitude);
-    // English groups thousands with commas; Chinese writes the digits as they are.
-    const bool grouped = g_language == "en";
     std::string out = value < 0 ? "-" : "";
     out.reserve(digits.size() + digits.size() / 3 + 1);
+    // English groups thousands with commas; Chinese writes the digits as they are.
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (grouped && i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        if (g_english && i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
         out.push_back(digits[i]);
     }
     return out;

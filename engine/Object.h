@@ -30,7 +30,6 @@ class Component {
 public:
     virtual ~Component() = default;
     Component() = default;
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     GameObject* gameObject() const { return object_; }
@@ -41,7 +40,10 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
-    // Values written in a template or scene file ("fields"); called before Awake.
+    // Values written in a template or scene file ("fields"); called before Awake. A template's
+    // component is read once and each instance gets a copy of it, unless its class declares
+    // `static constexpr bool kDeserializeEachInstance = true;` (its reading depends on something that
+    // can change between instances, like the language) or cannot be copied.
     virtual void Deserialize(const Json& /*fields*/) {}
     // A named operation that scene data can bind to (a button's "onClick"); true when handled.
     virtual bool InvokeAction(const std::string& /*action*/) { return false; }
@@ -60,6 +62,11 @@ protected:
     // the frame's updates with RequestUpdates() and leaves them with StopUpdates().
     void RequestUpdates();
     void StopUpdates();
+
+    // A copy is a new, unattached component with the same settings: no object, not awoken, not
+    // started, on no update list. Only templates copy components (see ComponentRegistry).
+    Component(const Component& other)
+        : enabled(other.enabled), hasUpdate_(other.hasUpdate_), typeKey_(other.typeKey_) {}
 
 public:
 

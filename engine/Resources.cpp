@@ -1,10 +1,11 @@
 #include "engine/Resources.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -17,24 +18,38 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+struct Prototype;
+struct Described;
+struct Registered {
+    ComponentRegistry::Factory factory = nullptr;
+    ComponentRegistry::Cloner cloner = nullptr;
+};
 struct Cache {
     std::vector<fs::path> roots;
     std::unordered_map<std::string, std::unique_ptr<Json>> templates;  // null entry = missing
+    // Templates compiled for instantiation; they point into `templates` and hold sprites.
+    std::unordered_map<std::string, std::unique_ptr<Prototype>> prototypes;  // null entry = missing
+    // Descriptions inside loaded templates (a scene's objects), compiled like templates.
+    std::unordered_map<const Json*, std::unique_ptr<Described>> described;
     std::unordered_map<std::string, SpriteRef> sprites;
     std::unordered_map<std::string, AudioClipRef> clips;
-    std::map<std::string, ComponentRegistry::Factory> factories;
+    std::map<std::string, Registered> factories;
 };
 Cache& C() {
     static Cache c;
     return c;
 }
 
+// The level file is read again for every game (an edit must be seen), so this is plain C I/O:
+// opening an ifstream costs more than reading a level.
 std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    char buffer[16384];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) text.append(buffer, n);
+    if (std::ferror(in.get())) return std::nullopt;
+    return text;
 }
 
 // The natural size of an SVG: its viewBox, else its width and height attributes.
@@ -165,19 +180,29 @@ AudioClipRef Resources::LoadAudio(const std::string& path) {
 }
 
 void Resources::ClearCache() {
+    C().described.clear();
+    C().prototypes.clear();
     C().templates.clear();
     C().sprites.clear();
     C().clips.clear();
 }
 
-void ComponentRegistry::Register(const std::string& typeName, Factory factory) { C().factories[typeName] = factory; }
+void ComponentRegistry::Register(const std::string& typeName, Factory factory, Cloner cloner) {
+    C().factories[typeName] = {factory, cloner};
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) {
     auto it = C().factories.find(typeName);
-    return it == C().factories.end() ? nullptr : it->second();
+    return it == C().factories.end() ? nullptr : it->second.factory();
 }
 
 // ---- instantiation ----------------------------------------------------------------------
+//
+// A template is read once into a prototype: the object tree with its transforms already read and
+// its components already deserialized. Each instance copies the prototype's components, so
+// pieces and effects made thousands of times a game never look at their JSON again. Components
+// whose reading can differ between instances (see Component::Deserialize) keep their fields and
+// are read anew for each instance, at the moment they always were.
 
 namespace {
 Vector3 ReadVector(const Json& v, Vector3 fallback) {
@@ -193,97 +218,232 @@ Vector3 ReadVector(const Json& v, Vector3 fallback) {
     return out;
 }
 
+struct PrototypeComponent {
+    std::unique_ptr<Component> model;            // read once: each instance is a copy of it
+    ComponentRegistry::Cloner cloner = nullptr;
+    ComponentRegistry::Factory factory = nullptr;  // otherwise a new one for each instance...
+    const Json* fields = nullptr;                // ...given these fields, when there are any
+    std::string unknownType;                     // neither: a type nobody registered
+};
+
+struct PrototypeChild;
+
+// One object of a template.
+struct PrototypeObject {
+    std::string name;
+    Vector3 position{}, scale{1, 1, 1};
+    float rotation = 0;
+    bool active = true;
+    std::vector<PrototypeComponent> components;  // built-ins in their fixed order, then "components"
+    std::vector<PrototypeChild> children;
+};
+
+// A child: an object described in place, or another template with overrides of its name and
+// transform. Neither (a child that is not an object) makes nothing.
+struct PrototypeChild {
+    std::unique_ptr<PrototypeObject> inPlace;
+    std::string templatePath;
+    mutable const Prototype* resolved = nullptr;  // looked up on first use: templates may nest themselves
+    mutable bool looked = false;
+    std::optional<std::string> name;
+    std::optional<Vector3> position, scale;
+    std::optional<bool> active;
+};
+
+struct Prototype {
+    PrototypeObject root;
+    std::string cloneName;  // "<template>(Clone)"
+};
+
+struct Described {
+    std::string defaultName;  // the name it was compiled with, when the description has none
+    PrototypeObject root;
+};
+
+// Whether the components read now are copied into instances (templates) or read per instance
+// (a scene's description, used once).
+enum class Reading { Once, EachInstance };
+
+void AddComponent(PrototypeObject& p, ComponentRegistry::Factory factory, ComponentRegistry::Cloner cloner,
+                  const Json* fields, Reading reading) {
+    PrototypeComponent c;
+    if (reading == Reading::Once && cloner) {
+        c.model = factory();
+        if (fields) c.model->Deserialize(*fields);
+        c.cloner = cloner;
+    } else {
+        c.factory = factory;
+        c.fields = fields;
+    }
+    p.components.push_back(std::move(c));
+}
+
 template <class T>
-void AddBuiltIn(GameObject* o, const Json& d, const char* key) {
+void AddBuiltIn(PrototypeObject& p, const Json& d, const char* key, Reading reading) {
     auto it = d.find(key);
     if (it == d.end()) return;
-    auto c = std::make_unique<T>();
-    Component::MarkUpdate<T>(c.get());
-    c->Deserialize(*it);
-    o->Attach(std::move(c));
+    static constexpr ComponentRegistry::Factory factory = []() -> std::unique_ptr<Component> {
+        auto c = std::make_unique<T>();
+        Component::MarkUpdate<T>(c.get());
+        return c;
+    };
+    AddComponent(p, factory, ComponentRegistry::ClonerOf<T>(), &*it, reading);
 }
 
-GameObject* Build(const Json& d, const std::string& defaultName, GameObject* parent, int depth);
+void Compile(const Json& d, const std::string& defaultName, Reading reading, PrototypeObject& p);
 
-GameObject* BuildChild(const Json& d, GameObject* parent, int depth) {
-    if (depth > 32) {
-        Log::Info("template nesting deeper than 32 levels: stopped");
-        return nullptr;
-    }
+void CompileChild(const Json& d, Reading reading, PrototypeChild& k) {
     if (auto ref = d.find("template"); ref != d.end() && ref->is_string()) {
-        const Json* t = Resources::LoadTemplate(ref->get<std::string>());
-        if (!t) return nullptr;
-        GameObject* o = Build(*t, LastPart(ref->get<std::string>()), parent, depth + 1);
+        k.templatePath = ref->get<std::string>();
         // Members beside "template" override the referenced template's transform and name.
-        if (o) {
-            if (auto n = d.find("name"); n != d.end() && n->is_string()) o->name = n->get<std::string>();
-            if (auto p = d.find("position"); p != d.end()) o->localPosition = ReadVector(*p, {});
-            if (auto s = d.find("scale"); s != d.end()) o->localScale = ReadVector(*s, {1, 1, 1});
-            if (auto a = d.find("active"); a != d.end() && a->is_boolean()) o->SetActive(a->get<bool>());
-        }
-        return o;
+        if (auto n = d.find("name"); n != d.end() && n->is_string()) k.name = n->get<std::string>();
+        if (auto pos = d.find("position"); pos != d.end()) k.position = ReadVector(*pos, {});
+        if (auto s = d.find("scale"); s != d.end()) k.scale = ReadVector(*s, {1, 1, 1});
+        if (auto a = d.find("active"); a != d.end() && a->is_boolean()) k.active = a->get<bool>();
+        return;
     }
-    return Build(d, "GameObject", parent, depth + 1);
+    if (!d.is_object()) return;
+    k.inPlace = std::make_unique<PrototypeObject>();
+    Compile(d, "GameObject", reading, *k.inPlace);
 }
 
-GameObject* Build(const Json& d, const std::string& defaultName, GameObject* parent, int depth) {
-    if (!d.is_object()) return nullptr;
-    std::string name = d.value("name", defaultName);
-    GameObject* o = World::Get().Create(name, parent, false);
-    if (auto p = d.find("position"); p != d.end()) o->localPosition = ReadVector(*p, {});
-    if (auto s = d.find("scale"); s != d.end()) o->localScale = ReadVector(*s, {1, 1, 1});
-    if (auto r = d.find("rotation"); r != d.end() && r->is_number()) o->localRotation = r->get<float>();
-    if (auto a = d.find("active"); a != d.end() && a->is_boolean()) o->SetActive(a->get<bool>());
-    AddBuiltIn<SpriteRenderer>(o, d, "sprite");
-    AddBuiltIn<Collider2D>(o, d, "collider");
-    AddBuiltIn<SpriteMask>(o, d, "mask");
-    AddBuiltIn<Canvas>(o, d, "canvas");
-    AddBuiltIn<UIRect>(o, d, "rect");
-    AddBuiltIn<UIImage>(o, d, "image");
-    AddBuiltIn<UIText>(o, d, "text");
-    AddBuiltIn<UIButton>(o, d, "button");
-    AddBuiltIn<Animator>(o, d, "animator");
-    AddBuiltIn<ParticleSystem>(o, d, "particles");
+void Compile(const Json& d, const std::string& defaultName, Reading reading, PrototypeObject& p) {
+    p.name = d.value("name", defaultName);
+    if (auto pos = d.find("position"); pos != d.end()) p.position = ReadVector(*pos, {});
+    if (auto s = d.find("scale"); s != d.end()) p.scale = ReadVector(*s, {1, 1, 1});
+    if (auto r = d.find("rotation"); r != d.end() && r->is_number()) p.rotation = r->get<float>();
+    if (auto a = d.find("active"); a != d.end() && a->is_boolean()) p.active = a->get<bool>();
+    AddBuiltIn<SpriteRenderer>(p, d, "sprite", reading);
+    AddBuiltIn<Collider2D>(p, d, "collider", reading);
+    AddBuiltIn<SpriteMask>(p, d, "mask", reading);
+    AddBuiltIn<Canvas>(p, d, "canvas", reading);
+    AddBuiltIn<UIRect>(p, d, "rect", reading);
+    AddBuiltIn<UIImage>(p, d, "image", reading);
+    AddBuiltIn<UIText>(p, d, "text", reading);
+    AddBuiltIn<UIButton>(p, d, "button", reading);
+    AddBuiltIn<Animator>(p, d, "animator", reading);
+    AddBuiltIn<ParticleSystem>(p, d, "particles", reading);
     if (auto comps = d.find("components"); comps != d.end() && comps->is_array()) {
         for (const auto& c : *comps) {
             std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
-            auto component = ComponentRegistry::Create(type);
-            if (!component) {
-                Log::Info("template ", name, ": unknown component type \"", type, "\"");
+            auto known = C().factories.find(type);
+            if (known == C().factories.end()) {
+                PrototypeComponent unknown;
+                unknown.unknownType = type;
+                p.components.push_back(std::move(unknown));
                 continue;
             }
-            if (auto f = c.find("fields"); f != c.end()) component->Deserialize(*f);
-            o->Attach(std::move(component));
+            auto f = c.find("fields");
+            AddComponent(p, known->second.factory, known->second.cloner, f != c.end() ? &*f : nullptr, reading);
         }
     }
-    if (auto kids = d.find("children"); kids != d.end() && kids->is_array())
-        for (const auto& k : *kids) BuildChild(k, o, depth);
+    if (auto kids = d.find("children"); kids != d.end() && kids->is_array()) {
+        p.children.resize(kids->size());
+        size_t k = 0;
+        for (const auto& kid : *kids) CompileChild(kid, reading, p.children[k++]);
+    }
+}
+
+// The compiled template at a resource path; nullptr when missing.
+const Prototype* PrototypeOf(const std::string& path) {
+    auto it = C().prototypes.find(path);
+    if (it != C().prototypes.end()) return it->second.get();
+    std::unique_ptr<Prototype> made;
+    if (const Json* t = Resources::LoadTemplate(path)) {
+        made = std::make_unique<Prototype>();
+        Compile(*t, LastPart(path), Reading::Once, made->root);
+        made->cloneName = LastPart(path) + "(Clone)";
+    }
+    const Prototype* result = made.get();
+    C().prototypes[path] = std::move(made);
+    return result;
+}
+
+GameObject* Clone(const PrototypeObject& p, const std::string& name, GameObject* parent, int depth);
+
+void CloneChild(const PrototypeChild& k, GameObject* parent, int depth) {
+    if (depth > 32) {
+        Log::Info("template nesting deeper than 32 levels: stopped");
+        return;
+    }
+    if (k.inPlace) {
+        Clone(*k.inPlace, k.inPlace->name, parent, depth + 1);
+        return;
+    }
+    if (k.templatePath.empty()) return;
+    if (!k.looked) {
+        k.resolved = PrototypeOf(k.templatePath);
+        k.looked = true;
+    }
+    if (!k.resolved) return;
+    GameObject* o = Clone(k.resolved->root, k.name ? *k.name : k.resolved->root.name, parent, depth + 1);
+    if (k.position) o->localPosition = *k.position;
+    if (k.scale) o->localScale = *k.scale;
+    if (k.active) o->SetActive(*k.active);
+}
+
+// Objects are made parent first, each with its components before its children, and stay asleep
+// until the whole tree exists.
+GameObject* Clone(const PrototypeObject& p, const std::string& name, GameObject* parent, int depth) {
+    GameObject* o = World::Get().Create(name, parent, false);
+    o->localPosition = p.position;
+    o->localScale = p.scale;
+    o->localRotation = p.rotation;
+    if (!p.active) o->SetActive(false);
+    for (const PrototypeComponent& c : p.components) {
+        std::unique_ptr<Component> made;
+        if (c.model) {
+            made = c.cloner(*c.model);
+        } else if (c.factory) {
+            made = c.factory();
+            if (c.fields) made->Deserialize(*c.fields);
+        } else {
+            Log::Info("template ", p.name, ": unknown component type \"", c.unknownType, "\"");
+            continue;
+        }
+        o->Attach(std::move(made));
+    }
+    for (const PrototypeChild& k : p.children) CloneChild(k, o, depth);
     return o;
 }
 }  // namespace
 
 GameObject* InstantiateJson(const Json& description, const std::string& defaultName, GameObject* parent) {
-    GameObject* o = Build(description, defaultName, parent, 0);
-    if (o) World::Get().MakeLive(o);
+    if (!description.is_object()) return nullptr;
+    PrototypeObject p;
+    Compile(description, defaultName, Reading::EachInstance, p);
+    GameObject* o = Clone(p, p.name, parent, 0);
+    World::Get().MakeLive(o);
+    return o;
+}
+
+GameObject* InstantiateFromTemplate(const Json& description, const std::string& defaultName, GameObject* parent) {
+    if (!description.is_object()) return nullptr;
+    auto& made = C().described[&description];
+    if (!made || made->defaultName != defaultName) {
+        made.reset();
+        auto p = std::make_unique<Described>();
+        Compile(description, defaultName, Reading::Once, p->root);
+        p->defaultName = defaultName;
+        made = std::move(p);
+    }
+    GameObject* o = Clone(made->root, made->root.name, parent, 0);
+    World::Get().MakeLive(o);
     return o;
 }
 
 GameObject* Instantiate(const std::string& path, GameObject* parent) {
-    const Json* t = Resources::LoadTemplate(path);
-    if (!t) return nullptr;
-    GameObject* o = Build(*t, LastPart(path), parent, 0);
-    if (!o) return nullptr;
-    o->name = LastPart(path) + "(Clone)";
+    const Prototype* p = PrototypeOf(path);
+    if (!p) return nullptr;
+    GameObject* o = Clone(p->root, p->cloneName, parent, 0);
     World::Get().MakeLive(o);
     return o;
 }
 
 GameObject* Instantiate(const std::string& path, Vector3 worldPosition, GameObject* parent) {
-    const Json* t = Resources::LoadTemplate(path);
-    if (!t) return nullptr;
-    GameObject* o = Build(*t, LastPart(path), parent, 0);
-    if (!o) return nullptr;
-    o->name = LastPart(path) + "(Clone)";
+    const Prototype* p = PrototypeOf(path);
+    if (!p) return nullptr;
+    GameObject* o = Clone(p->root, p->cloneName, parent, 0);
     o->SetPosition(worldPosition);
     World::Get().MakeLive(o);
     return o;

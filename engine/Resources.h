@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Object.h"
@@ -44,20 +45,40 @@ void ClearCache();
 // Component types that templates and scenes can name.
 namespace ComponentRegistry {
 using Factory = std::unique_ptr<Component> (*)();
-void Register(const std::string& typeName, Factory factory);
+// A copy of a component of the registered type (see Component's copy constructor).
+using Cloner = std::unique_ptr<Component> (*)(const Component&);
+void Register(const std::string& typeName, Factory factory, Cloner cloner = nullptr);
+// Whether a template's T is read once and copied into each instance.
+template <class T>
+constexpr bool kClonedFromTemplate = std::is_copy_constructible_v<T> && !requires { T::kDeserializeEachInstance; };
+template <class T>
+Cloner ClonerOf() {
+    if constexpr (kClonedFromTemplate<T>)
+        return [](const Component& model) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(model));
+        };
+    else
+        return nullptr;
+}
 template <class T>
 void Register(const std::string& typeName) {
-    Register(typeName, []() -> std::unique_ptr<Component> {
-        auto c = std::make_unique<T>();
-        Component::MarkUpdate<T>(c.get());
-        return c;
-    });
+    Register(
+        typeName,
+        []() -> std::unique_ptr<Component> {
+            auto c = std::make_unique<T>();
+            Component::MarkUpdate<T>(c.get());
+            return c;
+        },
+        ClonerOf<T>());
 }
 std::unique_ptr<Component> Create(const std::string& typeName);
 }  // namespace ComponentRegistry
 
 // Builds an object tree from a template description. Awake runs once the whole tree exists.
 GameObject* InstantiateJson(const Json& description, const std::string& defaultName, GameObject* parent);
+// The same for a description inside a template that Resources::LoadTemplate returned (a scene's
+// objects): compiled once, like a template, until the cache is cleared.
+GameObject* InstantiateFromTemplate(const Json& description, const std::string& defaultName, GameObject* parent);
 // Copy of the template at a resource path, named "<template>(Clone)"; nullptr when missing.
 GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
 GameObject* Instantiate(const std::string& path, Vector3 worldPosition, GameObject* parent = nullptr);

@@ -64,7 +64,7 @@ bool SceneManager::ApplyPending() {
                 }
                 continue;
             }
-            InstantiateJson(o, "GameObject", nullptr);
+            InstantiateFromTemplate(o, "GameObject", nullptr);
         }
     }
     return true;

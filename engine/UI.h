@@ -46,6 +46,8 @@ public:
 
 class UIText : public Component {
 public:
+    // Its text is translated into the language of the moment it is made.
+    static constexpr bool kDeserializeEachInstance = true;
     std::string text;  // what is shown; a template's text arrives translated (Localization)
     float fontSize = 36;
     Color color{0.2f, 0.12f, 0.08f, 1};

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -236,6 +237,66 @@ TEST_F(LevelLoaderTest, TileNumbersKeepTheirFirstNameAcrossLoads) {
     EXPECT_EQ(loader->names.at("500"), "rainbow");  // new numbers are still learnt
     EXPECT_EQ(loader->itemLayerData[0], ITEM_TYPE::COOKIE_RAMDOM);
     EXPECT_EQ(loader->itemLayerData[1], ITEM_TYPE::COOKIE_RAINBOW);
+}
+
+TEST_F(LevelLoaderTest, AFileEditedBetweenTwoLoadsIsReadAgain) {
+    // The designer's loop: save in Tiled, play, save again, play again; by number or by file.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("bakeshop-edits-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Levels");
+    const fs::path file = root / "Levels" / "7.json";
+    engine::Resources::SetRoots({root, BAKESHOP_ASSETS_DIR});
+    auto save = [&](const json& map) { std::ofstream(file, std::ios::trunc) << map.dump(); };
+    const json original = FixtureJson("more_targets");
+    json edited = original;
+    SetProperty(edited, "moves", "13");  // same length: a cache that looked at the size alone would miss it
+    json rainbow = edited;
+    Layer(rainbow, "item_layer")["data"][0] = 9 + 1;  // tile 9: rainbow.png
+    json broken = original;
+    broken.erase("width");
+
+    const struct {
+        const char* what;
+        const json* map;
+        bool loads;
+        int moves;           // of the level loaded afterwards (a failed load keeps the last one)
+        ITEM_TYPE firstItem;
+    } steps[] = {
+        {"the first save", &original, true, 12, ITEM_TYPE::COOKIE_RAMDOM},
+        {"played again unchanged", &original, true, 12, ITEM_TYPE::COOKIE_RAMDOM},
+        {"an edit of the moves", &edited, true, 13, ITEM_TYPE::COOKIE_RAMDOM},
+        {"an edit of a piece", &rainbow, true, 13, ITEM_TYPE::COOKIE_RAINBOW},
+        {"a broken save", &broken, false, 13, ITEM_TYPE::COOKIE_RAINBOW},
+        {"the broken save played again", &broken, false, 13, ITEM_TYPE::COOKIE_RAINBOW},
+        {"back to the first save", &original, true, 12, ITEM_TYPE::COOKIE_RAMDOM},
+    };
+    for (bool byNumber : {true, false}) {
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (byNumber ? " (by number)" : " (by file)"));
+            save(*step.map);
+            lines.clear();
+            loader->level = 7;
+            EXPECT_EQ(byNumber ? loader->LoadLevel(false) : loader->LoadLevelFromFile(file.string()), step.loads);
+            EXPECT_EQ(lines.size(), step.loads ? 0u : 1u) << "a failed load says so every time";
+            EXPECT_EQ(loader->moves, step.moves);
+            EXPECT_EQ(loader->itemLayerData.at(0), step.firstItem);
+        }
+    }
+    fs::remove_all(root);
+}
+
+TEST_F(LevelLoaderTest, TheSameTextIsReadWithTheNumberingOfTheLoaderThatReadsIt) {
+    ASSERT_TRUE(LoadFixture("more_targets"));  // tile 8 is the random piece
+    EXPECT_EQ(loader->itemLayerData[0], ITEM_TYPE::COOKIE_RAMDOM);
+    // Another loader that met tile 8 first as a marshmallow keeps that name for the same file.
+    auto* other = engine::CreateObject("Other")->AddComponent<LevelLoader>();
+    json marshmallow = FixtureJson("more_targets");
+    marshmallow["tilesets"][0]["tiles"]["8"]["image"] = "../pieces/marshmallow.png";
+    ASSERT_TRUE(other->LoadLevelFromText(marshmallow.dump(), "marshmallow"));
+    ASSERT_TRUE(other->LoadLevelFromFile(FixturePath("more_targets")));
+    EXPECT_EQ(other->itemLayerData[0], ITEM_TYPE::MARSHMALLOW);
+    ASSERT_TRUE(LoadFixture("more_targets"));
+    EXPECT_EQ(loader->itemLayerData[0], ITEM_TYPE::COOKIE_RAMDOM);
 }
 
 TEST_F(LevelLoaderTest, LoadLevelReadsLevelsByNumberAndDebugReadsTheTestLevel) {
