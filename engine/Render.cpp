@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/AwokenList.h"
 #include "engine/Particles.h"
 #include "engine/UI.h"
 
@@ -96,13 +97,23 @@ bool Collider2D::OverlapPoint(Vector3 world) const {
     return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
 }
 
+namespace {
+AwokenList<Collider2D>& AwokenColliders() {
+    static AwokenList<Collider2D> list;
+    return list;
+}
+}  // namespace
+
+void Collider2D::Awake() { AwokenColliders().Add(this); }
+
 Collider2D* Physics2D::OverlapPoint(Vector3 world) {
     Collider2D* best = nullptr;
     std::pair<int, int> bestKey{-1, 0};
-    for (GameObject* o : AllObjects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        auto* c = o->GetComponent<Collider2D>();
-        if (!c || !c->enabled || !c->OverlapPoint(world)) continue;
+    // Only an awake collider can be touched: its object is live and has been active.
+    for (Collider2D* c : AwokenColliders().InCreationOrder()) {
+        GameObject* o = c->gameObject();
+        if (!o->activeInHierarchy()) continue;
+        if (!c->enabled || !c->OverlapPoint(world)) continue;
         std::pair<int, int> key{0, 0};
         if (auto* s = o->GetComponent<SpriteRenderer>()) key = {SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder};
         if (!best || key >= bestKey) {

@@ -48,6 +48,7 @@ public:
     float radius = 0;  // > 0 makes it a circle
     bool OverlapPoint(Vector3 world) const;
     void Deserialize(const Json& fields) override;
+    void Awake() override;
 };
 
 namespace Physics2D {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "engine/AwokenList.h"
 #include "engine/Particles.h"
 #include "engine/Localization.h"
 #include "engine/Time.h"
@@ -37,11 +38,16 @@ void WalkVisible(GameObject* o, float parentAlpha, F&& visit) {
     for (size_t i = 0; i < o->children().size(); ++i) WalkVisible(o->children()[i], alpha, visit);
 }
 
+AwokenList<Canvas>& AwokenCanvases() {
+    static AwokenList<Canvas> list;
+    return list;
+}
+
 std::vector<Canvas*> SortedCanvases() {
     std::vector<Canvas*> canvases;
-    for (GameObject* o : AllObjects())
-        if (!o->destroyed() && o->activeInHierarchy())
-            if (auto* c = o->GetComponent<Canvas>(); c && c->enabled) canvases.push_back(c);
+    // A canvas that never woke was never active: the awake ones are all there is to draw or hit.
+    for (Canvas* c : AwokenCanvases().InCreationOrder())
+        if (c->enabled && c->gameObject()->activeInHierarchy()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return canvases;
@@ -72,6 +78,8 @@ Vector3 Canvas::ScreenToCanvas(Vector3 screen) {
     float s = Scale();
     return {(screen.x - Screen::width() / 2.0f) / s, (screen.y - Screen::height() / 2.0f) / s, 0};
 }
+
+void Canvas::Awake() { AwokenCanvases().Add(this); }
 
 void Canvas::Deserialize(const Json& f) {
     if (f.is_object()) sortingOrder = f.value("order", 0);

@@ -20,6 +20,7 @@ public:
     static Vector3 ScreenToCanvas(Vector3 screen);  // screen pixels (y up) to reference units
     void CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) override;
     void Deserialize(const Json& fields) override;
+    void Awake() override;
 };
 
 // Size and group alpha of a UI element (alpha multiplies into every descendant).
