@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
+#include "engine/Pool.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ struct RoutineRef;
 
 class Component {
 public:
+    ENGINE_POOLED_NEW
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -57,7 +59,8 @@ public:
 protected:
     // For components whose Update only works now and then (an effect while it plays): such a class
     // declares `static constexpr bool kUpdatesOnRequest = true;`, starts on no update list, joins
-    // the frame's updates with RequestUpdates() and leaves them with StopUpdates().
+    // the frame's updates with RequestUpdates() and leaves them with StopUpdates(). Such an Update
+    // is time-based animation: it never holds the clock to every frame (NeedsEveryFrame is not asked).
     void RequestUpdates();
     void StopUpdates();
 
@@ -75,6 +78,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool hasUpdate_ = true;
+    bool asksEveryFrame_ = true;  // NeedsEveryFrame may say yes (false for on-request updates)
     enum class Updating : uint8_t { No, Listed, Leaving } updating_ = Updating::No;
 
     const void* typeKey_ = nullptr;
@@ -85,7 +89,10 @@ public:
     template <class T>
     static void MarkUpdate(Component* c) {
         c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-        if constexpr (requires { T::kUpdatesOnRequest; }) c->hasUpdate_ = false;
+        if constexpr (requires { T::kUpdatesOnRequest; }) {
+            c->hasUpdate_ = false;
+            c->asksEveryFrame_ = false;
+        }
         c->typeKey_ = TypeKey<T>();
     }
     // One address per component class, to tell classes apart without run-time type lookups.
@@ -151,6 +158,7 @@ private:
 
 class GameObject {
 public:
+    ENGINE_POOLED_NEW
     explicit GameObject(std::string name = "GameObject");
     ~GameObject();
     GameObject(const GameObject&) = delete;
