@@ -43,6 +43,23 @@ void Component::StopAllCoroutines() { Routines::StopAll(object_); }
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 GameObject::~GameObject() = default;
 
+void GameObject::Reuse(const std::string& newName) {
+    name.assign(newName);
+    localPosition = {};
+    localScale = {1, 1, 1};
+    localRotation = 0;
+    parent_ = nullptr;
+    children_.clear();
+    components_.clear();
+    active_ = true;
+    activeInHierarchy_ = true;
+    destroyed_ = false;
+    persistent_ = false;
+    live_ = false;
+    slot_ = {};
+    creation_ = 0;
+}
+
 // A child leaves its parent's list; children usually go last-first (a destroyed parent takes its
 // children from the back), so the search starts at the back.
 static void RemoveChild(std::vector<GameObject*>& siblings, const GameObject* child) {
@@ -181,7 +198,14 @@ GameObject* World::Create(const std::string& name, GameObject* parent, bool live
         detail::slotGenerations.push_back(1);
     }
     auto& slot = slots[index];
-    slot.object = std::make_unique<GameObject>(name);
+    if (!spareObjects.empty()) {
+        slot.object = std::move(spareObjects.back());
+        spareObjects.pop_back();
+        detail::UnpoisonSpare(slot.object.get(), sizeof(GameObject));
+        slot.object->Reuse(name);
+    } else {
+        slot.object = std::make_unique<GameObject>(name);
+    }
     GameObject* object = slot.object.get();
     object->slot_ = {index, detail::slotGenerations[index]};
     object->creation_ = nextCreation++;
@@ -307,7 +331,17 @@ void World::CompactObjects() {
     objects.resize(kept);
     objectSlots.resize(kept);
     tombstones = 0;
+    // The shells wait for reuse; there are never more of them than objects that were alive at once.
+    for (auto& shell : graveyard) {
+        detail::PoisonSpare(shell.get(), sizeof(GameObject));
+        spareObjects.push_back(std::move(shell));
+    }
     graveyard.clear();
+}
+
+World::~World() {
+    // Spare shells are poisoned for the sanitizer; let them be read once more to be freed.
+    for (auto& shell : spareObjects) detail::UnpoisonSpare(shell.get(), sizeof(GameObject));
 }
 
 void World::FlushDestroys() {

@@ -241,6 +241,9 @@ private:
     friend struct World;
     friend void DontDestroyOnLoad(GameObject* object);
     void RefreshActiveInHierarchy();
+    // A destroyed, emptied shell becomes a fresh object again; its lists and name keep their
+    // storage. Every field below is set back here.
+    void Reuse(const std::string& newName);
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -57,6 +57,9 @@ void PoolFree(void* block, std::size_t size) noexcept {
     POOL_POISON(b, c * kGrain);
 }
 
+void PoisonSpare(void* memory, std::size_t size) noexcept { POOL_POISON(memory, size); }
+void UnpoisonSpare(void* memory, std::size_t size) noexcept { POOL_UNPOISON(memory, size); }
+
 std::size_t PoolSpare(std::size_t size) {
     const std::size_t c = ClassOf(size);
     return c == 0 || c > kClasses ? 0 : g_spare[c];

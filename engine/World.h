@@ -11,6 +11,10 @@ struct World {
         static World world;
         return world;
     }
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
 
     struct Slot {
         std::unique_ptr<GameObject> object;  // its generation is in detail::slotGenerations
@@ -25,6 +29,7 @@ struct World {
     std::vector<SlotRef> objectSlots;
     size_t tombstones = 0;
     std::vector<std::unique_ptr<GameObject>> graveyard;
+    std::vector<std::unique_ptr<GameObject>> spareObjects;  // emptied shells, ready for Create
     void CompactObjects();
     std::vector<GameObject*> pendingDestroy;
     std::vector<Handle<GameObject>> destroyBatch;
