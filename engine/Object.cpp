@@ -353,7 +353,9 @@ void World::FlushDestroys() {
             if (GameObject* o = h.get()) DestroyNow(o);
     }
     destroyBatch.clear();
-    CompactObjects();
+    // Compacting costs a pass over every object, so it waits until an eighth are tombstones (or
+    // someone asks for AllObjects): each destroy then pays a few steps of it, whatever the count.
+    if (tombstones * 8 > objects.size()) CompactObjects();
 }
 
 void World::DestroySceneObjects() {

@@ -22,9 +22,9 @@ struct World {
     std::vector<Slot> slots{1};  // slot 0 stays empty: the null handle
     std::vector<uint32_t> freeSlots;
     // Objects in creation order. A destroyed object stays in place, as a tombstone, until the list
-    // is compacted (after the frame's destroys, or when someone asks for AllObjects), so destroying
-    // does not shift the list each time; objectSlots says, without touching the object, which
-    // entries are tombstones. The tombstones' shells (components already gone) wait in graveyard.
+    // is compacted (once tombstones are an eighth of it, or when someone asks for AllObjects), so a
+    // destroy does not shift the list; objectSlots says, without touching the object, which entries
+    // are tombstones. The tombstones' shells (components already gone) wait in graveyard.
     std::vector<GameObject*> objects;
     std::vector<SlotRef> objectSlots;
     size_t tombstones = 0;
