@@ -101,16 +101,23 @@ public:
         static const char key = 0;
         return &key;
     }
-    // Whether this component is a T or derives from one; the answer is remembered per class.
+    // Whether this component is a T or derives from one. The answer is remembered per class in a
+    // small table indexed by a hash of the class key (GetComponent asks this of every component it
+    // passes, so a list walk here is paid over and over); a clash just asks dynamic_cast again.
     template <class T>
     bool IsKindOf() const {
         if (typeKey_ == TypeKey<T>()) return true;
         if (!typeKey_) return dynamic_cast<const T*>(this) != nullptr;
-        static std::vector<std::pair<const void*, bool>> known;
-        for (auto& [key, kind] : known)
-            if (key == typeKey_) return kind;
+        struct Known {
+            const void* key;
+            bool kind;
+        };
+        static Known known[64] = {};
+        const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(typeKey_));
+        Known& slot = known[(bits * 0x9E3779B97F4A7C15ull) >> 58];
+        if (slot.key == typeKey_) return slot.kind;
         const bool kind = dynamic_cast<const T*>(this) != nullptr;
-        known.emplace_back(typeKey_, kind);
+        slot = {typeKey_, kind};
         return kind;
     }
 };
