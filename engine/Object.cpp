@@ -201,7 +201,6 @@ GameObject* World::Create(const std::string& name, GameObject* parent, bool live
     if (!spareObjects.empty()) {
         slot.object = std::move(spareObjects.back());
         spareObjects.pop_back();
-        detail::UnpoisonSpare(slot.object.get(), sizeof(GameObject));
         slot.object->Reuse(name);
     } else {
         slot.object = std::make_unique<GameObject>(name);
@@ -332,16 +331,8 @@ void World::CompactObjects() {
     objectSlots.resize(kept);
     tombstones = 0;
     // The shells wait for reuse; there are never more of them than objects that were alive at once.
-    for (auto& shell : graveyard) {
-        detail::PoisonSpare(shell.get(), sizeof(GameObject));
-        spareObjects.push_back(std::move(shell));
-    }
+    for (auto& shell : graveyard) spareObjects.push_back(std::move(shell));
     graveyard.clear();
-}
-
-World::~World() {
-    // Spare shells are poisoned for the sanitizer; let them be read once more to be freed.
-    for (auto& shell : spareObjects) detail::UnpoisonSpare(shell.get(), sizeof(GameObject));
 }
 
 void World::FlushDestroys() {

@@ -1,6 +1,7 @@
 #include "engine/Pool.h"
 
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -18,13 +19,16 @@ constexpr std::size_t kGrain = 32;                  // size classes are multiple
 constexpr std::size_t kLargest = 4096;              // bigger blocks go straight to the heap
 constexpr std::size_t kClasses = kLargest / kGrain;
 
-struct FreeBlock {
-    FreeBlock* next;
+// The spare blocks of each class. Never destroyed, so statics torn down at exit may still free
+// into them; kept outside the blocks, so a spare block can be poisoned whole and the leak checker
+// still sees every one of them.
+struct Spares {
+    std::vector<void*> blocks[kClasses + 1];
 };
-// Plain pointers with no destructor: the lists outlive every static that may still free a block,
-// and the leak checker sees the spare blocks as reachable.
-FreeBlock* g_free[kClasses + 1];
-std::size_t g_spare[kClasses + 1];
+Spares& S() {
+    static Spares* spares = new Spares;
+    return *spares;
+}
 
 std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
 
@@ -33,10 +37,10 @@ std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
 void* PoolAllocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c == 0 || c > kClasses) return ::operator new(size);
-    if (FreeBlock* b = g_free[c]) {
+    if (auto& spare = S().blocks[c]; !spare.empty()) {
+        void* b = spare.back();
+        spare.pop_back();
         POOL_UNPOISON(b, c * kGrain);
-        g_free[c] = b->next;
-        --g_spare[c];
         return b;
     }
     return ::operator new(c * kGrain);
@@ -49,20 +53,14 @@ void PoolFree(void* block, std::size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = g_free[c];
-    g_free[c] = b;
-    ++g_spare[c];
-    // A stale pointer into a recycled block still trips the address sanitizer.
-    POOL_POISON(b, c * kGrain);
+    S().blocks[c].push_back(block);
+    // A stale pointer into a spare block still trips the address sanitizer.
+    POOL_POISON(block, c * kGrain);
 }
-
-void PoisonSpare(void* memory, std::size_t size) noexcept { POOL_POISON(memory, size); }
-void UnpoisonSpare(void* memory, std::size_t size) noexcept { POOL_UNPOISON(memory, size); }
 
 std::size_t PoolSpare(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    return c == 0 || c > kClasses ? 0 : g_spare[c];
+    return c == 0 || c > kClasses ? 0 : S().blocks[c].size();
 }
 
 }  // namespace engine::detail

@@ -12,10 +12,6 @@ void* PoolAllocate(std::size_t size);
 void PoolFree(void* block, std::size_t size) noexcept;
 // Blocks waiting for reuse in the size class of `size` (for tests).
 std::size_t PoolSpare(std::size_t size);
-// Marks memory kept for reuse as off limits to the address sanitizer, and back (no-ops elsewhere),
-// so a stale pointer into a recycled object is still caught.
-void PoisonSpare(void* memory, std::size_t size) noexcept;
-void UnpoisonSpare(void* memory, std::size_t size) noexcept;
 
 // Gives a class pooled `new` and `delete`.
 #define ENGINE_POOLED_NEW                                                                             \

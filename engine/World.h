@@ -11,10 +11,6 @@ struct World {
         static World world;
         return world;
     }
-    World() = default;
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
-    ~World();
 
     struct Slot {
         std::unique_ptr<GameObject> object;  // its generation is in detail::slotGenerations
