@@ -43,6 +43,30 @@ void Component::StopAllCoroutines() { Routines::StopAll(object_); }
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 GameObject::~GameObject() = default;
 
+void GameObject::Reuse(const std::string& newName) {
+    name.assign(newName);
+    localPosition = {};
+    localScale = {1, 1, 1};
+    localRotation = 0;
+    parent_ = nullptr;
+    children_.clear();
+    components_.clear();
+    active_ = true;
+    activeInHierarchy_ = true;
+    destroyed_ = false;
+    persistent_ = false;
+    live_ = false;
+    slot_ = {};
+    creation_ = 0;
+}
+
+// A child leaves its parent's list; children usually go last-first (a destroyed parent takes its
+// children from the back), so the search starts at the back.
+static void RemoveChild(std::vector<GameObject*>& siblings, const GameObject* child) {
+    auto it = std::find(siblings.rbegin(), siblings.rend(), child);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
+}
+
 static Vector3 Rotate(Vector3 v, float degrees) {
     if (degrees == 0) return v;
     float r = degrees * std::numbers::pi_v<float> / 180.0f;
@@ -79,12 +103,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vector3 world = position();
     Vector3 worldScale = lossyScale();
     float worldRot = rotation();
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
+    if (parent_) RemoveChild(parent_->children_, this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        if (parent_->children_.capacity() == 0) parent_->children_.reserve(4);
+        parent_->children_.push_back(this);
+    }
     RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(world);
@@ -146,10 +170,12 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
+    if (components_.capacity() == 0) components_.reserve(4);
     components_.push_back(std::move(component));
     if (raw->hasUpdate_) {
         World::Get().updaters.push_back({raw, slot_});
         raw->updating_ = Component::Updating::Listed;
+        if (raw->asksEveryFrame_) World::Get().askers.push_back({raw, slot_});
     }
     if (live_ && activeInHierarchy() && !raw->awoken_) {
         raw->awoken_ = true;
@@ -172,24 +198,30 @@ GameObject* World::Create(const std::string& name, GameObject* parent, bool live
         detail::slotGenerations.push_back(1);
     }
     auto& slot = slots[index];
-    slot.object = std::make_unique<GameObject>(name);
+    if (!spareObjects.empty()) {
+        slot.object = std::move(spareObjects.back());
+        spareObjects.pop_back();
+        slot.object->Reuse(name);
+    } else {
+        slot.object = std::make_unique<GameObject>(name);
+    }
     GameObject* object = slot.object.get();
     object->slot_ = {index, detail::slotGenerations[index]};
     object->creation_ = nextCreation++;
     object->live_ = live;
     objects.push_back(object);
+    objectSlots.push_back(object->slot_);
     if (parent) object->SetParent(parent, false);
     return object;
 }
 
+void World::MarkLive(GameObject* object) {
+    object->live_ = true;
+    for (auto* c : object->children_) MarkLive(c);
+}
+
 void World::MakeLive(GameObject* root) {
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->live_ = true;
-        for (auto* c : o->children_) stack.push_back(c);
-    }
+    MarkLive(root);
     if (root->activeInHierarchy()) AwakeSubtree(root);
 }
 
@@ -209,21 +241,22 @@ void World::AwakeSubtree(GameObject* object) {
 void World::StartAndUpdate() {
     // Start runs before the first Update of a component that is active and enabled; components
     // that are not wait on the list. Start may awaken more components: they wait for next frame.
-    std::vector<Entry> waiting;
-    std::vector<Entry> starting;
-    starting.swap(pendingStart);
-    for (const Entry& e : starting) {
+    // The two scratch lists keep their room from frame to frame.
+    startBatch.swap(pendingStart);
+    startWaiting.clear();
+    for (const Entry& e : startBatch) {
         if (!detail::SlotAlive(e.object)) continue;
         Component* c = e.component;
         if (c->started_) continue;
         if (!c->enabled || !c->object_->activeInHierarchy() || c->object_->destroyed_) {
-            waiting.push_back(e);
+            startWaiting.push_back(e);
             continue;
         }
         c->started_ = true;
         c->Start();
     }
-    pendingStart.insert(pendingStart.begin(), waiting.begin(), waiting.end());
+    startBatch.clear();
+    if (!startWaiting.empty()) pendingStart.insert(pendingStart.begin(), startWaiting.begin(), startWaiting.end());
 
     // Components added during this pass update from the next frame on.
     const size_t count = updaters.size();
@@ -247,11 +280,12 @@ void World::StartAndUpdate() {
             e.component->updating_ = Component::Updating::No;
             return true;
         });
+        std::erase_if(askers, [](const Entry& e) { return !detail::SlotAlive(e.object); });
     }
 }
 
 bool World::AnyNeedsEveryFrame() const {
-    for (const Entry& e : updaters) {
+    for (const Entry& e : askers) {
         if (!detail::SlotAlive(e.object)) continue;
         const Component* c = e.component;
         if (c->updating_ != Component::Updating::Listed) continue;
@@ -270,26 +304,49 @@ void World::DestroyNow(GameObject* object) {
         if (c->awoken_) c->OnDestroy();
     Routines::EndOwnedBy(object);
     if (object->parent_) {
-        auto& siblings = object->parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        RemoveChild(object->parent_->children_, object);
         object->parent_ = nullptr;
     }
     auto& slot = slots[object->slot_.index];
     uint32_t& generation = detail::slotGenerations[object->slot_.index];
     if (++generation == 0) generation = 1;
     freeSlots.push_back(object->slot_.index);
-    objects.erase(std::find(objects.begin(), objects.end(), object));
-    slot.object.reset();
+    // The components go now, as they always did; the emptied shell stays a tombstone in `objects`
+    // until CompactObjects, so Find and the creation-order list never see freed memory.
+    object->components_.clear();
+    ++tombstones;
+    graveyard.push_back(std::move(slot.object));
+}
+
+void World::CompactObjects() {
+    if (tombstones == 0) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (!detail::SlotAlive(objectSlots[i])) continue;
+        objects[kept] = objects[i];
+        objectSlots[kept] = objectSlots[i];
+        ++kept;
+    }
+    objects.resize(kept);
+    objectSlots.resize(kept);
+    tombstones = 0;
+    // The shells wait for reuse; there are never more of them than objects that were alive at once.
+    for (auto& shell : graveyard) spareObjects.push_back(std::move(shell));
+    graveyard.clear();
 }
 
 void World::FlushDestroys() {
     // OnDestroy may ask for more destroys; drain until none are left.
     while (!pendingDestroy.empty()) {
-        std::vector<Handle<GameObject>> batch(pendingDestroy.begin(), pendingDestroy.end());
+        destroyBatch.assign(pendingDestroy.begin(), pendingDestroy.end());
         pendingDestroy.clear();
-        for (auto& h : batch)
+        for (auto& h : destroyBatch)
             if (GameObject* o = h.get()) DestroyNow(o);
     }
+    destroyBatch.clear();
+    // Compacting costs a pass over every object, so it waits until an eighth are tombstones (or
+    // someone asks for AllObjects): each destroy then pays a few steps of it, whatever the count.
+    if (tombstones * 8 > objects.size()) CompactObjects();
 }
 
 void World::DestroySceneObjects() {
@@ -299,19 +356,23 @@ void World::DestroySceneObjects() {
         if (!o->parent_ && !o->persistent_) roots.emplace_back(o);
     for (auto& h : roots)
         if (GameObject* o = h.get()) DestroyNow(o);
+    CompactObjects();
 }
 
 void World::Clear() {
     pendingDestroy.clear();
     pendingStart.clear();
+    CompactObjects();
     std::vector<Handle<GameObject>> roots;
     for (auto* o : objects)
         if (!o->parent_) roots.emplace_back(o);
     for (auto& h : roots)
         if (GameObject* o = h.get()) DestroyNow(o);
+    CompactObjects();
 }
 
 void World::BroadcastPause(bool paused) {
+    CompactObjects();
     std::vector<Handle<Component>> all;
     for (auto* o : objects)
         for (auto& c : o->components_) all.emplace_back(c.get());
@@ -320,6 +381,7 @@ void World::BroadcastPause(bool paused) {
 }
 
 void World::BroadcastQuit() {
+    CompactObjects();
     std::vector<Handle<Component>> all;
     for (auto* o : objects)
         for (auto& c : o->components_) all.emplace_back(c.get());
@@ -344,11 +406,16 @@ void DontDestroyOnLoad(GameObject* object) {
 }
 
 GameObject* Find(const std::string& name) {
+    // Tombstones are skipped by the destroyed test, in creation order as ever.
     for (auto* o : World::Get().objects)
         if (!o->destroyed() && o->name == name && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
-const std::vector<GameObject*>& AllObjects() { return World::Get().objects; }
+const std::vector<GameObject*>& AllObjects() {
+    World& world = World::Get();
+    world.CompactObjects();
+    return world.objects;
+}
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
+#include "engine/Pool.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ struct RoutineRef;
 
 class Component {
 public:
+    ENGINE_POOLED_NEW
     virtual ~Component() = default;
     Component() = default;
     Component& operator=(const Component&) = delete;
@@ -59,7 +61,8 @@ public:
 protected:
     // For components whose Update only works now and then (an effect while it plays): such a class
     // declares `static constexpr bool kUpdatesOnRequest = true;`, starts on no update list, joins
-    // the frame's updates with RequestUpdates() and leaves them with StopUpdates().
+    // the frame's updates with RequestUpdates() and leaves them with StopUpdates(). Such an Update
+    // is time-based animation: it never holds the clock to every frame (NeedsEveryFrame is not asked).
     void RequestUpdates();
     void StopUpdates();
 
@@ -82,6 +85,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool hasUpdate_ = true;
+    bool asksEveryFrame_ = true;  // NeedsEveryFrame may say yes (false for on-request updates)
     enum class Updating : uint8_t { No, Listed, Leaving } updating_ = Updating::No;
 
     const void* typeKey_ = nullptr;
@@ -92,7 +96,10 @@ public:
     template <class T>
     static void MarkUpdate(Component* c) {
         c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-        if constexpr (requires { T::kUpdatesOnRequest; }) c->hasUpdate_ = false;
+        if constexpr (requires { T::kUpdatesOnRequest; }) {
+            c->hasUpdate_ = false;
+            c->asksEveryFrame_ = false;
+        }
         c->typeKey_ = TypeKey<T>();
     }
     // One address per component class, to tell classes apart without run-time type lookups.
@@ -101,16 +108,23 @@ public:
         static const char key = 0;
         return &key;
     }
-    // Whether this component is a T or derives from one; the answer is remembered per class.
+    // Whether this component is a T or derives from one. The answer is remembered per class in a
+    // small table indexed by a hash of the class key (GetComponent asks this of every component it
+    // passes, so a list walk here is paid over and over); a clash just asks dynamic_cast again.
     template <class T>
     bool IsKindOf() const {
         if (typeKey_ == TypeKey<T>()) return true;
         if (!typeKey_) return dynamic_cast<const T*>(this) != nullptr;
-        static std::vector<std::pair<const void*, bool>> known;
-        for (auto& [key, kind] : known)
-            if (key == typeKey_) return kind;
+        struct Known {
+            const void* key;
+            bool kind;
+        };
+        static Known known[64] = {};
+        const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(typeKey_));
+        Known& slot = known[(bits * 0x9E3779B97F4A7C15ull) >> 58];
+        if (slot.key == typeKey_) return slot.kind;
         const bool kind = dynamic_cast<const T*>(this) != nullptr;
-        known.emplace_back(typeKey_, kind);
+        slot = {typeKey_, kind};
         return kind;
     }
 };
@@ -158,6 +172,7 @@ private:
 
 class GameObject {
 public:
+    ENGINE_POOLED_NEW
     explicit GameObject(std::string name = "GameObject");
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -240,6 +255,9 @@ private:
     friend struct World;
     friend void DontDestroyOnLoad(GameObject* object);
     void RefreshActiveInHierarchy();
+    // A destroyed, emptied shell becomes a fresh object again; its lists and name keep their
+    // storage. Every field below is set back here.
+    void Reuse(const std::string& newName);
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -7,7 +7,6 @@
 #include <exception>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Object.h"
@@ -19,6 +18,7 @@ namespace {
 enum class WaitKind { Running, Seconds, Frame, EndFrame, Fixed, Routine, Done };
 
 struct Entry {
+    ENGINE_POOLED_NEW
     uint64_t id = 0;
     Routine::Handle handle;
     Handle<GameObject> owner;
@@ -33,21 +33,29 @@ struct Entry {
 };
 
 struct Scheduler {
+    // In start order, which is also id order: ids are handed out increasing, and compaction keeps
+    // the order, so a routine is found by its id with a binary search.
     std::vector<std::unique_ptr<Entry>> entries;
-    std::unordered_map<uint64_t, Entry*> byId;
+    size_t live = 0;  // entries not yet done
     Entry* current = nullptr;
     uint64_t nextId = 1;
     uint64_t pass = 1;
     bool dirty = false;
 
     void Finish(Entry* e) {
+        if (e->kind == WaitKind::Done) return;
         if (e->handle) {
             e->handle.destroy();
             e->handle = nullptr;
         }
         e->kind = WaitKind::Done;
-        byId.erase(e->id);
+        --live;
         dirty = true;
+    }
+    bool IsRunning(uint64_t id) const {
+        auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                   [](const std::unique_ptr<Entry>& e, uint64_t want) { return e->id < want; });
+        return it != entries.end() && (*it)->id == id && (*it)->kind != WaitKind::Done;
     }
     void Resume(Entry* e) {
         Entry* previous = current;
@@ -117,7 +125,7 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-bool RoutineRef::Running() const { return id != 0 && S().byId.count(id) != 0; }
+bool RoutineRef::Running() const { return id != 0 && S().IsRunning(id); }
 void RoutineRef::await_suspend(std::coroutine_handle<>) const noexcept {
     S().Suspend(WaitKind::Routine);
     S().current->awaited = id;
@@ -146,7 +154,7 @@ RoutineRef Routines::Start(GameObject* owner, Routine routine, const std::string
     e->name = name;
     h.promise().id = e->id;
     S().entries.push_back(std::move(entry));
-    S().byId[e->id] = e;
+    ++S().live;
     RoutineRef ref{e->id};
     S().Resume(e);
     return ref;
@@ -206,7 +214,7 @@ double Routines::NextDueTime() {
     return next;
 }
 
-size_t Routines::Count() { return S().byId.size(); }
+size_t Routines::Count() { return S().live; }
 
 void Routines::Clear() {
     for (auto& e : S().entries) S().StopEntry(e.get());

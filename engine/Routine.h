@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Pool.h"
+
 namespace engine {
 
 class GameObject;
@@ -25,6 +27,8 @@ class GameObject;
 class Routine {
 public:
     struct promise_type {
+        // Routine frames come and go every move; their memory is recycled by size.
+        ENGINE_POOLED_NEW
         uint64_t id = 0;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -81,9 +81,21 @@ Ease EaseFromName(const std::string& name) {
     return it == names.end() ? Ease::Linear : it->second;
 }
 
+void Tween::Recycle() {
+    std::string name = std::move(name_);
+    std::vector<Vector3> path = std::move(path_);
+    *this = Tween{};  // lets go of the callbacks and the target now, as dropping the tween did
+    name.clear();
+    path.clear();
+    name_ = std::move(name);
+    path_ = std::move(path);
+}
+
 struct TweenRunner {
     std::vector<std::unique_ptr<Tween>> running;
     std::vector<std::unique_ptr<Tween>> added;  // created during the tween phase: join after it
+    // Ended tweens, reset, waiting to be handed out again: a move makes dozens of tweens.
+    std::vector<std::unique_ptr<Tween>> spare;
     bool updating = false;
 
     static TweenRunner& Get() {
@@ -157,8 +169,8 @@ struct TweenRunner {
             t.elapsed_ -= t.delay_;
             if (o) Capture(t, o);
             if (t.onStart_) {
-                auto f = t.onStart_;
-                f();
+                // Called in place: the tween is not dropped or moved during its own callback.
+                t.onStart_();
                 if (t.finished_ || (t.hasTarget_ && !t.target_.get())) return true;
             }
         }
@@ -192,20 +204,28 @@ struct TweenRunner {
 
 struct TweenFactory {
     static Tween& Make(GameObject* target, Tween::Kind kind, Vector3 to, float duration, bool hasTarget = true) {
-        auto t = std::make_unique<Tween>();
+        auto& r = TweenRunner::Get();
+        std::unique_ptr<Tween> t;
+        if (!r.spare.empty()) {
+            t = std::move(r.spare.back());
+            r.spare.pop_back();
+        } else {
+            t = std::make_unique<Tween>();
+        }
         t->kind_ = kind;
         t->target_ = target;
         t->hasTarget_ = hasTarget;
         t->to_ = to;
         t->duration_ = duration;
         Tween& ref = *t;
-        auto& r = TweenRunner::Get();
         (r.updating ? r.added : r.running).push_back(std::move(t));
         return ref;
     }
     static Tween& Path(GameObject* target, Tween::Kind kind, std::vector<Vector3> points, float duration) {
         Tween& t = Make(target, kind, points.empty() ? Vector3{} : points.back(), duration);
-        t.path_ = std::move(points);
+        // Room for the starting point too, which is put in front when the tween starts.
+        t.path_.reserve(points.size() + 1);
+        t.path_.assign(points.begin(), points.end());
         return t;
     }
 };
@@ -248,9 +268,18 @@ static void Update(float dt) {
         if (TweenRunner::Step(*r.running[i], dt)) r.running[i]->finished_ = true;
     }
     r.updating = false;
-    r.running.erase(std::remove_if(r.running.begin(), r.running.end(),
-                                   [](const std::unique_ptr<Tween>& t) { return t->finished_; }),
-                    r.running.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < r.running.size(); ++i) {
+        std::unique_ptr<Tween>& t = r.running[i];
+        if (t->finished_) {
+            t->Recycle();
+            r.spare.push_back(std::move(t));
+        } else {
+            if (kept != i) r.running[kept] = std::move(t);
+            ++kept;
+        }
+    }
+    r.running.resize(kept);
     for (auto& t : r.added) r.running.push_back(std::move(t));
     r.added.clear();
 }

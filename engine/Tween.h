@@ -9,6 +9,7 @@
 // stopped by name, ends without its completion callback. Callbacks must capture weak handles only.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -41,7 +42,7 @@ public:
     Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
     // count < 0 loops for ever; count is the number of plays in all.
     Tween& SetLoops(LoopType type, int count = -1) { loop_ = type; loops_ = count; return *this; }
-    Tween& SetName(const std::string& name) { name_ = name; return *this; }
+    Tween& SetName(std::string_view name) { name_.assign(name); return *this; }
     Tween& OnStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
     Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
     Tween& OnUpdate(std::function<void(float)> f) { onUpdate_ = std::move(f); return *this; }
@@ -54,6 +55,8 @@ private:
     friend struct TweenRunner;
     friend struct TweenFactory;
     friend struct TweenOps;
+    // Back to a fresh tween for reuse; the name's and the path's storage stay for the next one.
+    void Recycle();
     Kind kind_ = Kind::Move;
     Handle<GameObject> target_;
     bool hasTarget_ = true;

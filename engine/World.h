@@ -17,8 +17,18 @@ struct World {
     };
     std::vector<Slot> slots{1};  // slot 0 stays empty: the null handle
     std::vector<uint32_t> freeSlots;
-    std::vector<GameObject*> objects;  // live objects in creation order
+    // Objects in creation order. A destroyed object stays in place, as a tombstone, until the list
+    // is compacted (once tombstones are an eighth of it, or when someone asks for AllObjects), so a
+    // destroy does not shift the list; objectSlots says, without touching the object, which entries
+    // are tombstones. The tombstones' shells (components already gone) wait in graveyard.
+    std::vector<GameObject*> objects;
+    std::vector<SlotRef> objectSlots;
+    size_t tombstones = 0;
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    std::vector<std::unique_ptr<GameObject>> spareObjects;  // emptied shells, ready for Create
+    void CompactObjects();
     std::vector<GameObject*> pendingDestroy;
+    std::vector<Handle<GameObject>> destroyBatch;
     uint64_t nextCreation = 1;
 
     // Components that override Update, in the order they were added, and components awake but not
@@ -30,7 +40,11 @@ struct World {
     };
     std::vector<Entry> updaters;
     bool updatersLeaving = false;  // some listed component asked to leave the updates
+    // The listed components whose NeedsEveryFrame may say yes (on-request updates never do), so
+    // asking costs what those few cost.
+    std::vector<Entry> askers;
     std::vector<Entry> pendingStart;
+    std::vector<Entry> startBatch, startWaiting;  // kept between frames for their capacity
     void Awoke(Component* c) { pendingStart.push_back({c, c->gameObject()->slot()}); }
 
     GameObject* Create(const std::string& name, GameObject* parent, bool live);
@@ -50,6 +64,7 @@ struct World {
 
 private:
     void DestroyNow(GameObject* object);
+    static void MarkLive(GameObject* object);
 };
 
 }  // namespace engine

@@ -1,0 +1,376 @@
+// The frame's bookkeeping: start order, who may hold the clock, destroyed objects left as
+// tombstones, and the recycling of objects, tweens and routine frames.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/Pool.h"
+
+using namespace engine;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Writes its object's name to a log when it starts or is destroyed (the log outlives the test's
+// own teardown, which destroys what is left).
+struct Recorder : Component {
+    std::shared_ptr<Lines> log;
+    void Start() override { log->push_back("start " + gameObject()->name); }
+    void OnDestroy() override { log->push_back("destroy " + gameObject()->name); }
+};
+
+// Looks things up from inside the destroy pass (and reports to something that outlives it).
+struct Probe {
+    GameObject* found = nullptr;
+    std::vector<std::string> seen;
+};
+struct Prober : Component {
+    std::string wanted;
+    std::shared_ptr<Probe> probe = std::make_shared<Probe>();
+    bool createOnDestroy = false;
+    void OnDestroy() override {
+        probe->found = Find(wanted);
+        for (GameObject* o : AllObjects()) probe->seen.push_back(o->name);
+        if (createOnDestroy) CreateObject(wanted);
+    }
+};
+
+struct Quiet : Component {
+    void Update() override {}
+    bool NeedsEveryFrame() const override { return false; }
+};
+struct Eager : Component {
+    void Update() override {}
+};
+// Updated only on request; such updates never hold the clock, whatever NeedsEveryFrame says.
+struct OnRequest : Component {
+    static constexpr bool kUpdatesOnRequest = true;
+    int updates = 0;
+    void Go() { RequestUpdates(); }
+    void Update() override { ++updates; }
+};
+
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (GameObject* o : AllObjects()) names.push_back(o->name);
+    return names;
+}
+
+}  // namespace
+
+TEST_F(EngineTest, StartWaitsForAnInactiveObjectAndKeepsItsPlaceAheadOfLaterComponents) {
+    auto log = std::make_shared<Lines>();
+    GameObject* first = CreateObject("first");
+    first->AddComponent<Recorder>()->log = log;
+    first->SetActive(false);  // awake, not started
+    CreateObject("second")->AddComponent<Recorder>()->log = log;
+    Frames(3);
+    EXPECT_EQ(*log, (Lines{"start second"}));
+    first->SetActive(true);
+    CreateObject("third")->AddComponent<Recorder>()->log = log;
+    Frames(2);
+    EXPECT_EQ(*log, (Lines{"start second", "start first", "start third"}));
+}
+
+TEST_F(EngineTest, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
+    // A far tween gives the fast-forward somewhere to jump to.
+    struct Case {
+        const char* what;
+        void (*build)();
+        bool holds;
+    };
+    const Case cases[] = {
+        {"nothing listed", [] {}, false},
+        {"a quiet updater", [] { CreateObject("q")->AddComponent<Quiet>(); }, false},
+        {"an eager updater", [] { CreateObject("e")->AddComponent<Eager>(); }, true},
+        {"an eager updater, disabled", [] { CreateObject("e")->AddComponent<Eager>()->enabled = false; }, false},
+        {"an eager updater on an inactive object",
+         [] {
+             GameObject* o = CreateObject("e");
+             o->AddComponent<Eager>();
+             o->SetActive(false);
+         },
+         false},
+        {"an eager updater under an inactive parent",
+         [] {
+             GameObject* p = CreateObject("p");
+             CreateObject("e", p)->AddComponent<Eager>();
+             p->SetActive(false);
+         },
+         false},
+        {"an on-request updater while it updates", [] { CreateObject("r")->AddComponent<OnRequest>()->Go(); },
+         false},
+        {"an eager updater destroyed",
+         [] {
+             GameObject* o = CreateObject("e");
+             o->AddComponent<Eager>();
+             Destroy(o);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::ResetForTest();
+        Tweens::MoveTo(CreateObject("far"), {1, 0, 0}, 5.0f);
+        c.build();
+        Frames(2);
+        const double step = 1.0 / 60.0;
+        EXPECT_EQ(Engine::FastForwardDelta(step, 10.0) == step, c.holds);
+    }
+    // Destroyed after it held the clock: the clock is free again.
+    Engine::ResetForTest();
+    Tweens::MoveTo(CreateObject("far"), {1, 0, 0}, 5.0f);
+    GameObject* eager = CreateObject("e");
+    eager->AddComponent<Eager>();
+    Frames(1);
+    EXPECT_EQ(Engine::FastForwardDelta(0.01, 10.0), 0.01);
+    Destroy(eager);
+    Frames(1);
+    EXPECT_GT(Engine::FastForwardDelta(0.01, 10.0), 0.01);
+}
+
+TEST_F(EngineTest, OnRequestUpdatesStillRunEveryFrameWhileListed) {
+    auto* r = CreateObject("r")->AddComponent<OnRequest>();
+    Frames(2);
+    EXPECT_EQ(r->updates, 0);
+    r->Go();
+    Frames(3);
+    EXPECT_EQ(r->updates, 3);
+}
+
+TEST_F(EngineTest, DestroyGoesChildrenFirstAndLeavesTheOthersInCreationOrder) {
+    auto log = std::make_shared<Lines>();
+    GameObject* a = CreateObject("a");
+    GameObject* b = CreateObject("b", a);
+    GameObject* c = CreateObject("c", a);
+    GameObject* d = CreateObject("d");
+    GameObject* e = CreateObject("e");
+    for (GameObject* o : {a, b, c, d, e}) o->AddComponent<Recorder>()->log = log;
+    Frames(1);
+    log->clear();
+    Destroy(d);
+    Destroy(a);
+    Frames(1);
+    EXPECT_EQ(*log, (Lines{"destroy d", "destroy c", "destroy b", "destroy a"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"e"}));
+    CreateObject("f");
+    CreateObject("g", e);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"e", "f", "g"}));
+    EXPECT_EQ(e->children().size(), 1u);
+}
+
+TEST_F(EngineTest, FindAroundDestroysKeepsTheFirstLiveObjectInCreationOrder) {
+    // Enough bystanders that a single destroy leaves its tombstone in the list for a while.
+    for (int i = 0; i < 20; ++i) CreateObject("bystander");
+    GameObject* x1 = CreateObject("x");
+    GameObject* x2 = CreateObject("x");
+
+    Destroy(x1);
+    EXPECT_EQ(Find("x"), x1) << "a destroy waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(Find("x"), x2) << "then the next one in creation order answers";
+
+    // Inside the destroy pass: objects already taken apart are neither found nor listed.
+    GameObject* x3 = CreateObject("x");
+    GameObject* probe = CreateObject("probe");
+    auto* prober = probe->AddComponent<Prober>();
+    prober->wanted = "x";
+    const std::shared_ptr<Probe> report = prober->probe;
+    Destroy(x2);
+    Destroy(probe);
+    Frames(1);
+    EXPECT_EQ(report->found, x3);
+    EXPECT_EQ(std::count(report->seen.begin(), report->seen.end(), "x"), 1);
+    EXPECT_EQ(std::count(report->seen.begin(), report->seen.end(), "bystander"), 20);
+    EXPECT_EQ(Find("x"), x3);
+
+    // One created during the destroy pass comes after the older ones.
+    GameObject* maker = CreateObject("maker");
+    auto* m = maker->AddComponent<Prober>();
+    m->wanted = "x";
+    m->createOnDestroy = true;
+    Destroy(maker);
+    Frames(1);
+    EXPECT_EQ(Find("x"), x3);
+    Destroy(x3);
+    Frames(1);
+    GameObject* late = Find("x");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(Names().back(), "x");
+    EXPECT_EQ(late, AllObjects().back());
+}
+
+TEST_F(EngineTest, AReusedObjectStartsFreshAndOldHandlesStayEmpty) {
+    GameObject* parent = CreateObject("parent");
+    GameObject* old = CreateObject("a rather long object name", parent);
+    old->localPosition = {1, 2, 3};
+    old->localScale = {4, 4, 4};
+    old->localRotation = 30;
+    old->AddComponent<Quiet>();
+    CreateObject("child", old);
+    Handle<GameObject> oldHandle(old);
+    Handle<Quiet> oldComponent(old->GetComponent<Quiet>());
+    Destroy(old);
+    Frames(1);
+    (void)AllObjects();  // compacts now, so the shell is ready for reuse
+
+    GameObject* fresh = CreateObject("fresh");
+    EXPECT_FALSE(oldHandle);
+    EXPECT_FALSE(oldComponent);
+    EXPECT_TRUE(Handle<GameObject>(fresh));
+    EXPECT_EQ(fresh->name, "fresh");
+    EXPECT_EQ(fresh->parent(), nullptr);
+    EXPECT_TRUE(fresh->children().empty());
+    EXPECT_TRUE(fresh->components().empty());
+    EXPECT_EQ(fresh->localPosition, Vector3(0, 0, 0));
+    EXPECT_EQ(fresh->localScale, Vector3(1, 1, 1));
+    EXPECT_EQ(fresh->localRotation, 0.0f);
+    EXPECT_TRUE(fresh->activeSelf());
+    EXPECT_TRUE(fresh->activeInHierarchy());
+    EXPECT_FALSE(fresh->destroyed());
+    EXPECT_FALSE(fresh->survivesSceneLoad());
+    EXPECT_TRUE(parent->children().empty());
+    EXPECT_EQ(Find("a rather long object name"), nullptr);
+    EXPECT_EQ(Find("fresh"), fresh);
+}
+
+TEST_F(EngineTest, AReusedTweenCarriesNothingOfTheOneBefore) {
+    GameObject* first = CreateObject("first");
+    GameObject* second = CreateObject("second");
+    Handle<GameObject> firstHandle(first);
+    int firstStarts = 0, firstCompletions = 0, secondCompletions = 0;
+    auto captured = std::make_shared<int>(0);
+    Tweens::MovePath(first, {{1, 0, 0}, {1, 1, 0}, {5, 5, 0}}, 0.2f)
+        .SetName("a tween name too long for the string's own room")
+        .SetDelay(0.05f)
+        .SetEase(Ease::InBack)
+        .OnStart([&firstStarts, captured] { ++firstStarts; })
+        .OnComplete([&firstCompletions] { ++firstCompletions; });
+    Frames(30);
+    ASSERT_EQ(firstCompletions, 1);
+    EXPECT_EQ(captured.use_count(), 1) << "an ended tween lets go of its callbacks";
+    EXPECT_EQ(Tweens::Count(), 0u);
+
+    // The next tween takes the ended one's place.
+    Tweens::MovePath(second, {{0, 2, 0}, {0, 4, 0}}, 0.1f).OnComplete([&] { ++secondCompletions; });
+    EXPECT_TRUE(Tweens::IsRunning(second));
+    EXPECT_FALSE(Tweens::IsRunning(second, "a tween name too long for the string's own room"));
+    EXPECT_FALSE(Tweens::IsRunning(first));
+    Frames(3);
+    EXPECT_NEAR(second->position().y, 2.0f, 0.2f) << "no delay left over, its own path, linear";
+    EXPECT_NEAR(second->position().x, 0.0f, 1e-5f);
+    Frames(5);
+    EXPECT_EQ(secondCompletions, 1);
+    EXPECT_EQ(firstStarts, 1);
+    EXPECT_EQ(firstCompletions, 1);
+    EXPECT_EQ(second->position(), Vector3(0, 4, 0));
+    ASSERT_TRUE(firstHandle);
+    EXPECT_NEAR(first->position().x, 5.0f, 1e-4f) << "the old target is left where its tween ended";
+    EXPECT_NEAR(first->position().y, 5.0f, 1e-4f);
+
+    // A tween of a destroyed object is dropped; one on the object reusing its place is unaffected.
+    Tweens::RotateTo(first, 90, 1.0f).SetName("spin");
+    Destroy(first);
+    Frames(1);
+    (void)AllObjects();
+    GameObject* reuser = CreateObject("reuser");
+    Tweens::RotateTo(reuser, 45, 0.1f);
+    Tweens::Stop(reuser, "spin");
+    Frames(10);
+    EXPECT_FALSE(firstHandle);
+    EXPECT_FLOAT_EQ(reuser->localRotation, 45.0f);
+    EXPECT_EQ(Tweens::Count(), 0u);
+}
+
+namespace {
+struct FrameUser : Component {
+    std::vector<const void*> localAddresses;
+    std::vector<int> firstValues;
+    int ended = 0;
+    struct Ends {
+        int* count;
+        ~Ends() { ++*count; }
+    };
+    // Big enough a frame to have a size class to itself in these tests.
+    Routine Count(int from) {
+        Ends ends{&ended};
+        char room[600] = {};
+        int local = from;
+        localAddresses.push_back(&local);
+        firstValues.push_back(local);
+        co_await NextFrame();
+        ++local;
+        room[local % 600] = 1;
+        co_await NextFrame();
+        ended += room[0];  // keeps the room in the frame
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, AReusedRoutineFrameStartsFreshAndOldRefsStayEnded) {
+    auto* u = CreateObject("o")->AddComponent<FrameUser>();
+    RoutineRef first = u->StartCoroutine(u->Count(7));
+    EXPECT_TRUE(first.Running());
+    Frames(3);
+    EXPECT_FALSE(first.Running());
+    EXPECT_EQ(u->ended, 1);
+
+    RoutineRef second = u->StartCoroutine(u->Count(11));
+    ASSERT_EQ(u->localAddresses.size(), 2u);
+    EXPECT_EQ(u->localAddresses[0], u->localAddresses[1]) << "the ended routine's frame is reused";
+    EXPECT_EQ(u->firstValues, (std::vector<int>{7, 11}));
+    EXPECT_FALSE(first.Running()) << "the old ref names the ended routine, not the frame";
+    EXPECT_TRUE(second.Running());
+    EXPECT_EQ(Routines::Count(), 1u);
+
+    // Stopped while waiting: its locals are destroyed once and the frame goes back for reuse.
+    u->StopAllCoroutines();
+    EXPECT_EQ(u->ended, 2);
+    EXPECT_FALSE(second.Running());
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+TEST_F(EngineTest, RoutinesAreFoundByIdAmongManyThatEndInAnyOrder) {
+    auto* u = CreateObject("o")->AddComponent<FrameUser>();
+    GameObject* other = CreateObject("other");
+    auto* v = other->AddComponent<FrameUser>();
+    std::vector<RoutineRef> refs;
+    for (int i = 0; i < 12; ++i) {
+        FrameUser* owner = i % 3 == 0 ? v : u;
+        refs.push_back(owner->StartCoroutine(owner->Count(i)));
+    }
+    Destroy(other);  // every third ends with its owner
+    Frames(1);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(refs[i].Running(), i % 3 != 0) << i;
+    EXPECT_EQ(Routines::Count(), 8u);
+    RoutineRef late = u->StartCoroutine(u->Count(99));
+    Frames(3);
+    for (const RoutineRef& r : refs) EXPECT_FALSE(r.Running());
+    EXPECT_FALSE(late.Running());
+    EXPECT_EQ(Routines::Count(), 0u);
+    EXPECT_EQ(u->ended, 9);
+}
+
+TEST(EnginePool, BlocksAreReusedBySizeClassAndBigOnesGoToTheHeap) {
+    struct Case {
+        std::size_t size;
+        std::size_t sameClass;  // another size served from the same class
+    };
+    for (const Case c : {Case{1, 32}, Case{33, 64}, Case{200, 220}, Case{4096, 4070}}) {
+        SCOPED_TRACE(c.size);
+        void* a = detail::PoolAllocate(c.size);
+        const size_t spareBefore = detail::PoolSpare(c.size);
+        detail::PoolFree(a, c.size);
+        EXPECT_EQ(detail::PoolSpare(c.size), spareBefore + 1);
+        void* b = detail::PoolAllocate(c.sameClass);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(detail::PoolSpare(c.size), spareBefore);
+        detail::PoolFree(b, c.sameClass);
+    }
+    void* big = detail::PoolAllocate(10000);
+    detail::PoolFree(big, 10000);
+    EXPECT_EQ(detail::PoolSpare(10000), 0u);
+}
