@@ -309,6 +309,14 @@ public:
     bool GetHintByBreaker();
     bool GetHintByColor();
     bool CheckHintNode(Node* node, int color, bool needMove);
+    // What the colour search reads of each cell, read once per search instead of once per pattern.
+    struct HintCell {
+        Item* piece = nullptr;
+        int color = 0;
+        bool matchable = false;
+        bool movable = false;
+    };
+    std::vector<HintCell> hintScan_;
     static std::vector<int>& Shuffle(std::vector<int>& list);
     void NoMoveRegenerate();
     // Every movable plain cookie and breaker becomes a fresh plain cookie of a random colour.

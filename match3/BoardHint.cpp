@@ -239,18 +239,41 @@ bool Board::GetHintByColor() {
         {{0, 1}, {0, -1}, {0, -2}},  {{-1, 0}, {1, 0}, {2, 0}},   {{1, 0}, {-1, 0}, {-2, 0}},
     };
 
+    const int rows = Rows(), columns = Columns();
+    hintScan_.assign(static_cast<size_t>(std::max(0, rows * columns)), HintCell{});
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k) {
+            const Node* n = GetNode(r, k);
+            Item* piece = n ? n->item.get() : nullptr;
+            if (!piece) continue;
+            hintScan_[static_cast<size_t>(r * columns + k)] = {piece, piece->color, piece->Matchable(), piece->Movable()};
+        }
+    // A cell's piece if it has colour c and matches (and can move, when it is the one to move).
+    auto fits = [&](int r, int k, int c, bool needMove) -> Item* {
+        if (r < 0 || k < 0 || r >= rows || k >= columns) return nullptr;
+        const HintCell& cell = hintScan_[static_cast<size_t>(r * columns + k)];
+        if (!cell.piece || cell.color != c || !cell.matchable || (needMove && !cell.movable)) return nullptr;
+        return cell.piece;
+    };
+
     for (int c : colors) {
-        for (int k = 0; k < Columns(); ++k)
-            for (int r = 0; r < Rows(); ++r) {
+        for (int k = 0; k < columns; ++k)
+            for (int r = 0; r < rows; ++r) {
+                const HintCell& at = hintScan_[static_cast<size_t>(r * columns + k)];
+                if (!at.piece || !at.movable) continue;  // P: where a piece of colour c would be swapped in
                 Node* p = GetNode(r, k);
-                if (!MovablePiece(p)) continue;  // P: where a piece of colour c would be swapped in
 
                 for (const Pattern& pat : kPatterns) {
-                    CheckHintNode(GetNode(r + pat.mover[0], k + pat.mover[1]), c, true);
-                    CheckHintNode(GetNode(r + pat.first[0], k + pat.first[1]), c, false);
-                    CheckHintNode(GetNode(r + pat.second[0], k + pat.second[1]), c, false);
-                    if (hintItems.size() == 3) return true;
-                    hintItems.clear();
+                    Item* mover = fits(r + pat.mover[0], k + pat.mover[1], c, true);
+                    Item* first = mover ? fits(r + pat.first[0], k + pat.first[1], c, false) : nullptr;
+                    Item* second = first ? fits(r + pat.second[0], k + pat.second[1], c, false) : nullptr;
+                    if (second) {
+                        hintItems.clear();
+                        hintItems.emplace_back(mover);
+                        hintItems.emplace_back(first);
+                        hintItems.emplace_back(second);
+                        return true;
+                    }
                 }
 
                 // P between two pieces of colour c, with a third beside it.
