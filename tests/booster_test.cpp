@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "BotWorld.h"
 #include "PlayFixture.h"
 #include "app/Autoplay.h"
 #include "match3/UIBoosterPopup.h"
@@ -310,12 +311,7 @@ TEST(BoosterBots, BotsReachEveryBoosterThroughTheBar) {
     std::set<std::string> heard;
     // Which booster a random bot taps is chance; ten games give every one of them its turn.
     for (uint64_t seed = 1; seed <= 10 && heard.size() < 5; ++seed) {
-        Engine::ResetForTest();
-        Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
-        RegisterGameComponents();
-        Screen::SetSize(720, 1280);
-        Camera::main() = Camera{};
-        PlayerPrefs::Load();
+        SetUpBotWorld();
         BotGame game = PlayWithBot(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/boosters/all_boosters.json", 30,
                                    "random", seed, "", 1800);
         EXPECT_TRUE(game.result == "won" || game.result == "lost") << "seed " << seed << ": " << game.result;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BotWorld.h"
 #include "DataFolder.h"
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
@@ -22,18 +23,9 @@ namespace {
 
 class SoakTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::ResetForTest();
-        Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
-        RegisterGameComponents();
-        Screen::SetSize(720, 1280);
-        Camera::main() = Camera{};
-        PlayerPrefs::Load();
-        // The fixtures are played as level 1, whose first play is a lesson teaching a swap of level
-        // 1's own layout: here the bots play it as a level already finished.
-        CreateObject("GameData")->AddComponent<GameData>()->SaveOpendedLevel(2);
-        Engine::ResetForTest();
-    }
+    // The fixtures are played as level 1, whose first play is a lesson teaching a swap of level 1's
+    // own layout: here the bots play it as a level already finished.
+    void SetUp() override { SetUpBotWorld(2); }
     void TearDown() override { Engine::ResetForTest(); }
     DataFolder folder;
 };

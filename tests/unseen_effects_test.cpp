@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "BotWorld.h"
 #include "DataFolder.h"
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
@@ -20,17 +21,7 @@ namespace {
 
 class UnseenEffectsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::ResetForTest();
-        Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
-        RegisterGameComponents();
-        Screen::SetSize(720, 1280);
-        Camera::main() = Camera{};
-        PlayerPrefs::Load();
-        // Played as levels already opened, so no lesson stands in the bots' way.
-        CreateObject("GameData")->AddComponent<GameData>()->SaveOpendedLevel(99);
-        Engine::ResetForTest();
-    }
+    void SetUp() override { SetUpBotWorld(99); }  // played as levels already opened
     void TearDown() override {
         Engine::ResetForTest();
         Drawing::SetWillDraw(true);
