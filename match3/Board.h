@@ -308,7 +308,9 @@ public:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool GetHintByColor();
-    bool CheckHintNode(Node* node, int color, bool needMove);
+    // The cell test of the colour search: appends the piece at (row, column) to hintItems when it
+    // has `color`, matches and, with needMove, can move. Reads the search's view of the board.
+    bool CheckHintNode(int row, int column, int color, bool needMove);
     // What the colour search reads of each cell, read once per search instead of once per pattern.
     struct HintCell {
         Item* piece = nullptr;
@@ -317,6 +319,7 @@ public:
         bool movable = false;
     };
     std::vector<HintCell> hintScan_;
+    int hintRows_ = 0, hintColumns_ = 0;
     static std::vector<int>& Shuffle(std::vector<int>& list);
     void NoMoveRegenerate();
     // Every movable plain cookie and breaker becomes a fresh plain cookie of a random colour.

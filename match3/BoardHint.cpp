@@ -213,11 +213,12 @@ bool Board::GetHintByBreaker() {
     return false;
 }
 
-bool Board::CheckHintNode(Node* node, int color, bool needMove) {
-    Item* piece = node ? node->item.get() : nullptr;
-    if (!piece || piece->color != color || !piece->Matchable()) return false;
-    if (needMove && !piece->Movable()) return false;
-    hintItems.emplace_back(piece);
+bool Board::CheckHintNode(int row, int column, int color, bool needMove) {
+    if (row < 0 || column < 0 || row >= hintRows_ || column >= hintColumns_) return false;
+    const HintCell& cell = hintScan_[static_cast<size_t>(row * hintColumns_ + column)];
+    if (!cell.piece || cell.color != color || !cell.matchable) return false;
+    if (needMove && !cell.movable) return false;
+    hintItems.emplace_back(cell.piece);
     return true;
 }
 
@@ -240,6 +241,8 @@ bool Board::GetHintByColor() {
     };
 
     const int rows = Rows(), columns = Columns();
+    hintRows_ = rows;
+    hintColumns_ = columns;
     hintScan_.assign(static_cast<size_t>(std::max(0, rows * columns)), HintCell{});
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < columns; ++k) {
@@ -248,14 +251,6 @@ bool Board::GetHintByColor() {
             if (!piece) continue;
             hintScan_[static_cast<size_t>(r * columns + k)] = {piece, piece->color, piece->Matchable(), piece->Movable()};
         }
-    // A cell's piece if it has colour c and matches (and can move, when it is the one to move).
-    auto fits = [&](int r, int k, int c, bool needMove) -> Item* {
-        if (r < 0 || k < 0 || r >= rows || k >= columns) return nullptr;
-        const HintCell& cell = hintScan_[static_cast<size_t>(r * columns + k)];
-        if (!cell.piece || cell.color != c || !cell.matchable || (needMove && !cell.movable)) return nullptr;
-        return cell.piece;
-    };
-
     for (int c : colors) {
         for (int k = 0; k < columns; ++k)
             for (int r = 0; r < rows; ++r) {
@@ -264,16 +259,11 @@ bool Board::GetHintByColor() {
                 Node* p = GetNode(r, k);
 
                 for (const Pattern& pat : kPatterns) {
-                    Item* mover = fits(r + pat.mover[0], k + pat.mover[1], c, true);
-                    Item* first = mover ? fits(r + pat.first[0], k + pat.first[1], c, false) : nullptr;
-                    Item* second = first ? fits(r + pat.second[0], k + pat.second[1], c, false) : nullptr;
-                    if (second) {
-                        hintItems.clear();
-                        hintItems.emplace_back(mover);
-                        hintItems.emplace_back(first);
-                        hintItems.emplace_back(second);
-                        return true;
-                    }
+                    CheckHintNode(r + pat.mover[0], k + pat.mover[1], c, true);
+                    CheckHintNode(r + pat.first[0], k + pat.first[1], c, false);
+                    CheckHintNode(r + pat.second[0], k + pat.second[1], c, false);
+                    if (hintItems.size() == 3) return true;
+                    hintItems.clear();
                 }
 
                 // P between two pieces of colour c, with a third beside it.
