@@ -154,8 +154,7 @@ void Item::ChangeToGingerbread(ITEM_TYPE check) {
         if (upper && upper != this && upper->IsGingerbread()) return;
     }
     if (AudioManager* audio = AudioManager::instance.get()) audio->GingerbreadAudio();
-    if (IsCookie() && engine::Drawing::WillDraw())
-        engine::ParticlePool::Spawn(CookieExplosionPath(color), gameObject()->position());
+    if (IsCookie()) engine::ParticlePool::Spawn(CookieExplosionPath(color), gameObject()->position());
     color = ToInt(check) - ToInt(ITEM_TYPE::GINGERBREAD_1) + 1;
     effect = BREAKER_EFFECT::NORMAL;
     type = check;

@@ -23,14 +23,8 @@ void Play(Sound sound) {
     if (AudioManager* audio = AudioManager::instance.get()) (audio->*sound)();
 }
 
-// Nobody sees an effect when nothing is drawn: its path is not even spelled out then.
-void ShowEffect(const char* path, engine::Vector3 where) {
-    if (engine::Drawing::WillDraw()) engine::ParticlePool::Spawn(path, where);
-}
-// The burst of a piece of cookie colour 1..6; none for 0.
-void ShowCookieEffect(int colour, engine::Vector3 where) {
-    if (!engine::Drawing::WillDraw()) return;
-    if (std::string path = CookieExplosionPath(colour); !path.empty()) engine::ParticlePool::Spawn(path, where);
+void ShowEffect(const std::string& path, engine::Vector3 where) {
+    if (!path.empty()) engine::ParticlePool::Spawn(path, where);
 }
 
 bool IsObstacleLike(const Item& piece) {
@@ -146,12 +140,13 @@ engine::Routine Item::ResetDestroying(engine::Handle<Item> item) {
 
 void Item::CookieExplosion() {
     Play(&AudioManager::CookieCrushAudio);
-    ShowCookieEffect(IsCookie() ? color : 0, gameObject()->position());
+    ShowEffect(CookieExplosionPath(IsCookie() ? color : 0), gameObject()->position());
 }
 
 void Item::GingerbreadExplosion() {
     Play(&AudioManager::GingerbreadExplodeAudio);
-    ShowCookieEffect(IsGingerbread() ? ToInt(type) - ToInt(ITEM_TYPE::GINGERBREAD_1) + 1 : 0, gameObject()->position());
+    ShowEffect(CookieExplosionPath(IsGingerbread() ? ToInt(type) - ToInt(ITEM_TYPE::GINGERBREAD_1) + 1 : 0),
+               gameObject()->position());
 }
 
 void Item::MarshmallowExplosion() {
@@ -166,7 +161,8 @@ void Item::ChocolateExplosion() {
 
 void Item::RockCandyExplosion() {
     Play(&AudioManager::RockCandyExplodeAudio);
-    ShowCookieEffect(IsRockCandy() ? ToInt(type) - ToInt(ITEM_TYPE::ROCK_CANDY_1) + 1 : 0, gameObject()->position());
+    ShowEffect(CookieExplosionPath(IsRockCandy() ? ToInt(type) - ToInt(ITEM_TYPE::ROCK_CANDY_1) + 1 : 0),
+               gameObject()->position());
 }
 
 void Item::CollectibleExplosion() { Play(&AudioManager::CollectibleExplodeAudio); }
@@ -248,7 +244,7 @@ void Node::CageExplode() {
     if (piece) {
         ITEM_TYPE cookie = Item::GetCookie(piece->type);
         if (cookie != ITEM_TYPE::NONE)
-            ShowCookieEffect(ItemColorOf(cookie), piece->gameObject()->position());
+            ShowEffect(CookieExplosionPath(ItemColorOf(cookie)), piece->gameObject()->position());
     }
     if (Board* b = board.get()) b->CollectCage(c);
     Play(&AudioManager::CageExplodeAudio);

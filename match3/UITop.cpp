@@ -149,7 +149,7 @@ Routine UITop::Star2Gold(Handle<UIImage> star) {
 }
 
 void UITop::Ring() {
-    if (UIText* label = movesText.get(); label && Drawing::WillDraw())
+    if (UIText* label = movesText.get())
         ParticlePool::Spawn(Configure::RingExplosion(), ScenePointOf(label->gameObject()));
 }
 
