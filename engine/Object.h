@@ -172,7 +172,6 @@ private:
 
 class GameObject {
 public:
-    ENGINE_POOLED_NEW
     explicit GameObject(std::string name = "GameObject");
     ~GameObject();
     GameObject(const GameObject&) = delete;

@@ -282,12 +282,7 @@ template <class T>
 void AddBuiltIn(PrototypeObject& p, const Json& d, const char* key, Reading reading) {
     auto it = d.find(key);
     if (it == d.end()) return;
-    static constexpr ComponentRegistry::Factory factory = []() -> std::unique_ptr<Component> {
-        auto c = std::make_unique<T>();
-        Component::MarkUpdate<T>(c.get());
-        return c;
-    };
-    AddComponent(p, factory, ComponentRegistry::ClonerOf<T>(), &*it, reading);
+    AddComponent(p, ComponentRegistry::FactoryOf<T>(), ComponentRegistry::ClonerOf<T>(), &*it, reading);
 }
 
 void Compile(const Json& d, const std::string& defaultName, Reading reading, PrototypeObject& p);

@@ -60,16 +60,18 @@ Cloner ClonerOf() {
     else
         return nullptr;
 }
+// A new T, marked for the frame's updates as its class asks.
+template <class T>
+Factory FactoryOf() {
+    return []() -> std::unique_ptr<Component> {
+        auto c = std::make_unique<T>();
+        Component::MarkUpdate<T>(c.get());
+        return c;
+    };
+}
 template <class T>
 void Register(const std::string& typeName) {
-    Register(
-        typeName,
-        []() -> std::unique_ptr<Component> {
-            auto c = std::make_unique<T>();
-            Component::MarkUpdate<T>(c.get());
-            return c;
-        },
-        ClonerOf<T>());
+    Register(typeName, FactoryOf<T>(), ClonerOf<T>());
 }
 std::unique_ptr<Component> Create(const std::string& typeName);
 }  // namespace ComponentRegistry

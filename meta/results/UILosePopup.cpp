@@ -10,7 +10,6 @@
 #include "meta/ui/Transition.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
-#include "progress/GameData.h"
 
 using namespace engine;
 using ResultDialog::CurrentLevel;
