@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
                                          : Application::SetScratchDataPath(dataDir, error);
     if (!dataSet) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
+        // A player who started the game twice sees why the second window never opened.
+        if (!opt.headless && opt.autoplay.empty()) sdl::ShowErrorBox("Bakeshop", error);
         return 3;
     }
 

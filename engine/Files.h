@@ -7,8 +7,9 @@
 namespace engine {
 
 namespace Application {
-// Creates the folder if needed and checks that it can be written. On failure returns false and
-// sets `error` to one line saying why.
+// Creates the folder if needed, takes its lock for the rest of the run (one copy of the game per
+// data folder; a second is refused, and `error` says the folder is in use) and checks that it can
+// be written. On failure returns false and sets `error` to one line saying why.
 bool SetPersistentDataPath(const std::filesystem::path& folder, std::string& error);
 // A throw-away folder (bots, replays, benchmarks): writes stay atomic, but nothing waits for the
 // disk, since losing the folder in a power cut costs nothing.
@@ -22,6 +23,8 @@ std::filesystem::path DefaultDataPath();
 // a temporary file beside it is written, flushed to disk and renamed over the target. In a scratch
 // data folder the flushes are left out.
 bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes);
+// The same, saying in `error` which step failed and why ("cannot write <file>: No space left on device").
+bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // What a file read from outside may be at most: level files, recordings, the save file and the
