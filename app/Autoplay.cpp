@@ -10,6 +10,7 @@
 
 #include "app/Campaign.h"
 #include "app/Recording.h"
+#include "engine/Files.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
 #include "match3/LevelLoader.h"
@@ -190,6 +191,11 @@ void AutoplayBot::Update() {
             lingerSeconds = 0;
             Input::Queue({InputEvent::Type::Quit, 0, 0});
         }
+        return;
+    }
+    // Playing on while nothing can be saved would only pile up progress that is lost at the end.
+    if (WriteHealth::Failing()) {
+        Finish("unsaved", "progress cannot be saved: " + WriteHealth::Reason());
         return;
     }
     Board* board = TheBoard();
@@ -428,6 +434,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
 namespace {
 int SessionResult(Session& s) {
     if (CampaignBot* campaign = s.campaign.get()) return FinishCampaign(*campaign, s.replayer.get());
+    if (AutoplayBot* bot = s.bot.get(); bot && bot->result == "unsaved") return 3;
     if (AutoplayBot* bot = s.bot.get(); bot && (bot->stuck || !bot->finished)) return bot->stuck ? 5 : 0;
     if (SessionReplayer* r = s.replayer.get(); r && r->divergedTurn) return 4;
     return 0;

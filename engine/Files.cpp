@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace engine {
@@ -238,6 +240,38 @@ std::optional<std::string> ReadFileOfKind(const fs::path& file, const FileKind& 
     ::close(fd);
     bytes.resize(done);
     return bytes;
+}
+
+namespace {
+struct Health {
+    std::map<std::string, std::string> failing;  // file -> why its last write failed
+    std::string reason;
+    uint64_t streaks = 0;
+};
+Health& H() {
+    static Health h;
+    return h;
+}
+}  // namespace
+
+void WriteHealth::Report(const std::string& file, bool written, const std::string& reason) {
+    Health& h = H();
+    if (written) {
+        h.failing.erase(file);
+        return;
+    }
+    if (h.failing.empty()) ++h.streaks;
+    h.failing[file] = reason;
+    h.reason = reason;
+}
+bool WriteHealth::Failing() { return !H().failing.empty(); }
+const std::string& WriteHealth::Reason() { return H().reason; }
+uint64_t WriteHealth::Streaks() { return H().streaks; }
+void WriteHealth::ResetForTest() { H() = Health{}; }
+
+void RetryBackoff::Failed(double now) {
+    wait_ = wait_ <= 0 ? 1.0 : std::min(60.0, wait_ * 2);
+    nextAt_ = now + wait_;
 }
 
 void SetBeforeRenameHookForTest(bool (*hook)()) { g_beforeRename = hook; }

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent data folder and atomic file writes.
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,28 @@ std::optional<std::string> ReadFileOfKind(const std::filesystem::path& file, con
 // Runs after every completed WriteFileAtomic: a backend whose files live in memory (a browser page)
 // copies them to lasting storage there. nullptr for none.
 void SetAfterWriteHook(void (*hook)());
+
+// Whether the player's files can be written. Their writers report every attempt, so the game can
+// tell the player once a file stops being saved (a full disk) and a bot can stop with the reason.
+namespace WriteHealth {
+void Report(const std::string& file, bool written, const std::string& reason);
+bool Failing();                 // the last write of some file failed
+const std::string& Reason();    // why the latest failing write failed
+uint64_t Streaks();             // how many times writes went from working to failing
+void ResetForTest();
+}  // namespace WriteHealth
+
+// When to try a failed write again: 1 s after the first failure, then twice as long each time, at
+// most a minute apart; at once again after a success. Times are seconds of the game's clock.
+class RetryBackoff {
+public:
+    bool Due(double now) const { return now >= nextAt_; }
+    void Failed(double now);
+    void Succeeded() { wait_ = 0, nextAt_ = 0; }
+
+private:
+    double wait_ = 0, nextAt_ = 0;
+};
 
 // Test seam: a hook run after the temporary file is flushed and before the rename; returning false
 // abandons the write there, as a crash at that moment would.

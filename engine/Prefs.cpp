@@ -5,6 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 
 namespace engine {
 namespace {
@@ -13,6 +14,8 @@ struct Store {
     // with the wrong getter answers the fallback, as the store on the phone does.
     nlohmann::json values = nlohmann::json::object();
     bool dirty = false;
+    RetryBackoff retry;  // a store that cannot be written is not tried again every frame
+    bool failing = false;
 };
 Store& S() {
     static Store s;
@@ -58,12 +61,24 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
     if (Application::persistentDataPath().empty()) return;
-    if (WriteFileAtomic(File(), S().values.dump(1))) S().dirty = false;
-    else Log::Info("preferences could not be written to ", File().string());
+    std::string error;
+    const bool written = WriteFileAtomic(File(), S().values.dump(1), error);
+    WriteHealth::Report(File().string(), written, error);
+    Store& s = S();
+    if (written) {
+        if (s.failing) Log::Info("preferences are saved again in ", File().string());
+        s.dirty = s.failing = false;
+        s.retry.Succeeded();
+        return;
+    }
+    // Kept in memory and tried again later; said once, not at every try.
+    if (!s.failing) Log::Info("preferences could not be written (", error, "); kept in memory and tried again");
+    s.failing = true;
+    s.retry.Failed(Time::timeAsDouble());
 }
 
 void PlayerPrefs::SaveIfDirty() {
-    if (S().dirty) Save();
+    if (S().dirty && S().retry.Due(Time::timeAsDouble())) Save();
 }
 
 void PlayerPrefs::Load() {

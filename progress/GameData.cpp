@@ -5,7 +5,10 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Localization.h"
 #include "engine/Nrbf.h"
+#include "engine/Time.h"
+#include "bridge/utils/ToastCallPoint.h"
 #include "progress/Configure.h"
 
 engine::Handle<GameData> GameData::instance;
@@ -16,6 +19,7 @@ const std::array<int GameData::*, 10> GameData::kNumbers = {
 
 namespace fs = std::filesystem;
 using engine::Json;
+using engine::Tr;
 using OrderedJson = nlohmann::ordered_json;
 
 namespace {
@@ -215,13 +219,32 @@ bool GameData::SaveGameData(const std::string& jsonString) {
         engine::Log::Info("GameData: not saving: the unreadable ", Configure::game_data, " could not be kept aside");
         return false;
     }
-    if (!engine::WriteFileAtomic(SaveFilePath(), engine::Nrbf::WriteString(jsonString))) {
-        engine::Log::Info("GameData: could not write ", SaveFilePath());
+    std::string error;
+    const bool written = engine::WriteFileAtomic(SaveFilePath(), engine::Nrbf::WriteString(jsonString), error);
+    engine::WriteHealth::Report(SaveFilePath(), written, error);
+    if (!written) {
+        // The progress stays in memory and is written again later, not at every change or frame.
+        if (!retryPending_) engine::Log::Info("GameData: could not write ", SaveFilePath(), " (", error, "); kept in memory and tried again");
         written_.clear();  // the file may hold anything now: the next save writes in full
+        retryPending_ = true;
+        retry_.Failed(engine::Time::timeAsDouble());
         return false;
     }
+    if (retryPending_) engine::Log::Info("GameData: ", SaveFilePath(), " is saved again");
+    retryPending_ = false;
+    retry_.Succeeded();
     written_ = jsonString;
     return true;
+}
+
+void GameData::Update() {
+    if (instance.get() != this) return;
+    if (retryPending_ && retry_.Due(engine::Time::timeAsDouble())) Save();
+    // The player hears when progress stops being saved, and when it is saved again.
+    const bool failing = engine::WriteHealth::Failing();
+    if (failing == toldFailing_) return;
+    toldFailing_ = failing;
+    Korvane::Utils::ToastCallPoint::Show(failing ? Tr("无法保存进度：存储空间已满或无法写入。") : Tr("进度已重新保存。"));
 }
 
 void GameData::KeepAside(const std::string& reason, const std::optional<std::string>& bytes) {

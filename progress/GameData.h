@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Files.h"
 #include "engine/Object.h"
 
 // One finished level: "level_number", "level_score" (best), "level_star" (best). Keys keep the order
@@ -88,6 +89,8 @@ public:
 
     void Deserialize(const engine::Json& fields) override;
     void Awake() override;
+    // Retries a save that failed (with a back-off) and tells the player when saving stops or works again.
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -97,4 +100,7 @@ private:
     std::string written_;          // the JSON the file holds as far as this run knows
     int saveOnceDepth_ = 0;
     bool savePending_ = false;
+    bool retryPending_ = false;  // the last write failed; the state in memory waits for retry_
+    engine::RetryBackoff retry_;
+    bool toldFailing_ = false;   // the player was told that progress cannot be saved
 };

@@ -5,7 +5,9 @@
 #include "DataFolder.h"
 #include "EngineFixture.h"
 #include "LevelFixtures.h"
+#include "bridge/utils/ToastCallPoint.h"
 #include "engine/Nrbf.h"
+#include "engine/Prefs.h"
 #include "progress/GameData.h"
 
 namespace {
@@ -367,4 +369,52 @@ TEST_F(SaveFileTest, AChangeOfStateIsWrittenOnceAndNoChangeNotAtAll) {
     data->SavePlayerCoin(40);
     EXPECT_EQ(g_writes, 1);
     EXPECT_EQ(Restart()->GetPlayerCoin(), 40);
+}
+
+// A disk that takes no more writes (full, or gone read-only): the player is told once, the writes
+// are tried again now and then instead of every frame, nothing in memory is dropped, and the
+// latest state lands as soon as the disk takes writes again.
+namespace {
+int g_refused = 0;
+bool RefuseWrite() {
+    ++g_refused;
+    return false;
+}
+}  // namespace
+
+TEST_F(SaveFileTest, AFullDiskIsToldRetriedWithABackOffAndLosesNothing) {
+    std::vector<std::string> toasts;
+    Korvane::Utils::ToastCallPoint::Install([&](const std::string& t) { toasts.push_back(t); });
+    engine::PlayerPrefs::Load();
+    GameData* data = Start();
+    Frames(1);
+    EXPECT_TRUE(toasts.empty());
+
+    engine::SetBeforeRenameHookForTest(RefuseWrite);
+    g_refused = 0;
+    data->SavePlayerCoin(50);
+    data->SaveLevelStatistics(3, 700, 2);
+    engine::PlayerPrefs::SetInt("music_on", 0);
+    Frames(600);  // ten seconds of frames
+    EXPECT_GE(g_refused, 3) << "the writes are tried again";
+    EXPECT_LE(g_refused, 16) << "but not at every frame";
+    ASSERT_EQ(toasts.size(), 1u) << "the player is told once";
+    EXPECT_EQ(toasts[0], "无法保存进度：存储空间已满或无法写入。");
+    EXPECT_EQ(data->GetPlayerCoin(), 50) << "nothing in memory is dropped";
+    size_t told = 0;
+    for (const auto& l : lines) told += l.find("could not be written") != std::string::npos || l.find("could not write") != std::string::npos;
+    EXPECT_LE(told, 2u) << "one log line per file, not one per try";
+    EXPECT_TRUE(engine::WriteHealth::Failing());
+
+    engine::SetBeforeRenameHookForTest(nullptr);  // room again
+    Frames(60 * 70);
+    EXPECT_FALSE(engine::WriteHealth::Failing());
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[1], "进度已重新保存。");
+    auto saved = nlohmann::json::parse(SavedText());
+    EXPECT_EQ(saved["player_coin"], 50);
+    EXPECT_EQ(saved["level_statistics"][0]["level_score"], 700);
+    engine::PlayerPrefs::Load();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("music_on", -1), 0);
+    Korvane::Utils::ToastCallPoint::Install(nullptr);
 }
