@@ -36,7 +36,7 @@ protected:
         Korvane::Utils::AdsCallPoints::Install(&ads);
         mapsLoaded = 0;
         // The map scene stands in as a marker: the dialogs only have to get the player there.
-        SceneManager::RegisterBuilder("Map", [this] { ++mapsLoaded; });
+        Scenes::RegisterBuilder("Map", [this] { ++mapsLoaded; });
     }
     void TearDown() override {
         Korvane::Utils::AdsCallPoints::Install(nullptr);
@@ -61,18 +61,18 @@ protected:
         Frames(2);  // the dialog starts
     }
     UILosePopup* Lose() {
-        GameObject* o = Find("LosePopup(Clone)");
+        Entity* o = Find("LosePopup(Clone)");
         return o ? o->GetComponent<UILosePopup>() : nullptr;
     }
     UIWinPopup* Win() {
-        GameObject* o = Find("WinPopup(Clone)");
+        Entity* o = Find("WinPopup(Clone)");
         return o ? o->GetComponent<UIWinPopup>() : nullptr;
     }
-    static bool Shown(const Handle<GameObject>& o) { return o && o->activeSelf(); }
+    static bool Shown(const Handle<Entity>& o) { return o && o->activeSelf(); }
     static std::string Text(const Handle<UIText>& t) { return t ? t->text : "<none>"; }
-    GameObject* ContinueButton() {
+    Entity* ContinueButton() {
         UIWinPopup* win = Win();
-        return win && win->buttonText ? win->buttonText->gameObject()->parent() : nullptr;
+        return win && win->buttonText ? win->buttonText->entity()->parent() : nullptr;
     }
 
     CountingAds ads;
@@ -91,8 +91,8 @@ TEST_F(ResultTest, WinDialogBringsInTheStarsThenTheButtonAndGivesTheLifeBack) {
     UIWinPopup* win = Win();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(configure->life, 4) << "the life the level took comes back";
-    PlayerPrefs::Load();  // what a game killed on this dialog finds on disk
-    EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), 4) << "the life given back is saved when it is given";
+    Preferences::Load();  // what a game killed on this dialog finds on disk
+    EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 4) << "the life given back is saved when it is given";
     EXPECT_EQ(Text(win->levelText), "关卡 6");
     EXPECT_EQ(Text(win->scoreText), "得分: " + std::to_string(board->score));
     ASSERT_TRUE(win->cake);
@@ -151,7 +151,7 @@ TEST_F(ResultTest, WinDialogTextsLivesAndAdvertisingFollowTheLevel) {
         configure->life = c.lifeBefore;
         const int adsBefore = ads.interstitials;
         size_t starSounds = Played("star1") + Played("star2") + Played("star3");
-        GameObject* dialog = opener->OpenPopup();
+        Entity* dialog = opener->OpenPopup();
         Frames(1);
         UIWinPopup* win = dialog->GetComponent<UIWinPopup>();
         EXPECT_EQ(Text(win->bonusText), c.bonus) << c.what;
@@ -177,7 +177,7 @@ TEST_F(ResultTest, ContinueOpensTheNextLevelOnTheMap) {
     EXPECT_NE(Find("TransitionCanvas"), nullptr) << "the fade to the map is under way";
     Seconds(1.1);
     EXPECT_EQ(mapsLoaded, 1);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Map");
 }
 
 // ---- lose -----------------------------------------------------------------------------------------

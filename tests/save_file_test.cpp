@@ -319,7 +319,7 @@ TEST_F(SaveFileTest, ALaterCopyLeavesTheSharedInstanceAndTheFileAlone) {
     Frames(1);
     EXPECT_FALSE(copy);
     EXPECT_EQ(GameData::instance.get(), data);
-    EXPECT_TRUE(data->gameObject()->survivesSceneLoad());
+    EXPECT_TRUE(data->entity()->survivesSceneLoad());
     EXPECT_EQ(engine::ReadWholeFile(SaveFile()), before);
 }
 
@@ -385,7 +385,7 @@ bool RefuseWrite() {
 TEST_F(SaveFileTest, AFullDiskIsToldRetriedWithABackOffAndLosesNothing) {
     std::vector<std::string> toasts;
     Korvane::Utils::ToastCallPoint::Install([&](const std::string& t) { toasts.push_back(t); });
-    engine::PlayerPrefs::Load();
+    engine::Preferences::Load();
     GameData* data = Start();
     Frames(1);
     EXPECT_TRUE(toasts.empty());
@@ -394,7 +394,7 @@ TEST_F(SaveFileTest, AFullDiskIsToldRetriedWithABackOffAndLosesNothing) {
     g_refused = 0;
     data->SavePlayerCoin(50);
     data->SaveLevelStatistics(3, 700, 2);
-    engine::PlayerPrefs::SetInt("music_on", 0);
+    engine::Preferences::SetInt("music_on", 0);
     Frames(600);  // ten seconds of frames
     EXPECT_GE(g_refused, 3) << "the writes are tried again";
     EXPECT_LE(g_refused, 16) << "but not at every frame";
@@ -414,7 +414,7 @@ TEST_F(SaveFileTest, AFullDiskIsToldRetriedWithABackOffAndLosesNothing) {
     auto saved = nlohmann::json::parse(SavedText());
     EXPECT_EQ(saved["player_coin"], 50);
     EXPECT_EQ(saved["level_statistics"][0]["level_score"], 700);
-    engine::PlayerPrefs::Load();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("music_on", -1), 0);
+    engine::Preferences::Load();
+    EXPECT_EQ(engine::Preferences::GetInt("music_on", -1), 0);
     Korvane::Utils::ToastCallPoint::Install(nullptr);
 }
