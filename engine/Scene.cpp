@@ -11,13 +11,13 @@
 
 namespace engine {
 namespace {
-struct Scenes {
+struct SceneRegistry {
     std::map<std::string, std::function<void()>> builders;
     std::optional<std::string> pending;
     std::string active;
 };
-Scenes& Sc() {
-    static Scenes s;
+SceneRegistry& Sc() {
+    static SceneRegistry s;
     return s;
 }
 }  // namespace
