@@ -152,7 +152,7 @@ GameObject* ParticlePool::Spawn(const std::string& path, Vector3 world, GameObje
         for (auto* s : systems) s->Play();
         return o;
     }
-    GameObject* o = Instantiate(path, world, parent);
+    GameObject* o = engine::Spawn(path, world, parent);
     if (!o) return nullptr;
     std::vector<ParticleSystem*> systems;
     o->GetComponentsInChildren(systems);
