@@ -164,7 +164,7 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
 
 Board* AutoplayBot::TheBoard() {
     if (!board_) {
-        GameObject* object = Find("Board");
+        Entity* object = Find("Board");
         board_ = object ? object->GetComponent<Board>() : nullptr;
     }
     return board_.get();
@@ -172,7 +172,7 @@ Board* AutoplayBot::TheBoard() {
 
 Vector3 AutoplayBot::ScreenOfCell(const Board& board, int row, int column) {
     Node* n = board.GetNode(row, column);
-    Vector3 world = n && n->item ? n->item->gameObject()->position() : Vector3{};
+    Vector3 world = n && n->item ? n->item->entity()->position() : Vector3{};
     return Camera::main().WorldToScreenPoint(world);
 }
 
@@ -376,7 +376,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
     const int64_t clock = options.campaign > 0 && !options.replay.empty() ? s.replay.clockTicks : DateTime::Now().ticks;
     if (options.campaign > 0) SetNowSource([clock] { return DateTime{clock}.AddSeconds(Time::timeAsDouble()); });
     if (!options.record.empty()) {
-        GameObject* o = CreateObject("SessionRecorder");
+        Entity* o = CreateObject("SessionRecorder");
         auto* r = o->AddComponent<SessionRecorder>();
         r->file = options.record;
         r->seed = seed;
@@ -401,7 +401,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         s.campaign = bot;
     }
     if (!options.replay.empty()) {
-        GameObject* o = CreateObject("SessionReplayer");
+        Entity* o = CreateObject("SessionReplayer");
         auto* r = o->AddComponent<SessionReplayer>();
         r->recording = s.replay;
         r->campaign = s.replay.campaign > 0;
@@ -414,7 +414,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
             error = "--autoplay needs a level to play (--level N or --level-file FILE)";
             return false;
         }
-        GameObject* o = CreateObject("AutoplayBot");
+        Entity* o = CreateObject("AutoplayBot");
         auto* bot = o->AddComponent<AutoplayBot>();
         bot->policy = options.autoplay;
         bot->seed = seed;
@@ -494,7 +494,7 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
         Engine::Frame(platform);
         if ((b && b->finished) || (r && r->done)) break;
     }
-    GameObject* o = Find("Board");
+    Entity* o = Find("Board");
     if (Board* board = o ? o->GetComponent<Board>() : nullptr) {
         game.score = board->score;
         game.stars = board->result == Board::LevelResult::WON ? board->star : 0;

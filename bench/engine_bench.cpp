@@ -20,9 +20,9 @@ struct Spinner : Component {
 static void BM_FrameBusyScene(benchmark::State& state) {
     Engine::ResetForTest();
     headless::HeadlessPlatform platform;
-    std::vector<GameObject*> objects;
+    std::vector<Entity*> objects;
     for (int i = 0; i < 200; ++i) {
-        GameObject* o = CreateObject(std::string("o").append(std::to_string(i)));
+        Entity* o = CreateObject(std::string("o").append(std::to_string(i)));
         auto* s = o->AddComponent<Spinner>();
         if (i < 50) s->StartCoroutine(s->Tick());
         objects.push_back(o);

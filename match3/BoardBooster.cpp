@@ -188,10 +188,10 @@ engine::Routine Board::DestroyOvenBooster(engine::Handle<Item> boosterItem) {
     cellB->AddOvenBoosterActive();
     Play(&AudioManager::OvenBoosterAudio);
     Play(&AudioManager::ButtonClickAudio);
-    engine::Vector3 atA = first->gameObject()->position();
-    engine::Vector3 atB = touched->gameObject()->position();
-    engine::Tweens::MoveTo(first->gameObject(), atB, SwapTime()).SetEase(engine::Ease::Linear);
-    engine::Tweens::MoveTo(touched->gameObject(), atA, SwapTime()).SetEase(engine::Ease::Linear);
+    engine::Vector3 atA = first->entity()->position();
+    engine::Vector3 atB = touched->entity()->position();
+    engine::Tweens::MoveTo(first->entity(), atB, SwapTime()).SetEase(engine::Ease::Linear);
+    engine::Tweens::MoveTo(touched->entity(), atA, SwapTime()).SetEase(engine::Ease::Linear);
     co_await engine::Wait{SwapTime()};
 
     if (Node* n = cellA.get()) n->RemoveOvenBoosterActive();
@@ -206,8 +206,8 @@ engine::Routine Board::DestroyOvenBooster(engine::Handle<Item> boosterItem) {
         nodeB->item = pieceA;
         pieceA->node = nodeB;
         pieceB->node = nodeA;
-        pieceA->gameObject()->SetParent(nodeB->gameObject(), true);
-        pieceB->gameObject()->SetParent(nodeA->gameObject(), true);
+        pieceA->entity()->SetParent(nodeB->entity(), true);
+        pieceB->entity()->SetParent(nodeA->entity(), true);
     }
     co_await engine::EndOfFrame{};
 
@@ -222,18 +222,18 @@ engine::Routine Board::DestroyOvenBooster(engine::Handle<Item> boosterItem) {
 void Node::AddOvenBoosterActive() {
     if (ovenActive) return;
     // Unseen, the marker is an empty stand-in: it still says where the oven aims.
-    engine::GameObject* marker = nullptr;
-    if (engine::Drawing::WillDraw()) marker = engine::Instantiate(Configure::BoosterActive(), gameObject());
+    engine::Entity* marker = nullptr;
+    if (engine::Drawing::WillDraw()) marker = engine::Instantiate(Configure::BoosterActive(), entity());
     else if (engine::Resources::LoadTemplate(Configure::BoosterActive()))
-        marker = engine::CreateObject("Booster Active", gameObject());
+        marker = engine::CreateObject("Booster Active", entity());
     if (!marker) return;
     Board* b = board.get();
-    marker->SetPosition(item ? item->gameObject()->position()
-                             : (b ? gameObject()->TransformPoint(b->NodeLocalPosition(i, j)) : gameObject()->position()));
+    marker->SetPosition(item ? item->entity()->position()
+                             : (b ? entity()->TransformPoint(b->NodeLocalPosition(i, j)) : entity()->position()));
     ovenActive = marker;
 }
 
 void Node::RemoveOvenBoosterActive() {
-    if (engine::GameObject* marker = ovenActive.get()) engine::Destroy(marker);
+    if (engine::Entity* marker = ovenActive.get()) engine::Destroy(marker);
     ovenActive.reset();
 }

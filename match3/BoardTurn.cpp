@@ -31,20 +31,20 @@ void PlayClip(AudioClipRef AudioManager::*clip) {
     if (AudioManager* audio = Sounds()) audio->PlaySingleSound(audio->*clip);
 }
 
-GameObject* Open(const Handle<PopupOpener>& opener) {
+Entity* Open(const Handle<PopupOpener>& opener) {
     PopupOpener* o = opener.get();
     return o ? o->OpenPopup() : nullptr;
 }
 
 void CloseIfOpen(const char* name) {
-    if (GameObject* dialog = Find(name))
+    if (Entity* dialog = Find(name))
         if (auto* popup = dialog->GetComponent<Popup>()) popup->Close();
 }
 
 // "Board/Openers/Win" style paths: the first name is looked up in the scene, the rest below it.
-GameObject* FindPath(const std::string& path) {
+Entity* FindPath(const std::string& path) {
     size_t slash = path.find('/');
-    GameObject* root = Find(path.substr(0, slash));
+    Entity* root = Find(path.substr(0, slash));
     if (!root || slash == std::string::npos) return root;
     return root->FindChild(path.substr(slash + 1));
 }
@@ -90,9 +90,9 @@ void Board::ResolveSceneLinks() {
                               {"noMatchesPopup", &noMatchesPopup},   {"plus5MovesPopup", &plus5MovesPopup},
                               {"amazingPopup", &amazingPopup},       {"excellentPopup", &excellentPopup},
                               {"greatPopup", &greatPopup}};
-    Handle<GameObject>* targets[] = {&target1, &target2, &target3, &target4};
+    Handle<Entity>* targets[] = {&target1, &target2, &target3, &target4};
     for (const auto& [field, path] : sceneLinks) {
-        GameObject* o = FindPath(path);
+        Entity* o = FindPath(path);
         if (!o) continue;
         for (const Opener& opener : openers)
             if (field == opener.name) *opener.field = o->GetComponent<PopupOpener>();
@@ -251,28 +251,28 @@ std::vector<Handle<Item>> Board::GetRandomItems(int number) {
 void Board::FlyStar(Handle<Item> piece) {
     Item* p = piece.get();
     if (!p) return;
-    Vector3 start = UITop && UITop->movesText ? ScenePointOf(UITop->movesText->gameObject()) : p->gameObject()->position();
-    GameObject* star = Drawing::WillDraw() ? Instantiate(Configure::StarGold(), start) : nullptr;
+    Vector3 start = UITop && UITop->movesText ? ScenePointOf(UITop->movesText->entity()) : p->entity()->position();
+    Entity* star = Drawing::WillDraw() ? Instantiate(Configure::StarGold(), start) : nullptr;
     if (!star) {
         // Without the picture (or anyone to see it) the piece still turns into its breaker when the
         // star would land.
         star = CreateObject("StarGold");
         star->SetPosition(start);
     }
-    Handle<GameObject> flying(star);
+    Handle<Entity> flying(star);
     Tweens::Value(star, 0, 0.2f, 0.2f,
                   [flying, piece, start](float t) {
-                      GameObject* s = flying.get();
+                      Entity* s = flying.get();
                       Item* target = piece.get();
                       if (!s || !target) return;
                       float f = t / 0.2f;
-                      Vector3 end = target->gameObject()->position();
+                      Vector3 end = target->entity()->position();
                       Vector3 arc = Vector3{1, 1, 0} * std::sin(3.14159265f * std::fmin(f, 1.0f));
                       s->SetPosition(Vector3::Lerp(start, end, f) + arc);
                   })
         .SetName("StarFlight")
         .OnComplete([flying, piece] {
-            if (GameObject* s = flying.get()) engine::Destroy(s);
+            if (Entity* s = flying.get()) engine::Destroy(s);
             if (Item* target = piece.get()) target->Destroy(false);
         });
 }

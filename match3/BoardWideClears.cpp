@@ -15,7 +15,7 @@ namespace {
 
 int Columns() { return LevelLoader::instance ? LevelLoader::instance->column : 0; }
 
-void Sparkle(const Item& piece) { engine::ParticlePool::Spawn(Configure::RainbowExplosion(), piece.gameObject()->position()); }
+void Sparkle(const Item& piece) { engine::ParticlePool::Spawn(Configure::RainbowExplosion(), piece.entity()->position()); }
 
 // Keeps the board in DESTROYING_ITEMS for the life of one sequence. Released by hand before the
 // closing cascade starts; a sequence cut short (its routine stopped) lets go on its way out.

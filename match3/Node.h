@@ -21,7 +21,7 @@ public:
     engine::Handle<Waffle> waffle;   // under the piece
     engine::Handle<Item> item;       // the piece resting here
     engine::Handle<Cage> cage;       // over the piece
-    engine::Handle<engine::GameObject> ovenActive;  // highlight while the oven booster aims here
+    engine::Handle<engine::Entity> ovenActive;  // highlight while the oven booster aims here
     int i = 0;  // row, 0 = top
     int j = 0;  // column, 0 = left
 

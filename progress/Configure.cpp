@@ -107,9 +107,9 @@ void Configure::Deserialize(const Json& fields) {
 void Configure::Awake() {
     if (!instance) {
         instance = this;
-        engine::DontDestroyOnLoad(gameObject());
+        engine::DontDestroyOnLoad(entity());
     } else if (instance.get() != this) {
-        engine::Destroy(gameObject());  // a later scene's copy: the first one's values stand
+        engine::Destroy(entity());  // a later scene's copy: the first one's values stand
     }
 }
 

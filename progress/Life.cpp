@@ -19,7 +19,7 @@ std::string TwoDigits(int v) {
 }  // namespace
 
 Life* Life::Running() {
-    GameObject* bar = Find("LifeBar");
+    Entity* bar = Find("LifeBar");
     Life* life = bar ? bar->GetComponent<Life>() : nullptr;
     return life && life->started_ ? life : nullptr;
 }
@@ -36,8 +36,8 @@ void Life::ShowLives() {
 }
 
 void Life::Start() {
-    if (GameObject* o = gameObject()->FindChild(lifeTextName_)) lifeText = o->GetComponent<UIText>();
-    if (GameObject* o = gameObject()->FindChild(timerTextName_)) timerText = o->GetComponent<UIText>();
+    if (Entity* o = entity()->FindChild(lifeTextName_)) lifeText = o->GetComponent<UIText>();
+    if (Entity* o = entity()->FindChild(timerTextName_)) timerText = o->GetComponent<UIText>();
     Configure* c = Settings();
     if (!c) return;
     if (!PlayerPrefs::HasKey(Configure::stringLife)) {

@@ -48,10 +48,10 @@ protected:
         engine::PlayerPrefs::Load();
         StartRun();
     }
-    engine::GameObject* Open(const std::string& templatePath) {
+    engine::Entity* Open(const std::string& templatePath) {
         auto* opener = engine::CreateObject("Opener")->AddComponent<PopupOpener>();
         opener->popupPrefab = templatePath;
-        engine::GameObject* dialog = opener->OpenPopup();
+        engine::Entity* dialog = opener->OpenPopup();
         Frames(1);
         return dialog;
     }
@@ -73,7 +73,7 @@ protected:
         for (auto& [frame, path] : engine::Audio::PlayedLog()) n += path == "Sounds/" + clip;
         return n;
     }
-    static bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+    static bool Shown(engine::Entity* o) { return o && o->activeInHierarchy(); }
 
     DataFolder folder;
     engine::DateTime now;

@@ -20,7 +20,7 @@ const std::vector<int> kTable{10, 20, 30, 50, 100, 200};
 class DailyRewardsTest : public RewardsTest {
 protected:
     DailyRewardsInterface* OpenDialog() {
-        GameObject* dialog = Open("Prefabs/MapScene/DailyRewardsPopup");
+        Entity* dialog = Open("Prefabs/MapScene/DailyRewardsPopup");
         EXPECT_TRUE(dialog);
         EXPECT_EQ(dialog->name, "DailyRewardsPopup(Clone)");
         return dialog ? dialog->GetComponent<DailyRewardsInterface>() : nullptr;
@@ -31,7 +31,7 @@ protected:
     // Presses card i as a finger does: its button.
     void Press(DailyRewardsInterface* dialog, int i) {
         ASSERT_TRUE(Card(dialog, i));
-        Card(dialog, i)->gameObject()->GetComponent<UIButton>()->Click();
+        Card(dialog, i)->entity()->GetComponent<UIButton>()->Click();
     }
     bool FaceDown(DailyRewardUI* card) { return Shown(card->Unknown.get()) && !Shown(card->Coins.get()); }
     bool FaceUp(DailyRewardUI* card) { return !Shown(card->Unknown.get()) && Shown(card->Coins.get()); }
@@ -51,7 +51,7 @@ TEST_F(DailyRewardsTest, FirstPickDealsTheTableFaceDownAndTheClaimIsOnDiskAtOnce
     std::vector<int> dealt;
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(FaceDown(Card(dialog, i))) << i;
-        EXPECT_EQ(Card(dialog, i)->gameObject()->name, std::to_string(i));
+        EXPECT_EQ(Card(dialog, i)->entity()->name, std::to_string(i));
         dealt.push_back(PlayerPrefs::GetInt("coin" + std::to_string(i)));
     }
     std::vector<int> sorted = dealt;
@@ -92,9 +92,9 @@ TEST_F(DailyRewardsTest, ASecondPressInTheWaitOnlyShakesTheCards) {
     Press(dialog, 1);
     EXPECT_EQ(data->GetPlayerCoin(), coins);
     EXPECT_EQ(PlayerPrefs::GetInt("LastReward"), 0);
-    EXPECT_TRUE(Tweens::IsRunning(Card(dialog, 1)->gameObject())) << "the cards shake";
+    EXPECT_TRUE(Tweens::IsRunning(Card(dialog, 1)->entity())) << "the cards shake";
     Seconds(0.5);
-    EXPECT_FLOAT_EQ(Card(dialog, 1)->gameObject()->localRotation, 0) << "and come back upright";
+    EXPECT_FLOAT_EQ(Card(dialog, 1)->entity()->localRotation, 0) << "and come back upright";
 }
 
 // After a claim at 09:00 the game is started again at another time; does it offer a pick?
@@ -136,7 +136,7 @@ TEST_F(DailyRewardsTest, ThePickReturnsAfterTheWaitWhateverTheClockDid) {
 }
 
 TEST_F(DailyRewardsTest, TheMapButtonCountsDownAndShowsTheReadyMark) {
-    GameObject* button = CreateObject("DailyRewardsButton");
+    Entity* button = CreateObject("DailyRewardsButton");
     CreateObject("Time", button)->AddComponent<UIText>();
     CreateObject("TimeOk", button)->AddComponent<UIImage>();
     auto* rewards = button->AddComponent<DailyRewards>();
@@ -219,7 +219,7 @@ TEST_F(DailyRewardsTest, BrokenPreferencesFallBackToASoundState) {
 }
 
 TEST_F(DailyRewardsTest, ATableWithRepeatsOrZeroDealsItsUsableAmounts) {
-    GameObject* holder = CreateObject("DailyRewards");
+    Entity* holder = CreateObject("DailyRewards");
     auto* rewards = holder->AddComponent<DailyRewards>();
     rewards->rewardsCoin = {10, 0, 20, 20, -5, 30};
     Frames(1);

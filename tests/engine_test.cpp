@@ -78,7 +78,7 @@ TEST_F(EngineTest, AwaitingAnotherRoutineResumesAfterItEnds) {
 
 TEST_F(EngineTest, EndOfFrameRunsAfterEveryUpdate) {
     std::vector<std::string> log;
-    GameObject* o = CreateObject("o");
+    Entity* o = CreateObject("o");
     o->AddComponent<Trace>()->log = &log;
     auto* s = o->AddComponent<Stepper>();
     s->StartCoroutine(s->EndOfFrames(&log));
@@ -88,12 +88,12 @@ TEST_F(EngineTest, EndOfFrameRunsAfterEveryUpdate) {
 
 TEST_F(EngineTest, DestroyEndsRoutinesAndEmptiesHandlesAtTheEndOfTheFrame) {
     bool routineDestroyed = false;
-    GameObject* o = CreateObject("piece");
-    GameObject* child = CreateObject("child", o);
+    Entity* o = CreateObject("piece");
+    Entity* child = CreateObject("child", o);
     auto* s = o->AddComponent<Stepper>();
     s->destroyedFlag = &routineDestroyed;
     s->StartCoroutine(s->Forever(), "forever");
-    Handle<GameObject> ho(o), hc(child);
+    Handle<Entity> ho(o), hc(child);
     Handle<Stepper> hs(s);
     Frames(2);
     ASSERT_EQ(s->frames.size(), 2u);
@@ -108,9 +108,9 @@ TEST_F(EngineTest, DestroyEndsRoutinesAndEmptiesHandlesAtTheEndOfTheFrame) {
     EXPECT_EQ(Find("piece"), nullptr);
 
     // The slot is reused by a new object; the old handle must stay empty.
-    GameObject* reuse = CreateObject("new");
+    Entity* reuse = CreateObject("new");
     EXPECT_FALSE(ho);
-    EXPECT_TRUE(Handle<GameObject>(reuse));
+    EXPECT_TRUE(Handle<Entity>(reuse));
 }
 
 TEST_F(EngineTest, StopCoroutineByName) {
@@ -139,7 +139,7 @@ TEST_F(EngineTest, EasingCurves) {
 }
 
 TEST_F(EngineTest, TweenCallbacksAndTiming) {
-    GameObject* o = CreateObject("o");
+    Entity* o = CreateObject("o");
     std::vector<uint64_t> started, completed;
     Tweens::MoveTo(o, {6, 0, 0}, 0.5f)
         .SetDelay(0.25f)
@@ -161,8 +161,8 @@ TEST_F(EngineTest, TweenCallbacksAndTiming) {
 }
 
 TEST_F(EngineTest, TweenStopsWithItsObjectOrByName) {
-    GameObject* a = CreateObject("a");
-    GameObject* b = CreateObject("b");
+    Entity* a = CreateObject("a");
+    Entity* b = CreateObject("b");
     int completions = 0;
     Tweens::ScaleTo(a, {2, 2, 2}, 1.0f).OnComplete([&] { ++completions; });
     Tweens::RotateTo(b, 90, 1.0f).SetName("spin").OnComplete([&] { ++completions; });
@@ -176,7 +176,7 @@ TEST_F(EngineTest, TweenStopsWithItsObjectOrByName) {
 }
 
 TEST_F(EngineTest, PingPongLoopComesBack) {
-    GameObject* o = CreateObject("o");
+    Entity* o = CreateObject("o");
     Tweens::MoveLocalTo(o, {1, 0, 0}, 0.5f).SetLoops(LoopType::PingPong, 2);
     Frames(30);
     EXPECT_NEAR(o->localPosition.x, 1.0f, 1e-3f);
@@ -202,8 +202,8 @@ TEST_F(EngineTest, MissingAndBrokenResourcesAreNull) {
 }
 
 TEST_F(EngineTest, InstantiateBuildsTheTemplateTree) {
-    GameObject* parent = CreateObject("Board");
-    GameObject* o = Instantiate("piece", {1, 2, 0}, parent);
+    Entity* parent = CreateObject("Board");
+    Entity* o = Instantiate("piece", {1, 2, 0}, parent);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->name, "piece(Clone)");
     EXPECT_EQ(o->parent(), parent);
@@ -217,16 +217,16 @@ TEST_F(EngineTest, InstantiateBuildsTheTemplateTree) {
 }
 
 TEST_F(EngineTest, HitTestFindsTheTopCollider) {
-    GameObject* low = Instantiate("piece", {0, 0, 0});
-    GameObject* high = Instantiate("piece", {0.5f, 0, 0});
+    Entity* low = Instantiate("piece", {0, 0, 0});
+    Entity* high = Instantiate("piece", {0.5f, 0, 0});
     high->GetComponent<SpriteRenderer>()->sortingOrder = 5;
     struct Case {
         Vector3 point;
-        GameObject* expected;
+        Entity* expected;
     } cases[] = {{{-0.4f, 0, 0}, low}, {{0.25f, 0, 0}, high}, {{0.9f, 0.4f, 0}, high}, {{3, 3, 0}, nullptr}};
     for (const Case& c : cases) {
         Collider2D* hit = Physics2D::OverlapPoint(c.point);
-        EXPECT_EQ(hit ? hit->gameObject() : nullptr, c.expected) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(hit ? hit->entity() : nullptr, c.expected) << c.point.x << "," << c.point.y;
     }
     // Screen centre is the camera's position; 80 pixels per unit on a 720x1280 screen.
     Vector3 world = Camera::main().ScreenToWorldPoint({360 + 40, 640, 0});
@@ -235,10 +235,10 @@ TEST_F(EngineTest, HitTestFindsTheTopCollider) {
 }
 
 TEST_F(EngineTest, ReparentingKeepsTheWorldPosition) {
-    GameObject* a = CreateObject("a");
+    Entity* a = CreateObject("a");
     a->localPosition = {1, 1, 0};
     a->localScale = {2, 2, 1};
-    GameObject* b = CreateObject("b");
+    Entity* b = CreateObject("b");
     b->localPosition = {3, -1, 0};
     b->SetParent(a);
     EXPECT_NEAR(b->position().x, 3.0f, 1e-5f);
@@ -348,9 +348,9 @@ TEST_F(EngineTest, RandomRangesAndSeeds) {
 }
 
 TEST_F(EngineTest, ButtonClickNeedsPressAndReleaseOnIt) {
-    GameObject* canvas = CreateObject("Canvas");
+    Entity* canvas = CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    GameObject* button = CreateObject("Button", canvas);
+    Entity* button = CreateObject("Button", canvas);
     button->localPosition = {100, 0, 0};
     button->AddComponent<UIRect>()->size = {200, 100, 0};
     button->AddComponent<UIImage>();
@@ -373,7 +373,7 @@ TEST_F(EngineTest, ButtonClickNeedsPressAndReleaseOnIt) {
 TEST_F(EngineTest, FastForwardJumpsToTheNextEventOnly) {
     auto* s = CreateObject("o")->AddComponent<Stepper>();
     s->StartCoroutine(s->WaitHalfSecond());
-    GameObject* mover = CreateObject("mover");
+    Entity* mover = CreateObject("mover");
     bool done = false;
     Tweens::MoveTo(mover, {1, 0, 0}, 2.0f).OnComplete([&] { done = true; });
     platform.SetFastForward(true);
@@ -397,14 +397,14 @@ TEST_F(EngineTest, FastForwardJumpsToTheNextEventOnly) {
 }
 
 TEST_F(EngineTest, MaskedSpritesShowOnlyThroughTheMasksOfTheirTree) {
-    GameObject* board = CreateObject("Board");
+    Entity* board = CreateObject("Board");
     for (float x : {0.0f, 1.0f}) {
-        GameObject* cell = CreateObject("Mask", board);
+        Entity* cell = CreateObject("Mask", board);
         cell->localPosition = {x, 0, 0};
         cell->AddComponent<SpriteMask>()->size = {1, 1, 0};
     }
-    auto piece = [&](GameObject* parent, Vector3 at) {
-        GameObject* o = CreateObject("piece", parent);
+    auto piece = [&](Entity* parent, Vector3 at) {
+        Entity* o = CreateObject("piece", parent);
         o->localPosition = at;
         auto* r = o->AddComponent<SpriteRenderer>();
         r->SetSprite("red_square");
@@ -420,7 +420,7 @@ TEST_F(EngineTest, MaskedSpritesShowOnlyThroughTheMasksOfTheirTree) {
         {{0, 2, 0}, 0},     // above the board: hidden
     };
     for (const Case& c : cases) {
-        GameObject* p = piece(board, c.at);
+        Entity* p = piece(board, c.at);
         size_t n = 0;
         for (const DrawCommand& d : BuildDrawList()) n += d.sprite.sprite != nullptr;
         EXPECT_EQ(n, c.draws) << c.at.x << "," << c.at.y;

@@ -13,7 +13,7 @@ namespace {
 class LuckySpinTest : public RewardsTest {
 protected:
     FortuneWheelManager* OpenWheel() {
-        GameObject* dialog = Open("Prefabs/MapScene/LuckySpinPopup");
+        Entity* dialog = Open("Prefabs/MapScene/LuckySpinPopup");
         EXPECT_TRUE(dialog);
         EXPECT_EQ(dialog->name, "LuckySpinPopup(Clone)");
         return dialog ? dialog->GetComponent<FortuneWheelManager>() : nullptr;

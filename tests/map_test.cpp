@@ -11,14 +11,14 @@
 using namespace engine;
 
 namespace {
-std::string SpriteOf(GameObject* o) {
+std::string SpriteOf(Entity* o) {
     auto* i = o ? o->GetComponent<UIImage>() : nullptr;
     return i && i->sprite ? i->sprite->path : "";
 }
 std::string Stars(UILevel* b) {
     std::string s;
     for (const char* name : {"Star1", "Star2", "Star3"}) {
-        GameObject* star = b->gameObject()->FindChild(name);
+        Entity* star = b->entity()->FindChild(name);
         s += !star->activeSelf() ? '-' : SpriteOf(star).find("gold") != std::string::npos ? 'G' : 'g';
     }
     return s;
@@ -65,16 +65,16 @@ TEST_F(MapTest, ButtonsTakeTheirStateAndStarsFromTheSave) {
                                                           : MAP_LEVEL_STATUS::OPENED;
             EXPECT_EQ(b->status, status) << "level " << n;
             EXPECT_EQ(Stars(b), c.starMarks[static_cast<size_t>(n - 1)]) << "level " << n;
-            EXPECT_EQ(b->gameObject()->GetComponent<UIButton>()->interactable, want != 'L') << "level " << n;
+            EXPECT_EQ(b->entity()->GetComponent<UIButton>()->interactable, want != 'L') << "level " << n;
         }
         EXPECT_EQ(Find("Level" + std::to_string(c.maxLevel + 1)), nullptr) << "one button per level";
         EXPECT_EQ(Text("Canvas/Hud/Stars/Amount"), c.starText);
         // The marker stands above the current level.
         const int current = static_cast<int>(c.states.find('C')) + 1;
         if (current > 0) {
-            GameObject* person = Find("Person");
-            EXPECT_EQ(person->parent(), Button(current)->gameObject()->parent());
-            EXPECT_NEAR(person->localPosition.x, Button(current)->gameObject()->localPosition.x, 0.01);
+            Entity* person = Find("Person");
+            EXPECT_EQ(person->parent(), Button(current)->entity()->parent());
+            EXPECT_NEAR(person->localPosition.x, Button(current)->entity()->localPosition.x, 0.01);
         }
         TearDown();
     }
@@ -90,7 +90,7 @@ TEST_F(MapTest, LockedButtonIgnoresTouchesAndAnOpenOneOpensItsStartDialog) {
     EXPECT_EQ(Find("LevelPopup(Clone)"), nullptr) << "a locked level opens nothing";
     Tap("Level1");
     Seconds(0.5);
-    GameObject* dialog = Find("LevelPopup(Clone)");
+    Entity* dialog = Find("LevelPopup(Clone)");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(LevelLoader::instance->level, 1);
     EXPECT_EQ(Text("LevelPopup(Clone)/Ribbon/Title"), "关卡 1");
@@ -165,7 +165,7 @@ TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
     EXPECT_TRUE(popup->locked[0]->activeSelf());
     popup->BeginBoosterClick(1);
     EXPECT_EQ(Find("BeginBooster1Popup(Clone)"), nullptr) << "a locked slot ignores presses";
-    Destroy(popup->gameObject());
+    Destroy(popup->entity());
     Frames(1);
 
     popup = open(10);
@@ -262,7 +262,7 @@ TEST_F(MapTest, FoundTargetShowsOutsideTheBandAroundTheCurrentLevel) {
     configure->maxLevel = 30;
     data->openedLevel = 25;
     OpenMap();
-    const float centred = 640 - Button(25)->gameObject()->localPosition.y;
+    const float centred = 640 - Button(25)->entity()->localPosition.y;
     EXPECT_NEAR(Offset(), centred, 0.01) << "the map opens centred on the current level";
     struct Case {
         float shift;
@@ -333,7 +333,7 @@ TEST_F(MapTest, DialogButtonsOpenTheirDialogsOnce) {
         MapScene::instance->InvokeAction(c.action);
         Frames(1);
         int open = 0;
-        for (GameObject* o : AllObjects()) open += o->name == c.dialog && !o->destroyed();
+        for (Entity* o : AllObjects()) open += o->name == c.dialog && !o->destroyed();
         EXPECT_EQ(open, 1) << "a second press while it is open opens no second one";
         Find(c.dialog)->GetComponent<Popup>()->Close();
         Seconds(0.6);
@@ -363,7 +363,7 @@ TEST_F(MapTest, SettingsShowPrivacyAndHelpOnlyWhenTheHostOffersThem) {
         OpenMap();
         MapScene::instance->SettingButtonClick();
         Frames(2);
-        GameObject* dialog = Find("SettingMapScene(Clone)");
+        Entity* dialog = Find("SettingMapScene(Clone)");
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->FindChild("Privacy")->activeSelf(), c.privacyShown) << c.privacy;
         EXPECT_EQ(dialog->FindChild("Help")->activeSelf(), c.helpShown) << c.help;
@@ -385,10 +385,10 @@ TEST_F(MapTest, BothSettingsDialogsSwitchTheLanguageAndRememberIt) {
         SCOPED_TRACE(prefab);
         Localization::SetLanguage("zh");
         PlayerPrefs::DeleteKey(LanguageButton::kPreferenceKey);
-        GameObject* dialog = Instantiate(prefab);
+        Entity* dialog = Instantiate(prefab);
         ASSERT_NE(dialog, nullptr);
         Frames(1);
-        GameObject* button = dialog->FindChild("Language");
+        Entity* button = dialog->FindChild("Language");
         ASSERT_NE(button, nullptr);
         UIText* label = button->FindChild("Label")->GetComponent<UIText>();
         EXPECT_EQ(label->text, "English");

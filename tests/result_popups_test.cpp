@@ -61,18 +61,18 @@ protected:
         Frames(2);  // the dialog starts
     }
     UILosePopup* Lose() {
-        GameObject* o = Find("LosePopup(Clone)");
+        Entity* o = Find("LosePopup(Clone)");
         return o ? o->GetComponent<UILosePopup>() : nullptr;
     }
     UIWinPopup* Win() {
-        GameObject* o = Find("WinPopup(Clone)");
+        Entity* o = Find("WinPopup(Clone)");
         return o ? o->GetComponent<UIWinPopup>() : nullptr;
     }
-    static bool Shown(const Handle<GameObject>& o) { return o && o->activeSelf(); }
+    static bool Shown(const Handle<Entity>& o) { return o && o->activeSelf(); }
     static std::string Text(const Handle<UIText>& t) { return t ? t->text : "<none>"; }
-    GameObject* ContinueButton() {
+    Entity* ContinueButton() {
         UIWinPopup* win = Win();
-        return win && win->buttonText ? win->buttonText->gameObject()->parent() : nullptr;
+        return win && win->buttonText ? win->buttonText->entity()->parent() : nullptr;
     }
 
     CountingAds ads;
@@ -148,7 +148,7 @@ TEST_F(ResultTest, WinDialogTextsLivesAndAdvertisingFollowTheLevel) {
         configure->life = c.lifeBefore;
         const int adsBefore = ads.interstitials;
         size_t starSounds = Played("star1") + Played("star2") + Played("star3");
-        GameObject* dialog = opener->OpenPopup();
+        Entity* dialog = opener->OpenPopup();
         Frames(1);
         UIWinPopup* win = dialog->GetComponent<UIWinPopup>();
         EXPECT_EQ(Text(win->bonusText), c.bonus) << c.what;

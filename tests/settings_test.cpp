@@ -60,7 +60,7 @@ TEST_F(SettingsTest, TheManagersTemplateBringsEveryManagerWithItsSceneValues) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("sound_on"), 1);
     // The managers outlive a scene change.
     engine::SceneManager::RegisterBuilder("SettingsTestEmpty", [] {});
-    engine::Handle<engine::GameObject> sceneObject = engine::CreateObject("SceneOnly");
+    engine::Handle<engine::Entity> sceneObject = engine::CreateObject("SceneOnly");
     engine::SceneManager::LoadScene("SettingsTestEmpty");
     Frames(1);
     EXPECT_FALSE(sceneObject);

@@ -38,10 +38,10 @@ std::function<void()> Subscribe(Api::Event<Args>& event, Handler handler) {
 void AdsController::Awake() {
     if (!Instance) {
         Instance = this;
-        DontDestroyOnLoad(gameObject());
+        DontDestroyOnLoad(entity());
         if (!AdsCallPoints::HasInstalled()) AdsCallPoints::Install(this);
     } else if (Instance.get() != this) {
-        Destroy(gameObject());
+        Destroy(entity());
     }
 }
 

@@ -39,9 +39,9 @@ void GameConfig::Awake() {
         PACK = 0;
         BONUS = false;
         BANNER = false;
-        DontDestroyOnLoad(gameObject());
+        DontDestroyOnLoad(entity());
     } else if (Instance.get() != this) {
-        Destroy(gameObject());
+        Destroy(entity());
     }
 }
 

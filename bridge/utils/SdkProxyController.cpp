@@ -16,10 +16,10 @@ void QuitApplication() { Input::Queue({InputEvent::Type::Quit}); }
 void SdkProxyController::Awake() {
     if (!Instance) {
         Instance = this;
-        DontDestroyOnLoad(gameObject());
+        DontDestroyOnLoad(entity());
         if (!SdkCallPoints::HasInstalled()) SdkCallPoints::Install(this);
     } else if (Instance.get() != this) {
-        Destroy(gameObject());  // the first controller keeps its state and subscriptions
+        Destroy(entity());  // the first controller keeps its state and subscriptions
     }
 }
 

@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-GameObject* Content() {
+Entity* Content() {
     MapScene* map = MapScene::instance.get();
     return map ? map->scrollContent.get() : nullptr;
 }
@@ -24,14 +24,14 @@ void MapScroll::Deserialize(const Json& f) {
 // Whether the pointer is on the map itself: its meadow or a level button, not a dialog, its
 // dimmer or the buttons above the map.
 bool MapScroll::OverMap() const {
-    GameObject* content = Content();
-    for (GameObject* o = UI::Raycast(Input::mousePosition()); o; o = o->parent())
+    Entity* content = Content();
+    for (Entity* o = UI::Raycast(Input::mousePosition()); o; o = o->parent())
         if (o == content) return true;
     return false;
 }
 
 void MapScroll::SetOffset(float y) {
-    GameObject* content = Content();
+    Entity* content = Content();
     MapScene* map = MapScene::instance.get();
     if (!content || !map) return;
     const float clamped = std::clamp(y, map->LowestOffset(), 0.0f);
@@ -40,7 +40,7 @@ void MapScroll::SetOffset(float y) {
 }
 
 void MapScroll::Update() {
-    GameObject* content = Content();
+    Entity* content = Content();
     MapScene* map = MapScene::instance.get();
     if (!content || !map) return;
     const float dt = Time::deltaTime();

@@ -20,7 +20,7 @@ constexpr int kMostCoinsOnACard = 1'000'000;
 }  // namespace
 
 DailyRewards* DailyRewards::Instance() {
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (!o->destroyed())
             if (auto* d = o->GetComponent<DailyRewards>()) return d;
     // A clock without a button: it keeps the rules and shows nothing.
@@ -39,8 +39,8 @@ void DailyRewards::Deserialize(const Json& f) {
 }
 
 void DailyRewards::Awake() {
-    if (GameObject* o = gameObject()->FindChild(timePath_)) time = o->GetComponent<UIText>();
-    timeOk = gameObject()->FindChild(timeOkPath_);
+    if (Entity* o = entity()->FindChild(timePath_)) time = o->GetComponent<UIText>();
+    timeOk = entity()->FindChild(timeOkPath_);
 }
 
 std::vector<int> DailyRewards::DealableAmounts() const {
@@ -56,7 +56,7 @@ std::vector<int> DailyRewards::DealableAmounts() const {
     return out;
 }
 
-int DailyRewards::Subscribe(std::function<void(GameObject*)> claimed, std::function<void()> alreadyClaimed) {
+int DailyRewards::Subscribe(std::function<void(Entity*)> claimed, std::function<void()> alreadyClaimed) {
     const int id = nextSubscriber_++;
     onClaimPrize.emplace_back(id, std::move(claimed));
     onPrizeAlreadyClaimed.emplace_back(id, std::move(alreadyClaimed));
@@ -130,19 +130,19 @@ void DailyRewards::Update() {
             PlayerPrefs::SetInt(kLastReward, -1);
             dialog->BrushUI();
         }
-        if (UIText* text = time.get()) text->gameObject()->SetActive(false);
-        if (GameObject* ok = timeOk.get()) ok->SetActive(true);
+        if (UIText* text = time.get()) text->entity()->SetActive(false);
+        if (Entity* ok = timeOk.get()) ok->SetActive(true);
         return;
     }
     readyShown_ = false;
     if (UIText* text = time.get()) {
-        if (!text->gameObject()->activeSelf()) text->gameObject()->SetActive(true);
+        if (!text->entity()->activeSelf()) text->entity()->SetActive(true);
         text->text = RewardTime::HoursMinutesSeconds(d);
     }
-    if (GameObject* ok = timeOk.get()) ok->SetActive(false);
+    if (Entity* ok = timeOk.get()) ok->SetActive(false);
 }
 
-void DailyRewards::ClaimPrize(GameObject* card) {
+void DailyRewards::ClaimPrize(Entity* card) {
     if (!availableReward) {
         for (auto& [id, handler] : std::vector(onPrizeAlreadyClaimed)) handler();
         return;

@@ -31,7 +31,7 @@ int StoredPick(int cards) {
 }  // namespace
 
 DailyRewardsInterface* DailyRewardsInterface::Open() {
-    GameObject* o = Find("DailyRewardsPopup(Clone)");
+    Entity* o = Find("DailyRewardsPopup(Clone)");
     return o ? o->GetComponent<DailyRewardsInterface>() : nullptr;
 }
 
@@ -46,10 +46,10 @@ void DailyRewardsInterface::Deserialize(const Json& f) {
 }
 
 void DailyRewardsInterface::Awake() {
-    dailyRewardsGroup = gameObject()->FindChild(groupPath_);
-    panelReward = gameObject()->FindChild("PanelReward");
-    if (GameObject* p = panelReward.get())
-        if (GameObject* t = p->FindChild("Text")) txtReward = t->GetComponent<UIText>();
+    dailyRewardsGroup = entity()->FindChild(groupPath_);
+    panelReward = entity()->FindChild("PanelReward");
+    if (Entity* p = panelReward.get())
+        if (Entity* t = p->FindChild("Text")) txtReward = t->GetComponent<UIText>();
 }
 
 void DailyRewardsInterface::Start() {
@@ -57,7 +57,7 @@ void DailyRewardsInterface::Start() {
     rewards->CheckRewards();
     Handle<DailyRewardsInterface> self(this);
     subscription_ = rewards->Subscribe(
-        [self](GameObject* card) {
+        [self](Entity* card) {
             if (auto* d = self.get()) d->OnClaimPrize(card);
         },
         [self] {
@@ -67,7 +67,7 @@ void DailyRewardsInterface::Start() {
 }
 
 void DailyRewardsInterface::OnDestroy() {
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (auto* d = o->GetComponent<DailyRewards>()) d->Unsubscribe(subscription_);
 }
 
@@ -110,10 +110,10 @@ void DailyRewardsInterface::BrushUI() {
     const std::vector<int> amounts = rewards->DealableAmounts();
     const int count = static_cast<int>(amounts.size());
     if (button.empty()) {
-        GameObject* group = dailyRewardsGroup.get();
+        Entity* group = dailyRewardsGroup.get();
         const int rows = (count + columns - 1) / columns;
         for (int i = 0; i < count; ++i) {
-            GameObject* card = Instantiate(dailyRewardPrefab, group ? group : gameObject());
+            Entity* card = Instantiate(dailyRewardPrefab, group ? group : entity());
             if (!card) {
                 Log::Info("daily rewards: no card template \"", dailyRewardPrefab, "\"");
                 break;
@@ -139,18 +139,18 @@ void DailyRewardsInterface::BrushUI() {
 
 void DailyRewardsInterface::OnPrizeAlreadyClaimed() {
     for (auto& handle : button)
-        if (DailyRewardUI* card = handle.get()) Tweens::ShakeRotation(card->gameObject(), -20, 0.3f);
+        if (DailyRewardUI* card = handle.get()) Tweens::ShakeRotation(card->entity(), -20, 0.3f);
 }
 
-void DailyRewardsInterface::OnClaimPrize(GameObject*) {}
+void DailyRewardsInterface::OnClaimPrize(Entity*) {}
 
 void DailyRewardsInterface::OnCloseRewardsClick() {
-    if (GameObject* p = panelReward.get()) p->SetActive(false);
+    if (Entity* p = panelReward.get()) p->SetActive(false);
 }
 
-Routine DailyRewardsInterface::Close(Handle<GameObject> go) {
+Routine DailyRewardsInterface::Close(Handle<Entity> go) {
     co_await Wait{1.0f};
-    if (GameObject* o = go.get()) o->SetActive(false);
+    if (Entity* o = go.get()) o->SetActive(false);
 }
 
 void DailyRewardsInterface::ButtonClickAudio() {

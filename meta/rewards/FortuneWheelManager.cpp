@@ -54,19 +54,19 @@ void FortuneWheelManager::Awake() {
         awardImage = {"Sprites/UI/coin",          "Sprites/UI/booster_single",     "Sprites/UI/booster_row",
                       "Sprites/UI/booster_column", "Sprites/UI/booster_rainbow",    "Sprites/UI/booster_oven",
                       "Sprites/UI/booster_five_moves", "Sprites/UI/booster_begin_rainbow", "Sprites/UI/booster_begin_bomb"};
-    GameObject* me = gameObject();
+    Entity* me = entity();
     Circle = me->FindChild("Wheel/Circle");
     FreeTurnButton = me->FindChild("FreeTurnButton");
     PaidTurnButton = me->FindChild("PaidTurnButton");
     NextTurnTimerWrapper = me->FindChild("Timer");
     auto text = [me](const char* path) -> UIText* {
-        GameObject* o = me->FindChild(path);
+        Entity* o = me->FindChild(path);
         return o ? o->GetComponent<UIText>() : nullptr;
     };
     CurrentCoinsText = text("Coins/Current");
     DeltaCoinsText = text("Coins/Delta");
     NextFreeTurnTimerText = text("Timer/Text");
-    if (GameObject* o = me->FindChild("Coins/Delta/Image")) CoinsDeltaImage = o->GetComponent<UIImage>();
+    if (Entity* o = me->FindChild("Coins/Delta/Image")) CoinsDeltaImage = o->GetComponent<UIImage>();
 }
 
 bool FortuneWheelManager::InvokeAction(const std::string& action) {
@@ -90,7 +90,7 @@ void FortuneWheelManager::Start() {
     _currentCoinsAmount = _previousCoinsAmount = Coins::Balance();
     _turnCost = SpinCost;
     if (UIText* t = CurrentCoinsText.get()) t->text = std::to_string(_currentCoinsAmount);
-    if (UIText* t = DeltaCoinsText.get()) t->gameObject()->SetActive(false);
+    if (UIText* t = DeltaCoinsText.get()) t->entity()->SetActive(false);
     if (_isFreeTurnEnabled) {
         const DateTime now = DateTime::Now();
         auto last = StoredLastFreeTurn();
@@ -103,7 +103,7 @@ void FortuneWheelManager::Start() {
             StoreFreeTurn(now);
         }
         SetNextFreeTime();
-    } else if (GameObject* w = NextTurnTimerWrapper.get()) {
+    } else if (Entity* w = NextTurnTimerWrapper.get()) {
         w->SetActive(false);
     }
 }
@@ -154,7 +154,7 @@ void FortuneWheelManager::Update() {
     if (_isFreeTurnEnabled && !_isFreeTurnAvailable) UpdateFreeTurnTimer();
     if (!_isStarted) return;
     _currentLerpRotationTime += Time::deltaTime();
-    GameObject* wheel = Circle.get();
+    Entity* wheel = Circle.get();
     if (_currentLerpRotationTime <= kTurnSeconds && (!wheel || wheel->localRotation != _finalAngle)) {
         const float x = _currentLerpRotationTime / kTurnSeconds;
         const float eased = x * x * x * (x * (6 * x - 15) + 10);
@@ -209,7 +209,7 @@ void FortuneWheelManager::TurnWheel(bool isFree) {
     _currentCoinsAmount -= _turnCost;
     if (UIText* t = DeltaCoinsText.get()) {
         t->text = Signed('-', _turnCost);
-        t->gameObject()->SetActive(true);
+        t->entity()->SetActive(true);
     }
     if (UIImage* icon = CoinsDeltaImage.get(); icon && !awardImage.empty()) icon->SetSprite(awardImage[0]);
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
@@ -279,13 +279,13 @@ void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award) {
         if (UIImage* icon = CoinsDeltaImage.get(); icon && static_cast<size_t>(kind - 3) < awardImage.size())
             icon->SetSprite(awardImage[kind - 3]);
     }
-    if (delta) delta->gameObject()->SetActive(true);
+    if (delta) delta->entity()->SetActive(true);
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinAddAudio();
 }
 
 Routine FortuneWheelManager::HideCoinsDelta() {
     co_await Wait{1.0f};
-    if (UIText* t = DeltaCoinsText.get()) t->gameObject()->SetActive(false);
+    if (UIText* t = DeltaCoinsText.get()) t->entity()->SetActive(false);
 }
 
 Routine FortuneWheelManager::UpdateCoinsAmount() {
@@ -308,11 +308,11 @@ void FortuneWheelManager::ShowPaidTurnButton() {
     DisableFreeTurnButton();
 }
 
-void FortuneWheelManager::EnableButton(GameObject* button) {
+void FortuneWheelManager::EnableButton(Entity* button) {
     if (button) button->SetActive(true);
 }
 
-void FortuneWheelManager::DisableButton(GameObject* button) {
+void FortuneWheelManager::DisableButton(Entity* button) {
     if (button) button->SetActive(false);
 }
 

@@ -20,10 +20,10 @@ ShopManager* ShopManager::Instance() {
         Log::Info("shop: the game is quitting; no shop instance");
         return nullptr;
     }
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (!o->destroyed())
             if (auto* shop = o->GetComponent<ShopManager>()) return shop;
-    GameObject* o = CreateObject("(singleton) ShopManager");
+    Entity* o = CreateObject("(singleton) ShopManager");
     DontDestroyOnLoad(o);
     return o->AddComponent<ShopManager>();
 }
@@ -74,7 +74,7 @@ void ShopManager::FbLoginPlusCoin() {
 }
 
 void ShopManager::UpdateCoinAmountLabel() {
-    if (auto* play = gameObject()->GetComponent<UIShopPopupPlay>()) {
+    if (auto* play = entity()->GetComponent<UIShopPopupPlay>()) {
         play->UpdateCoinAmountLabel();
         // The lose dialog behind the shop shows the balance too.
         if (Find("LosePopup(Clone)")) InvokeBoundAction(nullptr, "LosePopup(Clone)", "UpdateCoinText");

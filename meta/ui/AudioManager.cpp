@@ -63,11 +63,11 @@ void AudioManager::Deserialize(const Json& f) {
 
 void AudioManager::Awake() {
     if (instance && instance.get() != this) {
-        Destroy(gameObject());
+        Destroy(entity());
         return;
     }
     instance = this;
-    DontDestroyOnLoad(gameObject());
+    DontDestroyOnLoad(entity());
     // Clips default to "Sounds/<name>" when the scene gives none.
     if (!clipsLoaded_) Deserialize(Json::object());
 }

@@ -24,7 +24,7 @@ void LanguageButton::Toggle() {
 // The button names the language it switches to, each in its own script, so a player who cannot
 // read the current one still finds it.
 void LanguageButton::ShowName() {
-    GameObject* label = gameObject()->FindChild("Label");
+    Entity* label = entity()->FindChild("Label");
     UIText* text = label ? label->GetComponent<UIText>() : nullptr;
     if (text) text->text = Localization::Language() == "en" ? "\u4e2d\u6587" : "English";
 }

@@ -60,7 +60,7 @@ void SpriteSwapper::Deserialize(const Json& f) {
     disabledSprite = f.value("disabledSprite", disabledSprite);
 }
 
-void SpriteSwapper::Awake() { m_image = gameObject()->GetComponent<UIImage>(); }
+void SpriteSwapper::Awake() { m_image = entity()->GetComponent<UIImage>(); }
 
 void SpriteSwapper::SwapSprite() {
     UIImage* image = m_image.get();
@@ -83,8 +83,8 @@ void SwitchButton::Deserialize(const Json& f) {
 }
 
 void SwitchButton::Awake() {
-    m_spriteSwapper = gameObject()->GetComponent<SpriteSwapper>();
-    if (auto* button = gameObject()->GetComponent<UIButton>()) {
+    m_spriteSwapper = entity()->GetComponent<SpriteSwapper>();
+    if (auto* button = entity()->GetComponent<UIButton>()) {
         Handle<SwitchButton> self(this);
         button->AddListener([self] {
             if (SwitchButton* s = self.get())

@@ -260,7 +260,7 @@ TEST_F(JvmBridgeTest, AWrongMethodNameOrSignatureIsLoggedAndAnswersTheDefault) {
 // ---- callbacks from the library's thread ------------------------------------------------------
 
 TEST_F(JvmBridgeTest, ExitAnswersFromAJavaThreadRunTheirCallbacksOnTheMainThreadOnce) {
-    GameObject* o = CreateObject("SdkProxyController");
+    Entity* o = CreateObject("SdkProxyController");
     auto* controller = o->AddComponent<Korvane::Utils::SdkProxyController>();
     Frames(1);
     ASSERT_TRUE(controller->IsInitialized);
@@ -297,7 +297,7 @@ TEST_F(JvmBridgeTest, AnExitConfirmationWithoutAnyClientQuits) {
 }
 
 TEST_F(JvmBridgeTest, TheRewardedVideoGrantsOnceOnTheMainThreadWithTheFirstAmountEverReceived) {
-    GameObject* o = CreateObject("AdsController");
+    Entity* o = CreateObject("AdsController");
     auto* ads = o->AddComponent<Korvane::Utils::AdsController>();
     Frames(1);
     auto calls = Calls();
@@ -329,7 +329,7 @@ TEST_F(JvmBridgeTest, TheRewardedVideoGrantsOnceOnTheMainThreadWithTheFirstAmoun
 }
 
 TEST_F(JvmBridgeTest, EveryAdCallbackFromAJavaThreadReachesTheController) {
-    GameObject* o = CreateObject("AdsController");
+    Entity* o = CreateObject("AdsController");
     auto* ads = o->AddComponent<Korvane::Utils::AdsController>();
     int interstitialOpened = 0, interstitialClosed = 0, videoOpened = 0, videoClosed = 0, failures = 0;
     ads->OnInterstitialAdOpened = [&] { ++interstitialOpened; };
@@ -374,7 +374,7 @@ TEST_F(JvmBridgeTest, EveryAdCallbackFromAJavaThreadReachesTheController) {
 }
 
 TEST_F(JvmBridgeTest, ACallbackAfterItsControllerIsGoneDoesNothing) {
-    GameObject* o = CreateObject("AdsController");
+    Entity* o = CreateObject("AdsController");
     auto* ads = o->AddComponent<Korvane::Utils::AdsController>();
     Frames(1);
     SetStaticBool("videoLoaded", true);
@@ -397,7 +397,7 @@ TEST_F(JvmBridgeTest, ACallbackAfterItsControllerIsGoneDoesNothing) {
 // ---- the activity: splash, pages, toast ---------------------------------------------------------
 
 TEST_F(JvmBridgeTest, TheControllerCallsTheActivitysOwnMethodsAndHidesTheSplashAfterATenthOfASecond) {
-    GameObject* o = CreateObject("SdkProxyController");
+    Entity* o = CreateObject("SdkProxyController");
     auto* controller = o->AddComponent<Korvane::Utils::SdkProxyController>();
     Frames(3);
     EXPECT_EQ(Count(Calls(), "activity.HideSplash()"), 0);
