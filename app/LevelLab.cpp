@@ -247,7 +247,7 @@ LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& 
     const std::filesystem::path folder = Application::persistentDataPath();
     if (!folder.empty())
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
-    PlayerPrefs::DeleteAll();
+    Preferences::DeleteAll();
 
     BotGame played = PlayWithBot(levelFile, level, policy, seed, "", kMostGameSeconds);
     LabGame game;

@@ -109,13 +109,13 @@ int main(int argc, char** argv) {
         roots.insert(roots.begin(), levelsRoot.path());
         Resources::SetRoots(roots);
     }
-    PlayerPrefs::Load();
+    Preferences::Load();
     auto& desktop = Korvane::Desktop::Settings();
     desktop.adsOff = opt.noAds;
     desktop.adsFailToLoad = opt.adsFail;
     desktop.remoteConfigFile = opt.remoteConfig;
     Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv[0])),
-                       PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""));
+                       Preferences::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();
     if (opt.evaluate) {

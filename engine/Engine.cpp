@@ -60,7 +60,7 @@ void Engine::Frame(Platform& platform) {
     Routines::RunEndOfFrame();
 
     World::Get().FlushDestroys();
-    PlayerPrefs::SaveIfDirty();
+    Preferences::SaveIfDirty();
     SceneManager::ApplyPending();
 }
 
@@ -75,7 +75,7 @@ double Engine::FastForwardDelta(double minStep, double maxStep) {
 
 void Engine::Shutdown() {
     World::Get().BroadcastQuit();
-    PlayerPrefs::SaveIfDirty();
+    Preferences::SaveIfDirty();
     World::Get().Clear();
     Routines::Clear();
     Tweens::Clear();

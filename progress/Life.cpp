@@ -40,13 +40,13 @@ void Life::Start() {
     if (Entity* o = entity()->FindChild(timerTextName_)) timerText = o->GetComponent<UIText>();
     Configure* c = Settings();
     if (!c) return;
-    if (!PlayerPrefs::HasKey(Configure::stringLife)) {
+    if (!Preferences::HasKey(Configure::stringLife)) {
         // First run: a full set of lives.
         c->life = c->maxLife;
         ShowLives();
         if (UIText* t = timerText.get()) t->text = std::to_string(c->life) + "/" + std::to_string(c->life);
-        PlayerPrefs::SetInt(Configure::stringLife, c->life);
-        PlayerPrefs::Save();
+        Preferences::SetInt(Configure::stringLife, c->life);
+        Preferences::Save();
     }
     if (c->timer == 0) c->LoadLifeInfo();
     c->lifeStateKnown = true;

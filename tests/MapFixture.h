@@ -27,7 +27,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove(folder.path() / "cookie.dat", ec);
         std::filesystem::remove(folder.path() / "prefs.json", ec);
-        engine::PlayerPrefs::Load();
+        engine::Preferences::Load();
         engine::SetNowSource([this] { return now; });
         engine::Instantiate("Prefabs/Managers");
         configure = Configure::instance.get();
@@ -45,12 +45,12 @@ protected:
     }
     // A restart: every object goes, the store is read again from the data folder.
     void Restart() {
-        engine::PlayerPrefs::Save();
+        engine::Preferences::Save();
         engine::Engine::ResetForTest();
         engine::Resources::SetRoots({std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/map", BAKESHOP_ASSETS_DIR,
                                      BAKESHOP_ASSETS_GEN_DIR});
         engine::Screen::SetSize(720, 1280);
-        engine::PlayerPrefs::Load();
+        engine::Preferences::Load();
         engine::Instantiate("Prefabs/Managers");
         configure = Configure::instance.get();
         data = GameData::instance.get();

@@ -22,8 +22,8 @@ protected:
         configure->encouragingPopup = 100;
         configure->package1Amount = 3;
         configure->package2Amount = 10;
-        engine::PlayerPrefs::Load();
-        engine::PlayerPrefs::SetInt("sound_on", 1);
+        engine::Preferences::Load();
+        engine::Preferences::SetInt("sound_on", 1);
         engine::Audio::ClearLog();
         engine::Entity* managers = engine::Find("Managers");
         data = managers->AddComponent<GameData>();

@@ -22,8 +22,8 @@ protected:
         now = engine::DateTime::FromParts(2026, 3, 10, 9, 0, 0);
         engine::SetNowSource([this] { return now; });
         engine::Log::SetSink([this](const std::string& line) { log.push_back(line); });
-        engine::PlayerPrefs::Load();
-        engine::PlayerPrefs::SetInt("sound_on", 1);
+        engine::Preferences::Load();
+        engine::Preferences::SetInt("sound_on", 1);
         StartRun();
     }
     void TearDown() override {
@@ -45,7 +45,7 @@ protected:
     // The game is killed (nothing more is written) and started again from the files on disk.
     void Reopen() {
         engine::Engine::ResetForTest();
-        engine::PlayerPrefs::Load();
+        engine::Preferences::Load();
         StartRun();
     }
     engine::Entity* Open(const std::string& templatePath) {

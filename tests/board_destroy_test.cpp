@@ -209,7 +209,7 @@ TEST_F(BoardTest, EachKindSoundsAsItGoes) {
         SCOPED_TRACE(c.what);
         engine::Engine::ResetForTest();
         SetUp();
-        engine::PlayerPrefs::SetInt("sound_on", 1);
+        engine::Preferences::SetInt("sound_on", 1);
         engine::CreateObject("AudioManager")->AddComponent<AudioManager>();
         LevelPicture p;
         p.items = {c.token};

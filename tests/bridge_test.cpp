@@ -39,8 +39,8 @@ protected:
         KorvaneClientFactory::Use(nullptr);
         Api::ResetFacadesForTest();
         RegisterBridgeComponents();
-        PlayerPrefs::Load();
-        PlayerPrefs::DeleteAll();
+        Preferences::Load();
+        Preferences::DeleteAll();
         Application::SetSystemLanguage("zh_CN");
         Application::SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);

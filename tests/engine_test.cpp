@@ -253,34 +253,34 @@ TEST_F(EngineTest, PreferencesRoundTripAndInterruptedSaveKeepsTheOldFile) {
     std::string error;
     ASSERT_TRUE(Application::SetPersistentDataPath(dir, error)) << error;
 
-    PlayerPrefs::Load();
-    PlayerPrefs::SetInt("music_on", 1);
-    PlayerPrefs::SetFloat("string_timer", 12.5f);
-    PlayerPrefs::SetString("Next_claim_Time", "2026-12-23T10:00:00");
-    PlayerPrefs::Save();
-    PlayerPrefs::Load();
-    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 1);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("string_timer"), 12.5f);
-    EXPECT_EQ(PlayerPrefs::GetString("Next_claim_Time"), "2026-12-23T10:00:00");
-    EXPECT_EQ(PlayerPrefs::GetInt("string_timer", -1), -1) << "a float is not an int";
-    EXPECT_FALSE(PlayerPrefs::HasKey("sound_on"));
-    PlayerPrefs::DeleteKey("music_on");
-    EXPECT_FALSE(PlayerPrefs::HasKey("music_on"));
-    PlayerPrefs::SetInt("music_on", 0);
-    PlayerPrefs::Save();
+    Preferences::Load();
+    Preferences::SetInt("music_on", 1);
+    Preferences::SetFloat("string_timer", 12.5f);
+    Preferences::SetString("Next_claim_Time", "2026-12-23T10:00:00");
+    Preferences::Save();
+    Preferences::Load();
+    EXPECT_EQ(Preferences::GetInt("music_on"), 1);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("string_timer"), 12.5f);
+    EXPECT_EQ(Preferences::GetString("Next_claim_Time"), "2026-12-23T10:00:00");
+    EXPECT_EQ(Preferences::GetInt("string_timer", -1), -1) << "a float is not an int";
+    EXPECT_FALSE(Preferences::HasKey("sound_on"));
+    Preferences::DeleteKey("music_on");
+    EXPECT_FALSE(Preferences::HasKey("music_on"));
+    Preferences::SetInt("music_on", 0);
+    Preferences::Save();
 
     // A crash after the temporary file is written but before the rename.
     SetBeforeRenameHookForTest([] { return false; });
-    PlayerPrefs::SetInt("music_on", 7);
-    PlayerPrefs::Save();
+    Preferences::SetInt("music_on", 7);
+    Preferences::Save();
     SetBeforeRenameHookForTest(nullptr);
-    PlayerPrefs::Load();
-    EXPECT_EQ(PlayerPrefs::GetInt("music_on", -1), 0) << "the old file is intact";
+    Preferences::Load();
+    EXPECT_EQ(Preferences::GetInt("music_on", -1), 0) << "the old file is intact";
 
     // An unreadable store is kept aside and the game starts from defaults.
     std::ofstream(dir / "prefs.json") << "{not json";
-    PlayerPrefs::Load();
-    EXPECT_FALSE(PlayerPrefs::HasKey("music_on"));
+    Preferences::Load();
+    EXPECT_FALSE(Preferences::HasKey("music_on"));
     EXPECT_TRUE(fs::exists(dir / "prefs.json.unreadable"));
     fs::remove_all(dir);
 }
@@ -304,15 +304,15 @@ TEST_F(EngineTest, EveryFinishedWriteAndNoAbandonedOneReachesTheAfterWriteHook) 
     afterwrite::seen.clear();
     SetAfterWriteHook(afterwrite::Record);
 
-    PlayerPrefs::Load();
-    PlayerPrefs::SetInt("music_on", 1);
-    PlayerPrefs::Save();
+    Preferences::Load();
+    Preferences::SetInt("music_on", 1);
+    Preferences::Save();
     ASSERT_EQ(afterwrite::seen.size(), 1u);
     EXPECT_NE(afterwrite::seen[0].find("\"value\": 1"), std::string::npos) << "the new file is in place: " << afterwrite::seen[0];
 
     SetBeforeRenameHookForTest([] { return false; });
-    PlayerPrefs::SetInt("music_on", 0);
-    PlayerPrefs::Save();
+    Preferences::SetInt("music_on", 0);
+    Preferences::Save();
     SetBeforeRenameHookForTest(nullptr);
     EXPECT_EQ(afterwrite::seen.size(), 1u) << "an abandoned write is not copied";
 

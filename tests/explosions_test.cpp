@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         configure->changingTime = kChangingTime;
-        engine::PlayerPrefs::SetInt("sound_on", 1);
+        engine::Preferences::SetInt("sound_on", 1);
         engine::CreateObject("Audio")->AddComponent<AudioManager>();
         engine::Audio::ClearLog();
     }

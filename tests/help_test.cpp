@@ -38,8 +38,8 @@ protected:
         Resources::SetRoots({std::string(BAKESHOP_ASSETS_DIR), std::string(BAKESHOP_ASSETS_GEN_DIR)});
         Random::SeedAll(3);
         RegisterGameComponents();
-        PlayerPrefs::Load();
-        PlayerPrefs::SetInt("sound_on", 1);
+        Preferences::Load();
+        Preferences::SetInt("sound_on", 1);
         Audio::ClearLog();
     }
 

@@ -106,7 +106,7 @@ TEST_F(MapTest, PlayTakesOneLifeOnceAndStartsTheLevel) {
     Tap("PlayButton");
     Tap("PlayButton");  // a second press during the fade takes nothing more
     EXPECT_EQ(configure->life, configure->maxLife - 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), configure->maxLife - 1) << "saved at once";
+    EXPECT_EQ(Preferences::GetInt(Configure::stringLife), configure->maxLife - 1) << "saved at once";
     EXPECT_GT(configure->timer, 0) << "the countdown to the next life has begun";
     Seconds(1.2);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Play");
@@ -116,9 +116,9 @@ TEST_F(MapTest, PlayTakesOneLifeOnceAndStartsTheLevel) {
 TEST_F(MapTest, WithoutLivesPlayOpensTheLivesDialogAndItsRefillCostsCoins) {
     configure->maxLife = 5;
     configure->recoveryCostPerLife = 60;
-    PlayerPrefs::SetInt(Configure::stringLife, 0);
-    PlayerPrefs::SetFloat(Configure::stringTimer, 600);
-    PlayerPrefs::SetString(Configure::exit_date_time, DateText::Format(now));
+    Preferences::SetInt(Configure::stringLife, 0);
+    Preferences::SetFloat(Configure::stringTimer, 600);
+    Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
     data->SavePlayerCoin(100);
     OpenMap();
     ASSERT_EQ(configure->life, 0);
@@ -147,7 +147,7 @@ TEST_F(MapTest, WithoutLivesPlayOpensTheLivesDialogAndItsRefillCostsCoins) {
     EXPECT_EQ(Text("Canvas/Hud/Coins/Amount"), "50");
     EXPECT_EQ(Text("LifePopup(Clone)/LifeRemain"), "生命: 5/5");
     EXPECT_FALSE(Find("LifePopup(Clone)")->FindChild("RefillButton")->activeSelf());
-    EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), 5) << "the lives bought are saved with the coins";
+    EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 5) << "the lives bought are saved with the coins";
 }
 
 TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
@@ -384,7 +384,7 @@ TEST_F(MapTest, BothSettingsDialogsSwitchTheLanguageAndRememberIt) {
     for (const char* prefab : {"Prefabs/MapScene/SettingMapScene", "Prefabs/PlayScene/Popups/SettingsPopup"}) {
         SCOPED_TRACE(prefab);
         Localization::SetLanguage("zh");
-        PlayerPrefs::DeleteKey(LanguageButton::kPreferenceKey);
+        Preferences::DeleteKey(LanguageButton::kPreferenceKey);
         Entity* dialog = Instantiate(prefab);
         ASSERT_NE(dialog, nullptr);
         Frames(1);
@@ -394,11 +394,11 @@ TEST_F(MapTest, BothSettingsDialogsSwitchTheLanguageAndRememberIt) {
         EXPECT_EQ(label->text, "English");
         button->GetComponent<UIButton>()->Click();
         EXPECT_EQ(Localization::Language(), "en");
-        EXPECT_EQ(PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""), "en");
+        EXPECT_EQ(Preferences::GetString(LanguageButton::kPreferenceKey, ""), "en");
         EXPECT_EQ(label->text, "中文");
         button->GetComponent<UIButton>()->Click();
         EXPECT_EQ(Localization::Language(), "zh");
-        EXPECT_EQ(PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""), "zh");
+        EXPECT_EQ(Preferences::GetString(LanguageButton::kPreferenceKey, ""), "zh");
         Destroy(dialog);
         Frames(1);
     }

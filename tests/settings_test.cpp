@@ -25,12 +25,12 @@ protected:
         EngineTest::SetUp();
         engine::Resources::SetRoots({BAKESHOP_ASSETS_DIR});
         RegisterModelComponents();
-        engine::PlayerPrefs::DeleteAll();
+        engine::Preferences::DeleteAll();
         engine::Log::SetSink([this](const std::string& l) { lines.push_back(l); });
     }
     void TearDown() override {
         engine::Log::SetSink(nullptr);
-        engine::PlayerPrefs::DeleteAll();
+        engine::Preferences::DeleteAll();
         EngineTest::TearDown();
     }
 };
@@ -56,8 +56,8 @@ TEST_F(SettingsTest, TheManagersTemplateBringsEveryManagerWithItsSceneValues) {
     EXPECT_FALSE(c.beginFiveMoves);
     // GameData read (here: created) the save file; the first-run switches are on.
     EXPECT_TRUE(fs::exists(folder.path() / "cookie.dat"));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("music_on"), 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("sound_on"), 1);
+    EXPECT_EQ(engine::Preferences::GetInt("music_on"), 1);
+    EXPECT_EQ(engine::Preferences::GetInt("sound_on"), 1);
     // The managers outlive a scene change.
     engine::SceneManager::RegisterBuilder("SettingsTestEmpty", [] {});
     engine::Handle<engine::Entity> sceneObject = engine::CreateObject("SceneOnly");
@@ -102,11 +102,11 @@ TEST_F(SettingsTest, FirstRunSwitchesAreWrittenOnlyWhenMissing) {
         int music, sound;
     } cases[] = {{nullptr, 1, 1}, {"music_on", 0, 1}, {"sound_on", 1, 0}};
     for (const auto& c : cases) {
-        engine::PlayerPrefs::DeleteAll();
-        if (c.preset) engine::PlayerPrefs::SetInt(c.preset, 0);
+        engine::Preferences::DeleteAll();
+        if (c.preset) engine::Preferences::SetInt(c.preset, 0);
         engine::CreateObject("InitialPreferences")->AddComponent<InitialPreferences>();
-        EXPECT_EQ(engine::PlayerPrefs::GetInt("music_on"), c.music) << (c.preset ? c.preset : "fresh");
-        EXPECT_EQ(engine::PlayerPrefs::GetInt("sound_on"), c.sound) << (c.preset ? c.preset : "fresh");
+        EXPECT_EQ(engine::Preferences::GetInt("music_on"), c.music) << (c.preset ? c.preset : "fresh");
+        EXPECT_EQ(engine::Preferences::GetInt("sound_on"), c.sound) << (c.preset ? c.preset : "fresh");
     }
 }
 

@@ -26,9 +26,9 @@ protected:
         Resources::SetRoots({std::string(BAKESHOP_TEST_DIR) + "/fixtures/ui", sounds_});
         std::string error;
         ASSERT_TRUE(Application::SetPersistentDataPath(sounds_ / "data", error)) << error;
-        PlayerPrefs::Load();
-        PlayerPrefs::SetInt("sound_on", 1);
-        PlayerPrefs::SetInt("music_on", 1);
+        Preferences::Load();
+        Preferences::SetInt("sound_on", 1);
+        Preferences::SetInt("music_on", 1);
         Audio::ClearLog();
         audio = CreateObject("AudioManager")->AddComponent<AudioManager>();
     }
@@ -66,10 +66,10 @@ TEST_F(UiTest, RateLimitedSoundPlaysOncePerWindow) {
 }
 
 TEST_F(UiTest, SoundOffStillHoldsTheGuard) {
-    PlayerPrefs::SetInt("sound_on", 0);
+    Preferences::SetInt("sound_on", 0);
     audio->CookieCrushAudio();
     EXPECT_EQ(Played("cookieCrush"), 0u);
-    PlayerPrefs::SetInt("sound_on", 1);
+    Preferences::SetInt("sound_on", 1);
     audio->CookieCrushAudio();
     EXPECT_EQ(Played("cookieCrush"), 0u) << "inside the window the dropped sound is not replayed";
     Frames(19);
@@ -154,10 +154,10 @@ TEST_F(UiTest, MusicSwitchStoresItsStateAndSwapsThePicture) {
     EXPECT_TRUE(music->m_on);
     EXPECT_TRUE(swapper->IsEnabled());
     b->GetComponent<UIButton>()->Click();
-    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 0);
+    EXPECT_EQ(Preferences::GetInt("music_on"), 0);
     EXPECT_FALSE(swapper->IsEnabled());
     b->GetComponent<UIButton>()->Click();
-    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 1);
+    EXPECT_EQ(Preferences::GetInt("music_on"), 1);
     EXPECT_TRUE(swapper->IsEnabled());
 }
 

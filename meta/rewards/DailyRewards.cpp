@@ -69,8 +69,8 @@ void DailyRewards::Unsubscribe(int id) {
 }
 
 void DailyRewards::GetLastTime() {
-    if (!PlayerPrefs::HasKey(kNextClaimTime)) return;
-    const std::string text = PlayerPrefs::GetString(kNextClaimTime);
+    if (!Preferences::HasKey(kNextClaimTime)) return;
+    const std::string text = Preferences::GetString(kNextClaimTime);
     if (text.empty()) {
         Log::Info("daily rewards: \"", kNextClaimTime, "\" is not a date-time text; a pick is possible now");
         lastRewardTime = DateTime{};
@@ -91,7 +91,7 @@ void DailyRewards::KeepWaitWithinOneHour() {
     Log::Info("daily rewards: the next pick was ", static_cast<long long>(lastRewardTime.SecondsSince(timer)),
               " s away, more than the wait (the clock moved back); it is one hour from now");
     lastRewardTime = timer.AddSeconds(kWaitSeconds);
-    PlayerPrefs::SetString(kNextClaimTime, RewardTime::FormatRoundTrip(lastRewardTime));
+    Preferences::SetString(kNextClaimTime, RewardTime::FormatRoundTrip(lastRewardTime));
 }
 
 void DailyRewards::Initialize() {
@@ -127,7 +127,7 @@ void DailyRewards::Update() {
         readyShown_ = true;
         CheckRewards();
         if (DailyRewardsInterface* dialog = DailyRewardsInterface::Open()) {
-            PlayerPrefs::SetInt(kLastReward, -1);
+            Preferences::SetInt(kLastReward, -1);
             dialog->BrushUI();
         }
         if (UIText* text = time.get()) text->entity()->SetActive(false);
@@ -161,8 +161,8 @@ void DailyRewards::ClaimPrize(Entity* card) {
     const std::string next = RewardTime::FormatRoundTrip(timer.AddSeconds(kWaitSeconds));
     PrizeJournal::Book([amount](GameData& d) { d.playerCoin = Coins::Plus(d.playerCoin, amount); },
                        [index, &next] {
-                           PlayerPrefs::SetInt(kLastReward, index);
-                           PlayerPrefs::SetString(kNextClaimTime, next);
+                           Preferences::SetInt(kLastReward, index);
+                           Preferences::SetString(kNextClaimTime, next);
                        });
     StartCoroutine(UpdateCoinInScene(), "UpdateCoinInScene");
     CheckRewards();
@@ -175,4 +175,4 @@ Routine DailyRewards::UpdateCoinInScene() {
     Coins::RefreshMapLabel();
 }
 
-void DailyRewards::Reset() { PlayerPrefs::DeleteKey(kNextClaimTime); }
+void DailyRewards::Reset() { Preferences::DeleteKey(kNextClaimTime); }

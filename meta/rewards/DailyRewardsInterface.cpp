@@ -14,16 +14,16 @@ constexpr int kAmountShownWhenUnknown = 0;
 // The amount stored for card `index`, when it is one the table can deal.
 int StoredAmount(int index, const std::vector<int>& amounts) {
     const std::string key = "coin" + std::to_string(index);
-    const int stored = PlayerPrefs::GetInt(key, kAmountShownWhenUnknown);
+    const int stored = Preferences::GetInt(key, kAmountShownWhenUnknown);
     if (std::find(amounts.begin(), amounts.end(), stored) != amounts.end()) return stored;
-    if (PlayerPrefs::HasKey(key)) Log::Info("daily rewards: \"", key, "\" holds no amount of the table; shown as 0");
+    if (Preferences::HasKey(key)) Log::Info("daily rewards: \"", key, "\" holds no amount of the table; shown as 0");
     return kAmountShownWhenUnknown;
 }
 
 // The stored index of the picked card; -1 (no card) when it is of the wrong type or out of the table.
 int StoredPick(int cards) {
-    if (!PlayerPrefs::HasKey("LastReward")) return 0;
-    const int pick = PlayerPrefs::GetInt("LastReward", -2);
+    if (!Preferences::HasKey("LastReward")) return 0;
+    const int pick = Preferences::GetInt("LastReward", -2);
     if (pick == -1 || (pick >= 0 && pick < cards)) return pick;
     Log::Info("daily rewards: \"LastReward\" is not a card of the table; no card is marked");
     return -1;
@@ -98,7 +98,7 @@ void DailyRewardsInterface::Shuffle() {
         if (placed[b]) continue;
         placed[b] = true;
         result[place] = amounts[b];
-        PlayerPrefs::SetInt("coin" + std::to_string(place), amounts[b]);
+        Preferences::SetInt("coin" + std::to_string(place), amounts[b]);
         ++place;
     }
     coinNumber = result;

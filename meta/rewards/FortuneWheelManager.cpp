@@ -28,11 +28,11 @@ int CoinsOf(LUCKY_SPIN_REWARDS award) {
 }
 
 void MarkFreeTurn(DateTime when) {
-    PlayerPrefs::SetString(FortuneWheelManager::LAST_FREE_TURN_TIME_NAME, std::to_string(when.ticks));
+    Preferences::SetString(FortuneWheelManager::LAST_FREE_TURN_TIME_NAME, std::to_string(when.ticks));
 }
 void StoreFreeTurn(DateTime when) {
     MarkFreeTurn(when);
-    PlayerPrefs::Save();
+    Preferences::Save();
 }
 
 int Plus(int stock, int n) { return static_cast<int>(std::min<long long>(static_cast<long long>(stock) + n, INT_MAX)); }
@@ -79,8 +79,8 @@ bool FortuneWheelManager::InvokeAction(const std::string& action) {
 }
 
 std::optional<DateTime> FortuneWheelManager::StoredLastFreeTurn() {
-    if (!PlayerPrefs::HasKey(LAST_FREE_TURN_TIME_NAME)) return std::nullopt;
-    const std::string text = PlayerPrefs::GetString(LAST_FREE_TURN_TIME_NAME);
+    if (!Preferences::HasKey(LAST_FREE_TURN_TIME_NAME)) return std::nullopt;
+    const std::string text = Preferences::GetString(LAST_FREE_TURN_TIME_NAME);
     auto parsed = RewardTime::ParseTicks(text);
     if (!parsed) Log::Info("lucky spin: \"", LAST_FREE_TURN_TIME_NAME, "\" = \"", text, "\" is no tick count");
     return parsed;

@@ -58,7 +58,7 @@ void ShopManager::GrantVideoReward() {
     Korvane::Utils::ToastCallPoint::Show(FormatPlaceholders(Tr("恭喜获得{0}金币！"), {Num(coins)}));
 }
 
-bool ShopManager::LoginCoinsGiven() { return PlayerPrefs::GetInt(kLoginCoinsGiven, 0) == 1; }
+bool ShopManager::LoginCoinsGiven() { return Preferences::GetInt(kLoginCoinsGiven, 0) == 1; }
 
 // No login takes place, so the login coins are given once per player, not once per press.
 void ShopManager::FbLoginPlusCoin() {
@@ -68,7 +68,7 @@ void ShopManager::FbLoginPlusCoin() {
     }
     const int coins = Configure::instance ? Configure::instance->FBLoginCoin : 0;
     PrizeJournal::Book([coins](GameData& d) { d.playerCoin = Coins::Plus(d.playerCoin, coins); },
-                       [] { PlayerPrefs::SetInt(kLoginCoinsGiven, 1); });
+                       [] { Preferences::SetInt(kLoginCoinsGiven, 1); });
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinAddAudio();
     UpdateCoinAmountLabel();
 }

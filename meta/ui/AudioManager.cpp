@@ -77,7 +77,7 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::PlaySingleSound(const AudioClipRef& clip) {
-    if (PlayerPrefs::GetInt("sound_on", 0) != 1) return;
+    if (Preferences::GetInt("sound_on", 0) != 1) return;
     Audio::PlayOneShot(clip, 1.0f);
 }
 

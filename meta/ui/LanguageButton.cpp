@@ -16,7 +16,7 @@ bool LanguageButton::InvokeAction(const std::string& action) {
 void LanguageButton::Toggle() {
     if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
     const std::string next = Localization::Language() == "en" ? "zh" : "en";
-    PlayerPrefs::SetString(kPreferenceKey, next);
+    Preferences::SetString(kPreferenceKey, next);
     Localization::SetLanguage(next);
     ShowName();
 }

@@ -105,8 +105,8 @@ protected:
         Engine::ResetForTest();
         Screen::SetSize(720, 1280);
         RegisterBridgeComponents();
-        PlayerPrefs::Load();
-        PlayerPrefs::DeleteAll();
+        Preferences::Load();
+        Preferences::DeleteAll();
         Log::SetSink([this](const std::string& line) { log.push_back(line); });
         JNIEnv* env = nullptr;
         g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
@@ -318,7 +318,7 @@ TEST_F(JvmBridgeTest, TheRewardedVideoGrantsOnceOnTheMainThreadWithTheFirstAmoun
     Frames(6);
     EXPECT_EQ(grants, 1) << "one video, one grant";
     EXPECT_EQ(ranOn, mainThread);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("r_amount", -1), 10);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("r_amount", -1), 10);
 
     ads->ShowRewardVideo([&](int) { ++grants; }, nullptr);
     FireAd("video", "onAdRewarded", "coins", 20);
