@@ -19,7 +19,7 @@ void CloseAd(const char* view, const char* button) {
 
 class AdsPreview : public Component {
 public:
-    void Start() override { StartCoroutine(Show()); }
+    void Start() override { StartRoutine(Show()); }
 
 private:
     Routine Show() {

@@ -44,7 +44,7 @@ public:
                     if (DemoShow* d = self.get()) d->OnButton();
                 });
             }
-        StartCoroutine(Beats(), "beats");
+        StartRoutine(Beats(), "beats");
     }
 
     void OnButton() {

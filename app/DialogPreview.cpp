@@ -45,7 +45,7 @@ void DialogPreview::Start() {
         Korvane::Utils::AdsCallPoints::Install(&g_previewVideo);
         installedSink_ = true;
     }
-    StartCoroutine(Run());
+    StartRoutine(Run());
 }
 
 void DialogPreview::OnDestroy() {

@@ -24,7 +24,7 @@ static void BM_FrameBusyScene(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         Entity* o = CreateObject(std::string("o").append(std::to_string(i)));
         auto* s = o->AddComponent<Spinner>();
-        if (i < 50) s->StartCoroutine(s->Tick());
+        if (i < 50) s->StartRoutine(s->Tick());
         objects.push_back(o);
     }
     for (int i = 0; i < 100; ++i)

@@ -60,7 +60,7 @@ struct Grid {
         for (int i = 0; i < kBusy; ++i) {
             Entity* o = CreateObject("Busy", root);
             auto* b = o->AddComponent<Busy>();
-            b->StartCoroutine(b->Pulse());
+            b->StartRoutine(b->Pulse());
             Tweens::MoveLocalTo(o, {1, 1, 0}, 0.5f).SetLoops(LoopType::PingPong);
         }
         for (int i = 0; i < 3; ++i) Engine::Frame(platform);  // Start runs, lists settle
@@ -108,7 +108,7 @@ static void BM_FrameChurningBoard(benchmark::State& state) {
             grid.pieces[next] = fresh;
             fresh->localPosition = {0, 1, 0};
             Tweens::MoveLocalTo(fresh, {0, 0, 0}, 0.1f);
-            fresh->GetComponent<Piece>()->StartCoroutine(Settle());
+            fresh->GetComponent<Piece>()->StartRoutine(Settle());
         }
         Engine::Frame(grid.platform);
     }

@@ -32,11 +32,11 @@ void Component::StopUpdates() {
 
 bool Component::IsActiveAndEnabled() const { return enabled && object_ && object_->activeInHierarchy(); }
 
-RoutineRef Component::StartCoroutine(Routine routine, const std::string& name) {
+RoutineRef Component::StartRoutine(Routine routine, const std::string& name) {
     return Routines::Start(object_, std::move(routine), name);
 }
-void Component::StopCoroutine(const std::string& name) { Routines::Stop(object_, name); }
-void Component::StopAllCoroutines() { Routines::StopAll(object_); }
+void Component::StopRoutine(const std::string& name) { Routines::Stop(object_, name); }
+void Component::StopAllRoutines() { Routines::StopAll(object_); }
 
 // ---- objects ----------------------------------------------------------------------------
 

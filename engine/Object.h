@@ -74,9 +74,9 @@ protected:
 public:
 
     // Routines owned by this component's object (see Routine.h).
-    RoutineRef StartCoroutine(Routine routine, const std::string& name = "");
-    void StopCoroutine(const std::string& name);
-    void StopAllCoroutines();
+    RoutineRef StartRoutine(Routine routine, const std::string& name = "");
+    void StopRoutine(const std::string& name);
+    void StopAllRoutines();
 
 private:
     friend class Entity;

@@ -7,7 +7,7 @@
 //       co_await NextFrame();
 //       co_await EndOfFrame();        // after rendering, before deferred destroys
 //       co_await FixedStep();         // the next 0.02 s fixed step
-//       co_await StartCoroutine(Other());   // wait for another routine to end
+//       co_await StartRoutine(Other());   // wait for another routine to end
 //   }
 //
 // A started routine runs at once up to its first co_await. Each later resumption happens in the

@@ -98,16 +98,16 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
         engine::Handle<Item> piece(boosterItem);
         switch (booster) {
             case BOOSTER_TYPE::SINGLE_BREAKER: DestroySingleBooster(boosterItem); break;
-            case BOOSTER_TYPE::COLUMN_BREAKER: StartCoroutine(DestroyColumnBooster(piece), "DestroyColumnBooster"); break;
-            case BOOSTER_TYPE::ROW_BREAKER: StartCoroutine(DestroyRowBooster(piece), "DestroyRowBooster"); break;
-            case BOOSTER_TYPE::RAINBOW_BREAKER: StartCoroutine(DestroyRainbowBooster(piece), "DestroyRainbowBooster"); break;
+            case BOOSTER_TYPE::COLUMN_BREAKER: StartRoutine(DestroyColumnBooster(piece), "DestroyColumnBooster"); break;
+            case BOOSTER_TYPE::ROW_BREAKER: StartRoutine(DestroyRowBooster(piece), "DestroyRowBooster"); break;
+            case BOOSTER_TYPE::RAINBOW_BREAKER: StartRoutine(DestroyRainbowBooster(piece), "DestroyRainbowBooster"); break;
             default: break;
         }
         // The stock is taken as soon as the effect starts.
         Complete(*this);
         HideTutorialAt({7, 12, 15, 18});
     } else if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER) {
-        StartCoroutine(DestroyOvenBooster(engine::Handle<Item>(boosterItem)), "DestroyOvenBooster");
+        StartRoutine(DestroyOvenBooster(engine::Handle<Item>(boosterItem)), "DestroyOvenBooster");
     }
     // A collectible, or an immovable piece under the oven, does nothing and the booster stays armed.
 }

@@ -117,7 +117,7 @@ void Board::CollectItem(Item* item) {
     const int order = CountFor(*this, kind, item->color);
     if (order == 0) return;
     Entity* icon = MakeIcon(name, item->entity()->position(), templ);
-    StartCoroutine(CollectItemAnim(icon, order));
+    StartRoutine(CollectItemAnim(icon, order));
 }
 
 void Board::CollectWaffle(Waffle* waffle) {
@@ -126,7 +126,7 @@ void Board::CollectWaffle(Waffle* waffle) {
     if (order == 0) return;
     Entity* icon = MakeIcon("Flying Waffle", waffle->entity()->position(), Configure::Waffle1());
     icon->localScale = {0.75f, 0.75f, 0};
-    StartCoroutine(CollectItemAnim(icon, order));
+    StartRoutine(CollectItemAnim(icon, order));
 }
 
 void Board::CollectCage(Cage* cage) {
@@ -135,7 +135,7 @@ void Board::CollectCage(Cage* cage) {
     if (order == 0) return;
     Entity* icon = MakeIcon("Flying Cage", cage->entity()->position(), Configure::Cage1());
     icon->localScale = {0.75f, 0.75f, 0};
-    StartCoroutine(CollectItemAnim(icon, order));
+    StartRoutine(CollectItemAnim(icon, order));
 }
 
 Routine Board::CollectItemAnim(Handle<Entity> item, int order) {

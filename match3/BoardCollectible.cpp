@@ -87,7 +87,7 @@ bool Board::CollectCollectible() {
                 sprite->SetSprite(TemplateSpriteImage(ItemTemplatePath(ColorToCollectible(piece->color))));
                 sprite->sortingLayerName = "On Top UI";
             }
-            StartCoroutine(CollectItemAnim(icon, k + 1));
+            StartRoutine(CollectItemAnim(icon, k + 1));
             piece->Destroy(true);
             return true;
         }

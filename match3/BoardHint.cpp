@@ -36,7 +36,7 @@ void Upright(engine::Entity* object) { engine::Tweens::RotateTo(object, 0, 0.2f)
 
 // ---- the idle cycle ---------------------------------------------------------------------------
 
-void Board::Hint() { StartCoroutine(CheckHint(), "CheckHint"); }
+void Board::Hint() { StartRoutine(CheckHint(), "CheckHint"); }
 
 engine::Routine Board::CheckHint() {
     if (++checkHintCall > 1) {
@@ -53,7 +53,7 @@ engine::Routine Board::CheckHint() {
     while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await engine::Wait{0.1f};
 
     if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) {
-        StartCoroutine(ShowHint(), "ShowHint");
+        StartRoutine(ShowHint(), "ShowHint");
         --checkHintCall;
         co_return;
     }
@@ -149,7 +149,7 @@ engine::Routine Board::ShowHint() {
     }
     if (!hintItems.empty()) co_await engine::Wait{1.5f};
     --showHintCall;
-    StartCoroutine(CheckHint(), "CheckHint");
+    StartRoutine(CheckHint(), "CheckHint");
 }
 
 void Board::HideHint() {

@@ -310,7 +310,7 @@ void Item::OnCompleteSwapBack() {
     Reset();
     if (b) {
         b->lockSwap = false;
-        b->StartCoroutine(b->ShowHint(), "ShowHint");
+        b->StartRoutine(b->ShowHint(), "ShowHint");
     }
 }
 

@@ -105,7 +105,7 @@ void Board::ResolveSceneLinks() {
 
 // ---- the level's opening ----------------------------------------------------------------------
 
-void Board::TargetPopup() { StartCoroutine(StartTargetPopup(), "StartTargetPopup"); }
+void Board::TargetPopup() { StartRoutine(StartTargetPopup(), "StartTargetPopup"); }
 
 Routine Board::StartTargetPopup() {
     state = GAME_STATE::OPENING_POPUP;
@@ -118,7 +118,7 @@ Routine Board::StartTargetPopup() {
     state = GAME_STATE::WAITING_USER_SWAP;
     TutorialStepOrHint(*this);
     if (Configure* settings = Configure::instance.get(); settings && settings->beginFiveMoves)
-        StartCoroutine(Plus5MovesPopup(), "Plus5MovesPopup");
+        StartRoutine(Plus5MovesPopup(), "Plus5MovesPopup");
 }
 
 Routine Board::Plus5MovesPopup() {
@@ -130,7 +130,7 @@ Routine Board::Plus5MovesPopup() {
 
 // ---- the cascade ----------------------------------------------------------------------------
 
-void Board::FindMatches() { StartCoroutine(DestroyMatches(), "DestroyMatches"); }
+void Board::FindMatches() { StartRoutine(DestroyMatches(), "DestroyMatches"); }
 
 bool Board::IsLevelCompleted() const {
     return target1Left == 0 && target2Left == 0 && target3Left == 0 && target4Left == 0;
@@ -162,7 +162,7 @@ Routine Board::DestroyMatches() {
 
     if (state == GAME_STATE::WAITING_USER_SWAP) {
         if (moveLeft >= 1 && IsLevelCompleted()) {
-            StartCoroutine(PreWinAutoPlay(), "PreWinAutoPlay");
+            StartRoutine(PreWinAutoPlay(), "PreWinAutoPlay");
         } else if (moveLeft >= 1) {
             if (MoveGingerbread()) {
                 co_await Wait{SwapTime()};
@@ -180,13 +180,13 @@ Routine Board::DestroyMatches() {
             result = LevelResult::WON;
             Open(winPopup);
             PlayClip(&AudioManager::UIPopupWin);
-            StartCoroutine(ShowPopupAds(), "ShowPopupAds");
+            StartRoutine(ShowPopupAds(), "ShowPopupAds");
         } else {
             state = GAME_STATE::OPENING_POPUP;
             result = LevelResult::LOST;
             Open(losePopup);
             PlayClip(&AudioManager::UIPopupLose);
-            StartCoroutine(ShowPopupAds(), "ShowPopupAds");
+            StartRoutine(ShowPopupAds(), "ShowPopupAds");
         }
     }
 
@@ -208,15 +208,15 @@ void Board::ShowInspiringPopup() {
     // Which of the three cheers shows only changes looks.
     switch (Random::Visual().Range(0, 3)) {
         case 0:
-            StartCoroutine(InspiringPopup(amazingPopup, 0), "InspiringPopup");
+            StartRoutine(InspiringPopup(amazingPopup, 0), "InspiringPopup");
             PlayClip(&AudioManager::amazing);
             break;
         case 1:
-            StartCoroutine(InspiringPopup(excellentPopup, 1), "InspiringPopup");
+            StartRoutine(InspiringPopup(excellentPopup, 1), "InspiringPopup");
             PlayClip(&AudioManager::exellent);
             break;
         default:
-            StartCoroutine(InspiringPopup(greatPopup, 2), "InspiringPopup");
+            StartRoutine(InspiringPopup(greatPopup, 2), "InspiringPopup");
             PlayClip(&AudioManager::great);
             break;
     }
@@ -305,7 +305,7 @@ Routine Board::PreWinAutoPlay() {
     for (;;) {
         std::vector<Handle<Item>> specials = GetAllSpecialItems();
         if (specials.empty()) {
-            co_await StartCoroutine(DestroyMatches(), "DestroyMatches");
+            co_await StartRoutine(DestroyMatches(), "DestroyMatches");
             if (GetAllSpecialItems().empty()) break;
             continue;
         }
@@ -369,7 +369,7 @@ Routine Board::ShowPopupAds() {
     Korvane::Utils::AdsCallPoints::Sink().ShowInterstitial();
 }
 
-void Board::ShowAds() { StartCoroutine(ShowPopupAds(), "ShowPopupAds"); }
+void Board::ShowAds() { StartRoutine(ShowPopupAds(), "ShowPopupAds"); }
 
 void Board::BannerShow() {
     Korvane::Utils::AdsCallPoints::Sink().ShowBanner();

@@ -253,6 +253,6 @@ void Node::CageExplode() {
     // The freed piece shrugs off further hits for a moment.
     if (piece) {
         piece->cageGrace = true;
-        StartCoroutine(Item::ResetDestroying(piece));
+        StartRoutine(Item::ResetDestroying(piece));
     }
 }

@@ -97,7 +97,7 @@ std::string UIBoosterPopup::OpenedName(BOOSTER_TYPE type) {
 void UIBoosterPopup::BuyButtonClick(int package) {
     if (clicking) return;  // a second tap within a second is ignored
     clicking = true;
-    StartCoroutine(ResetButtonClick(), "ResetButtonClick");
+    StartRoutine(ResetButtonClick(), "ResetButtonClick");
 
     int price = Price(package);
     int amount = Amount(package);

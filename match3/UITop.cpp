@@ -87,7 +87,7 @@ void UITop::ReachBand(bool& greeting, const char* ending, Handle<UIImage>& star)
         picture->SetSprite(CakePicture(level ? level->cake : 1, ending));
         Tweens::PunchScale(picture->entity(), {0.5f, 0.5f, 0}, 2.0f);
     }
-    StartCoroutine(Star2Gold(star));
+    StartRoutine(Star2Gold(star));
 }
 
 void UITop::UpdateProgressBar(int score) {

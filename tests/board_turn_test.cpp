@@ -253,11 +253,11 @@ TEST_F(TurnTest, IconsFlyLongerWhileOthersAreInTheAir) {
     p.items = kStill;
     Play(p, 5);
     auto flight = [&](int alreadyFlying) {
-        for (int k = 0; k < alreadyFlying; ++k) board->StartCoroutine(board->CollectItemAnim(CreateObject("Other"), 1));
+        for (int k = 0; k < alreadyFlying; ++k) board->StartRoutine(board->CollectItemAnim(CreateObject("Other"), 1));
         Frames(2);
         EXPECT_EQ(board->flyingItems, alreadyFlying);
         Entity* icon = CreateObject("Flying Cookie");
-        board->StartCoroutine(board->CollectItemAnim(icon, 1));
+        board->StartRoutine(board->CollectItemAnim(icon, 1));
         Handle<Entity> watched(icon);
         double started = -1;
         for (int f = 0; f < 300; ++f) {

@@ -312,13 +312,13 @@ struct FrameUser : Component {
 
 TEST_F(EngineTest, AReusedRoutineFrameStartsFreshAndOldRefsStayEnded) {
     auto* u = CreateObject("o")->AddComponent<FrameUser>();
-    RoutineRef first = u->StartCoroutine(u->Count(7));
+    RoutineRef first = u->StartRoutine(u->Count(7));
     EXPECT_TRUE(first.Running());
     Frames(3);
     EXPECT_FALSE(first.Running());
     EXPECT_EQ(u->ended, 1);
 
-    RoutineRef second = u->StartCoroutine(u->Count(11));
+    RoutineRef second = u->StartRoutine(u->Count(11));
     ASSERT_EQ(u->localAddresses.size(), 2u);
     EXPECT_EQ(u->localAddresses[0], u->localAddresses[1]) << "the ended routine's frame is reused";
     EXPECT_EQ(u->firstValues, (std::vector<int>{7, 11}));
@@ -327,7 +327,7 @@ TEST_F(EngineTest, AReusedRoutineFrameStartsFreshAndOldRefsStayEnded) {
     EXPECT_EQ(Routines::Count(), 1u);
 
     // Stopped while waiting: its locals are destroyed once and the frame goes back for reuse.
-    u->StopAllCoroutines();
+    u->StopAllRoutines();
     EXPECT_EQ(u->ended, 2);
     EXPECT_FALSE(second.Running());
     EXPECT_EQ(Routines::Count(), 0u);
@@ -340,13 +340,13 @@ TEST_F(EngineTest, RoutinesAreFoundByIdAmongManyThatEndInAnyOrder) {
     std::vector<RoutineRef> refs;
     for (int i = 0; i < 12; ++i) {
         FrameUser* owner = i % 3 == 0 ? v : u;
-        refs.push_back(owner->StartCoroutine(owner->Count(i)));
+        refs.push_back(owner->StartRoutine(owner->Count(i)));
     }
     Destroy(other);  // every third ends with its owner
     Frames(1);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(refs[i].Running(), i % 3 != 0) << i;
     EXPECT_EQ(Routines::Count(), 8u);
-    RoutineRef late = u->StartCoroutine(u->Count(99));
+    RoutineRef late = u->StartRoutine(u->Count(99));
     Frames(3);
     for (const RoutineRef& r : refs) EXPECT_FALSE(r.Running());
     EXPECT_FALSE(late.Running());

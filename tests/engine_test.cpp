@@ -48,7 +48,7 @@ struct Stepper : Component {
         frames.push_back(Time::frameCount());
     }
     Routine Parent() {
-        co_await StartCoroutine(Child());
+        co_await StartRoutine(Child());
         frames.push_back(Time::frameCount() + 1000);
     }
 };
@@ -58,7 +58,7 @@ struct Stepper : Component {
 TEST_F(EngineTest, RoutineWaitResumesOnTheFrameItsTimeIsReached) {
     Frames(3);  // start mid-run: game time 0.05
     auto* s = CreateObject("o")->AddComponent<Stepper>();
-    s->StartCoroutine(s->WaitHalfSecond());
+    s->StartRoutine(s->WaitHalfSecond());
     ASSERT_EQ(s->frames.size(), 1u);
     Frames(29);
     EXPECT_EQ(s->frames.size(), 1u) << "0.483 s have passed, the wait is not over";
@@ -69,7 +69,7 @@ TEST_F(EngineTest, RoutineWaitResumesOnTheFrameItsTimeIsReached) {
 
 TEST_F(EngineTest, AwaitingAnotherRoutineResumesAfterItEnds) {
     auto* s = CreateObject("o")->AddComponent<Stepper>();
-    s->StartCoroutine(s->Parent());
+    s->StartRoutine(s->Parent());
     Frames(12);
     ASSERT_EQ(s->frames.size(), 2u);
     EXPECT_EQ(s->frames[0], 6u);            // child: 0.1 s after frame 0
@@ -81,7 +81,7 @@ TEST_F(EngineTest, EndOfFrameRunsAfterEveryUpdate) {
     Entity* o = CreateObject("o");
     o->AddComponent<Trace>()->log = &log;
     auto* s = o->AddComponent<Stepper>();
-    s->StartCoroutine(s->EndOfFrames(&log));
+    s->StartRoutine(s->EndOfFrames(&log));
     Frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "end", "update", "end", "update", "end"}));
 }
@@ -92,7 +92,7 @@ TEST_F(EngineTest, DestroyEndsRoutinesAndEmptiesHandlesAtTheEndOfTheFrame) {
     Entity* child = CreateObject("child", o);
     auto* s = o->AddComponent<Stepper>();
     s->destroyedFlag = &routineDestroyed;
-    s->StartCoroutine(s->Forever(), "forever");
+    s->StartRoutine(s->Forever(), "forever");
     Handle<Entity> ho(o), hc(child);
     Handle<Stepper> hs(s);
     Frames(2);
@@ -113,11 +113,11 @@ TEST_F(EngineTest, DestroyEndsRoutinesAndEmptiesHandlesAtTheEndOfTheFrame) {
     EXPECT_TRUE(Handle<Entity>(reuse));
 }
 
-TEST_F(EngineTest, StopCoroutineByName) {
+TEST_F(EngineTest, StopRoutineByName) {
     auto* s = CreateObject("o")->AddComponent<Stepper>();
-    s->StartCoroutine(s->Forever(), "forever");
+    s->StartRoutine(s->Forever(), "forever");
     Frames(2);
-    s->StopCoroutine("forever");
+    s->StopRoutine("forever");
     Frames(3);
     EXPECT_EQ(s->frames.size(), 2u);
     EXPECT_EQ(Routines::Count(), 0u);
@@ -372,7 +372,7 @@ TEST_F(EngineTest, ButtonClickNeedsPressAndReleaseOnIt) {
 
 TEST_F(EngineTest, FastForwardJumpsToTheNextEventOnly) {
     auto* s = CreateObject("o")->AddComponent<Stepper>();
-    s->StartCoroutine(s->WaitHalfSecond());
+    s->StartRoutine(s->WaitHalfSecond());
     Entity* mover = CreateObject("mover");
     bool done = false;
     Tweens::MoveTo(mover, {1, 0, 0}, 2.0f).OnComplete([&] { done = true; });

@@ -45,7 +45,7 @@ void HouseAds::Load(AdKind kind, std::weak_ptr<Common::AdEvents> listener) {
     slot.listener = std::move(listener);
     if (slot.state == AdState::Loading || slot.state == AdState::Ready || slot.state == AdState::Showing) return;
     slot.state = AdState::Loading;
-    StartCoroutine(Arrive(kind, ++slot.generation));
+    StartRoutine(Arrive(kind, ++slot.generation));
 }
 
 Routine HouseAds::Arrive(AdKind kind, uint64_t generation) {
@@ -86,10 +86,10 @@ void HouseAds::Show(AdKind kind) {
     ++slot.generation;
     if (kind == AdKind::Interstitial) {
         BuildInterstitial();
-        StartCoroutine(InterstitialCountdown(slot.generation));
+        StartRoutine(InterstitialCountdown(slot.generation));
     } else {
         BuildVideo();
-        StartCoroutine(PlayVideo(slot.generation));
+        StartRoutine(PlayVideo(slot.generation));
     }
     if (auto l = Listener(kind)) {
         l->OnAdOpened.Raise(this);

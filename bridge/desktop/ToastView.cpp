@@ -45,7 +45,7 @@ std::string ToastView::Current() {
     return view ? view->text : "";
 }
 
-void ToastView::Start() { StartCoroutine(Life()); }
+void ToastView::Start() { StartRoutine(Life()); }
 
 Routine ToastView::Life() {
     co_await Wait{kSeconds};

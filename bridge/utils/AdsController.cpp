@@ -136,9 +136,9 @@ void AdsController::HandleRewardVideoRewarded(const Api::Reward& reward) {
         RewardCallback grant = std::move(_cbReward);
         _cbReward = nullptr;
         _cbFail = nullptr;
-        StartCoroutine(GrantReward(std::move(grant)));
+        StartRoutine(GrantReward(std::move(grant)));
     } else {
-        StartCoroutine(ShowRewardedPopUp());
+        StartRoutine(ShowRewardedPopUp());
     }
 }
 

@@ -47,7 +47,7 @@ void GameConfig::Awake() {
 
 void GameConfig::Start() {
     if (Instance.get() != this) return;
-    StartCoroutine(ReadConfig(), "ReadConfig");
+    StartRoutine(ReadConfig(), "ReadConfig");
     if (SdkProxyController* c = SdkProxyController::Instance.get()) {
         Handle<GameConfig> self(this);
         initToken_ = c->OnInitSuccess.Subscribe([self](const void* sender, const Api::EventArgs& args) {

@@ -25,7 +25,7 @@ void SdkProxyController::Awake() {
 
 void SdkProxyController::Start() {
     if (Instance.get() != this) return;
-    StartCoroutine(CloseSplash(), "CloseSplash");
+    StartRoutine(CloseSplash(), "CloseSplash");
     Initialize();
 }
 
@@ -75,7 +75,7 @@ void SdkProxyController::Exit(std::function<void()> onConfirm, std::function<voi
 
 void SdkProxyController::HandleExitConfirm() {
     Log::Info("HandleExitConfirm");
-    StartCoroutine(ConfirmAtEndOfFrame());
+    StartRoutine(ConfirmAtEndOfFrame());
 }
 
 Routine SdkProxyController::ConfirmAtEndOfFrame() {

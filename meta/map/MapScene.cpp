@@ -104,7 +104,7 @@ void MapScene::Start() {
     Configure* c = Configure::instance.get();
     if (c && c->autoPopup > 0) {
         // After the last level there is no next one to offer: the request is spent all the same.
-        if (c->autoPopup <= c->maxLevel) StartCoroutine(AutoPopup(), "AutoPopup");
+        if (c->autoPopup <= c->maxLevel) StartRoutine(AutoPopup(), "AutoPopup");
         else c->autoPopup = 0;
     }
 
@@ -170,8 +170,8 @@ Vector3 MapScene::TargetPosition() const {
 }
 
 void MapScene::ScrollContent(Vector3 target) {
-    StopCoroutine("ScrollContent");
-    StartCoroutine(Scroll(target), "ScrollContent");
+    StopRoutine("ScrollContent");
+    StartRoutine(Scroll(target), "ScrollContent");
 }
 
 Routine MapScene::Scroll(Vector3 target) {

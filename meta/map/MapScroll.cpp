@@ -46,7 +46,7 @@ void MapScroll::Update() {
     const float dt = Time::deltaTime();
 
     if (float notches = Input::mouseScrollDelta(); notches != 0 && OverMap()) {
-        map->StopCoroutine("ScrollContent");
+        map->StopRoutine("ScrollContent");
         velocity_ = 0;
         SetOffset(content->localPosition.y - notches * wheelStep);  // the wheel turned away goes up the map
     }
@@ -63,7 +63,7 @@ void MapScroll::Update() {
         if (!dragging_ && std::fabs(y - pressY_) > dragThreshold) {
             dragging_ = true;
             UI::CancelPress();  // the level button under the finger is not pressed by a drag
-            map->StopCoroutine("ScrollContent");
+            map->StopRoutine("ScrollContent");
         }
         if (dragging_) {
             SetOffset(startOffset_ + (y - pressY_));

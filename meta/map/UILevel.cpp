@@ -103,7 +103,7 @@ void UILevel::LevelClick() {
     ShowHelp(level);
 }
 
-void UILevel::ShowHelp(int /*level*/) { StartCoroutine(HelpLater(), "ShowHelp"); }
+void UILevel::ShowHelp(int /*level*/) { StartRoutine(HelpLater(), "ShowHelp"); }
 
 Routine UILevel::HelpLater() {
     co_await Wait{0.5f};

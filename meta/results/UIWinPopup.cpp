@@ -52,7 +52,7 @@ void UIWinPopup::Start() {
     const int level = CurrentLevel();
     SetText(levelText, Tr("关卡 ") + Num(level));
     for (const auto* star : {&star1, &star2, &star3}) Show(*star, false);
-    StartCoroutine(ShowStars(), "ShowStars");
+    StartRoutine(ShowStars(), "ShowStars");
     if (UIText* label = buttonText.get()) Show(label->entity()->parent(), false);
 
     const Configure* settings = Configure::instance.get();

@@ -51,7 +51,7 @@ void DailyRewardUI::DiaPlayMode() {
     if (!back || !face) return;
     if (isAvailable) {
         if (face->activeSelf()) {
-            StartCoroutine(OpenUI(Coins, Unknown, timeNew), "OpenUI");
+            StartRoutine(OpenUI(Coins, Unknown, timeNew), "OpenUI");
             Changebg();
         } else {
             back->SetActive(true);
@@ -60,10 +60,10 @@ void DailyRewardUI::DiaPlayMode() {
     }
     if (back->activeSelf()) {
         if (!isClaimed) {
-            StartCoroutine(OpenUI(Unknown, Coins, timeOne, 0.3f), "OpenUI");
+            StartRoutine(OpenUI(Unknown, Coins, timeOne, 0.3f), "OpenUI");
         } else {
-            StartCoroutine(OpenUI(Unknown, Coins, timeOne, 0.0f), "OpenUI");
-            StartCoroutine(ChangebgAfter(timeOne), "OpenUI");
+            StartRoutine(OpenUI(Unknown, Coins, timeOne, 0.0f), "OpenUI");
+            StartRoutine(ChangebgAfter(timeOne), "OpenUI");
         }
         return;
     }
@@ -128,7 +128,7 @@ Routine DailyRewardUI::ChangebgAfter(float seconds) {
 }
 
 void DailyRewardUI::OnClickClose() {
-    StopCoroutine("OpenUI");
+    StopRoutine("OpenUI");
     for (Entity* o : {Unknown.get(), Coins.get()})
         if (o) {
             Tweens::Stop(o, "Spin");

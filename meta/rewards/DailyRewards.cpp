@@ -164,7 +164,7 @@ void DailyRewards::ClaimPrize(Entity* card) {
                            Preferences::SetInt(kLastReward, index);
                            Preferences::SetString(kNextClaimTime, next);
                        });
-    StartCoroutine(UpdateCoinInScene(), "UpdateCoinInScene");
+    StartRoutine(UpdateCoinInScene(), "UpdateCoinInScene");
     CheckRewards();
     if (DailyRewardsInterface* dialog = DailyRewardsInterface::Open()) dialog->BrushUI();
 }

@@ -166,7 +166,7 @@ void FortuneWheelManager::Update() {
     _startAngle = std::fmod(_finalAngle, 360.0f);
     if (wheel) wheel->localRotation = _startAngle;
     GiveAwardByAngle();
-    StartCoroutine(HideCoinsDelta());
+    StartRoutine(HideCoinsDelta());
 }
 
 void FortuneWheelManager::OnDestroy() {
@@ -214,9 +214,9 @@ void FortuneWheelManager::TurnWheel(bool isFree) {
     if (UIImage* icon = CoinsDeltaImage.get(); icon && !awardImage.empty()) icon->SetSprite(awardImage[0]);
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
     Coins::RefreshMapLabel();
-    StartCoroutine(HideCoinsDelta());
-    StopCoroutine("UpdateCoinsAmount");
-    StartCoroutine(UpdateCoinsAmount(), "UpdateCoinsAmount");
+    StartRoutine(HideCoinsDelta());
+    StopRoutine("UpdateCoinsAmount");
+    StartRoutine(UpdateCoinsAmount(), "UpdateCoinsAmount");
 }
 
 std::optional<LUCKY_SPIN_REWARDS> FortuneWheelManager::PrizeAt(float angle) const {
@@ -271,8 +271,8 @@ void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award) {
         const int n = CoinsOf(award);
         _currentCoinsAmount = Plus(_currentCoinsAmount, n);
         if (delta) delta->text = Signed('+', n);
-        StopCoroutine("UpdateCoinsAmount");
-        StartCoroutine(UpdateCoinsAmount(), "UpdateCoinsAmount");
+        StopRoutine("UpdateCoinsAmount");
+        StartRoutine(UpdateCoinsAmount(), "UpdateCoinsAmount");
         Coins::RefreshMapLabel();
     } else {
         if (delta) delta->text = Signed('+', boosterRewardCount);

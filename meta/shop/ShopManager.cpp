@@ -41,7 +41,7 @@ void ShopManager::OnApplicationQuit() { applicationIsQuitting_ = true; }
 void ShopManager::WatchVideoForCoinButtonClick() {
     if (clicking) return;
     clicking = true;
-    StartCoroutine(ResetButtonClick(), "ResetButtonClick");
+    StartRoutine(ResetButtonClick(), "ResetButtonClick");
     auto& ads = Korvane::Utils::AdsCallPoints::Sink();
     if (!ads.IsRewardVideoLoaded()) {
         Log::Info("Rewarded video is not ready.");

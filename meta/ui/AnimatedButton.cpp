@@ -27,7 +27,7 @@ void AnimatedButton::OnPointerDown(int pointerButton) {
 void AnimatedButton::Press() {
     if (!IsActiveAndEnabled()) return;
     if (Animator* a = m_animator.get()) a->SetTrigger("Pressed");
-    StartCoroutine(InvokeLater(), "InvokeOnClickAction");
+    StartRoutine(InvokeLater(), "InvokeOnClickAction");
 }
 
 Routine AnimatedButton::InvokeLater() {

@@ -86,7 +86,7 @@ void AudioManager::PlayLimited(Flag flag, const AudioClipRef& clip) {
     // The guard is taken even with sound off, so switching sound on never replays a dropped sound.
     this->*flag = true;
     PlaySingleSound(clip);
-    StartCoroutine(ReleaseFlag(flag));
+    StartRoutine(ReleaseFlag(flag));
 }
 
 Routine AudioManager::ReleaseFlag(Flag flag) {

@@ -45,7 +45,7 @@ void ResourceManager::Deserialize(const Json& f) {
             ReplacementTextures.push_back({e.value("TextAssetPath", std::string()), e.value("TextureRef", std::string())});
 }
 
-void ResourceManager::Awake() { StartCoroutine(ReplaceTextures(), "ReplaceTextures"); }
+void ResourceManager::Awake() { StartRoutine(ReplaceTextures(), "ReplaceTextures"); }
 
 Routine ResourceManager::ReplaceTextures() {
     const std::string prefix = Screen::height() < 700 ? "360p" : "";

@@ -26,11 +26,11 @@ void BackgroundMusic::OnDestroy() {
 }
 
 void BackgroundMusic::FadeIn() {
-    if (Preferences::GetInt("music_on", 0) == 1) StartCoroutine(FadeRoutine(1.0f, Fade::In));
+    if (Preferences::GetInt("music_on", 0) == 1) StartRoutine(FadeRoutine(1.0f, Fade::In));
 }
 
 void BackgroundMusic::FadeOut() {
-    if (Preferences::GetInt("music_on", 0) == 1) StartCoroutine(FadeRoutine(1.0f, Fade::Out));
+    if (Preferences::GetInt("music_on", 0) == 1) StartRoutine(FadeRoutine(1.0f, Fade::Out));
 }
 
 Routine BackgroundMusic::FadeRoutine(float time, Fade type) {

@@ -42,7 +42,7 @@ void Popup::Close() {
     if (auto* animator = entity()->GetComponent<Animator>())
         if (animator->currentState() == "Open" && !animator->IsPlaying()) animator->SetTrigger("Close");
     RemoveBackground();
-    StartCoroutine(DestroyAfterClose());
+    StartRoutine(DestroyAfterClose());
 }
 
 Routine Popup::DestroyAfterClose() {

@@ -28,7 +28,7 @@ void Transition::LoadLevel(const std::string& level, float duration, Color color
 }
 
 void Transition::StartFade(const std::string& level, float duration, Color fadeColor) {
-    StartCoroutine(Fade(level, duration, fadeColor), "Fade");
+    StartRoutine(Fade(level, duration, fadeColor), "Fade");
 }
 
 Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
