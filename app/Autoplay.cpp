@@ -481,8 +481,8 @@ bool OpenLevel(const std::string& levelFile, int level) {
     bool loaded = levelFile.empty() ? loader->LoadLevel(false) : loader->LoadLevelFromFile(levelFile);
     std::string why;
     if (!loaded || !Board::CanPlayLevel(why)) return false;
-    SceneManager::LoadScene("Play");
-    return SceneManager::ApplyPending();
+    Scenes::LoadScene("Play");
+    return Scenes::ApplyPending();
 }
 
 BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, AutoplayBot* bot, SessionReplayer* replayer) {

@@ -249,7 +249,7 @@ void CampaignBot::Update() {
     if (lastStep_ == 0) lastStep_ = now;
     if (now - lastStep_ > stuckAfter) {
         End(5, "nothing moved on for " + std::to_string(static_cast<int>(stuckAfter)) + " s in scene \"" +
-                   SceneManager::ActiveSceneName() + "\"");
+                   Scenes::ActiveSceneName() + "\"");
         return;
     }
     if (now < waitUntil_ || Find("TransitionCanvas")) return;  // a tap or a scene change settling

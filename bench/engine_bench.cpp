@@ -42,8 +42,8 @@ static void BM_DemoHeadlessFrames(benchmark::State& state) {
     Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
     RegisterDemo();
     headless::HeadlessPlatform platform;
-    SceneManager::LoadScene("Demo");
-    SceneManager::ApplyPending();
+    Scenes::LoadScene("Demo");
+    Scenes::ApplyPending();
     for (auto _ : state) Engine::Frame(platform);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Engine::ResetForTest();

@@ -61,7 +61,7 @@ void Engine::Frame(Platform& platform) {
 
     World::Get().FlushDestroys();
     Preferences::SaveIfDirty();
-    SceneManager::ApplyPending();
+    Scenes::ApplyPending();
 }
 
 double Engine::FastForwardDelta(double minStep, double maxStep) {

@@ -22,19 +22,19 @@ SceneRegistry& Sc() {
 }
 }  // namespace
 
-void SceneManager::RegisterBuilder(const std::string& name, std::function<void()> builder) {
+void Scenes::RegisterBuilder(const std::string& name, std::function<void()> builder) {
     Sc().builders[name] = std::move(builder);
 }
-void SceneManager::LoadScene(const std::string& name) { Sc().pending = name; }
-void SceneManager::LoadSceneAsync(const std::string& name) { Sc().pending = name; }
-const std::string& SceneManager::ActiveSceneName() { return Sc().active; }
-bool SceneManager::LoadPending() { return Sc().pending.has_value(); }
+void Scenes::LoadScene(const std::string& name) { Sc().pending = name; }
+void Scenes::LoadSceneAsync(const std::string& name) { Sc().pending = name; }
+const std::string& Scenes::ActiveSceneName() { return Sc().active; }
+bool Scenes::LoadPending() { return Sc().pending.has_value(); }
 
-bool SceneManager::HasScene(const std::string& name) {
+bool Scenes::HasScene(const std::string& name) {
     return Sc().builders.count(name) || Resources::LoadTemplate("Scenes/" + name) != nullptr;
 }
 
-bool SceneManager::ApplyPending() {
+bool Scenes::ApplyPending() {
     if (!Sc().pending) return true;
     std::string name = *Sc().pending;
     Sc().pending.reset();

@@ -39,8 +39,8 @@ protected:
     }
     // Opens the map scene and lets it start.
     void OpenMap() {
-        engine::SceneManager::LoadScene("Map");
-        ASSERT_TRUE(engine::SceneManager::ApplyPending());
+        engine::Scenes::LoadScene("Map");
+        ASSERT_TRUE(engine::Scenes::ApplyPending());
         Frames(2);
     }
     // A restart: every object goes, the store is read again from the data folder.

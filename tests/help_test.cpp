@@ -54,8 +54,8 @@ protected:
         LevelLoader* loader = LevelLoader::instance.get();
         ASSERT_TRUE(loader->LoadLevelFromFile(file));
         loader->level = level;
-        SceneManager::LoadScene("Play");
-        ASSERT_TRUE(SceneManager::ApplyPending());
+        Scenes::LoadScene("Play");
+        ASSERT_TRUE(Scenes::ApplyPending());
         board = Find("Board")->GetComponent<Board>();
         settings = Configure::instance.get();
         Seconds(2.1);

@@ -13,8 +13,8 @@ class MapRewardsTest : public RewardsTest {
 protected:
     void SetUp() override {
         RewardsTest::SetUp();
-        SceneManager::LoadScene("Map");
-        ASSERT_TRUE(SceneManager::ApplyPending());
+        Scenes::LoadScene("Map");
+        ASSERT_TRUE(Scenes::ApplyPending());
         Seconds(1);
     }
     static Vector3 UiOnScreen(Entity* o) {

@@ -109,7 +109,7 @@ TEST_F(MapTest, PlayTakesOneLifeOnceAndStartsTheLevel) {
     EXPECT_EQ(Preferences::GetInt(Configure::stringLife), configure->maxLife - 1) << "saved at once";
     EXPECT_GT(configure->timer, 0) << "the countdown to the next life has begun";
     Seconds(1.2);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Play");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Play");
     EXPECT_NE(Find("Board"), nullptr);
 }
 
@@ -128,7 +128,7 @@ TEST_F(MapTest, WithoutLivesPlayOpensTheLivesDialogAndItsRefillCostsCoins) {
     Seconds(0.5);
     ASSERT_NE(Find("LifePopup(Clone)"), nullptr);
     EXPECT_NE(Find("LevelPopup(Clone)"), nullptr) << "the start dialog stays open";
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Map");
     EXPECT_EQ(Text("LifePopup(Clone)/LifeRemain"), "生命: 0/5");
     EXPECT_EQ(Text("LifePopup(Clone)/Price/Cost"), "300");
 
@@ -296,15 +296,15 @@ TEST_F(MapTest, BackKeyClosesTheStartDialogThenAsksToLeave) {
 }
 
 TEST_F(MapTest, SplashStartControlFadesToTheMap) {
-    SceneManager::LoadScene("Splash");
-    ASSERT_TRUE(SceneManager::ApplyPending());
+    Scenes::LoadScene("Splash");
+    ASSERT_TRUE(Scenes::ApplyPending());
     Frames(2);
     Tap("StartButton");
     Seconds(0.3);
     ASSERT_NE(Find("TransitionCanvas"), nullptr);
     EXPECT_NE(Find("Loading Image(Clone)"), nullptr) << "the loading picture shows during the fade";
     Seconds(1.2);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Map");
     EXPECT_NE(Find("Level1"), nullptr);
     EXPECT_EQ(Find("TransitionCanvas"), nullptr) << "the fade is gone";
 }

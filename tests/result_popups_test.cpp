@@ -36,7 +36,7 @@ protected:
         Korvane::Utils::AdsCallPoints::Install(&ads);
         mapsLoaded = 0;
         // The map scene stands in as a marker: the dialogs only have to get the player there.
-        SceneManager::RegisterBuilder("Map", [this] { ++mapsLoaded; });
+        Scenes::RegisterBuilder("Map", [this] { ++mapsLoaded; });
     }
     void TearDown() override {
         Korvane::Utils::AdsCallPoints::Install(nullptr);
@@ -174,7 +174,7 @@ TEST_F(ResultTest, ContinueOpensTheNextLevelOnTheMap) {
     EXPECT_NE(Find("TransitionCanvas"), nullptr) << "the fade to the map is under way";
     Seconds(1.1);
     EXPECT_EQ(mapsLoaded, 1);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Map");
 }
 
 // ---- lose -----------------------------------------------------------------------------------------

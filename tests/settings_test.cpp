@@ -59,9 +59,9 @@ TEST_F(SettingsTest, TheManagersTemplateBringsEveryManagerWithItsSceneValues) {
     EXPECT_EQ(engine::Preferences::GetInt("music_on"), 1);
     EXPECT_EQ(engine::Preferences::GetInt("sound_on"), 1);
     // The managers outlive a scene change.
-    engine::SceneManager::RegisterBuilder("SettingsTestEmpty", [] {});
+    engine::Scenes::RegisterBuilder("SettingsTestEmpty", [] {});
     engine::Handle<engine::Entity> sceneObject = engine::CreateObject("SceneOnly");
-    engine::SceneManager::LoadScene("SettingsTestEmpty");
+    engine::Scenes::LoadScene("SettingsTestEmpty");
     Frames(1);
     EXPECT_FALSE(sceneObject);
     EXPECT_TRUE(Configure::instance);

@@ -163,7 +163,7 @@ TEST_F(UiTest, MusicSwitchStoresItsStateAndSwapsThePicture) {
 
 TEST_F(UiTest, TransitionFadesLoadsTheSceneAndClears) {
     int built = 0;
-    SceneManager::RegisterBuilder("Next", [&] {
+    Scenes::RegisterBuilder("Next", [&] {
         ++built;
         CreateObject("NextRoot");
     });
@@ -187,7 +187,7 @@ TEST_F(UiTest, TransitionFadesLoadsTheSceneAndClears) {
 
 TEST_F(UiTest, ZeroLengthTransitionLoadsAfterOneFrame) {
     int built = 0;
-    SceneManager::RegisterBuilder("Instant", [&] { ++built; });
+    Scenes::RegisterBuilder("Instant", [&] { ++built; });
     Transition::LoadLevel("Instant", 0.0f, {1, 1, 1, 1});
     Frames(1);
     EXPECT_EQ(built, 1);

@@ -66,8 +66,8 @@ Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
     co_await EndOfFrame();
 
     // The next scene loads behind the loading picture; the fade clears once it is there.
-    SceneManager::LoadSceneAsync(level);
-    while (SceneManager::LoadPending()) co_await NextFrame();
+    Scenes::LoadSceneAsync(level);
+    while (Scenes::LoadPending()) co_await NextFrame();
     t = 0;
     while (t < half) {
         t += Time::deltaTime();
