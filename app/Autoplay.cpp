@@ -386,7 +386,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         r->policy = options.autoplay;
         r->levelsDir = options.levelsDir.empty() ? "" : std::filesystem::absolute(options.levelsDir).string();
         r->clockTicks = clock;
-        if (options.campaign > 0) DontDestroyOnLoad(o);
+        if (options.campaign > 0) KeepAcrossScenes(o);
         s.recorder = r;
         // A recording asked for and not made is a failed run, not a log line.
         if (!r->Open(error)) return false;
@@ -405,7 +405,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         auto* r = o->AddComponent<SessionReplayer>();
         r->recording = s.replay;
         r->campaign = s.replay.campaign > 0;
-        if (r->campaign) DontDestroyOnLoad(o);
+        if (r->campaign) KeepAcrossScenes(o);
         s.replayer = r;
     } else if (options.campaign > 0) {
         // The campaign bot starts the board bots itself.

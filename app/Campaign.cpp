@@ -67,7 +67,7 @@ int OpenedLevel() {
 
 }  // namespace
 
-void CampaignBot::Awake() { DontDestroyOnLoad(entity()); }
+void CampaignBot::Awake() { KeepAcrossScenes(entity()); }
 
 bool CampaignBot::Tap(Entity* element) {
     if (!element) return false;

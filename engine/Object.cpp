@@ -400,7 +400,7 @@ void Destroy(Entity* object) {
     World::Get().pendingDestroy.push_back(object);
 }
 
-void DontDestroyOnLoad(Entity* object) {
+void KeepAcrossScenes(Entity* object) {
     if (!object) return;
     object->root()->persistent_ = true;
 }

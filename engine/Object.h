@@ -252,7 +252,7 @@ public:
 
 private:
     friend struct World;
-    friend void DontDestroyOnLoad(Entity* object);
+    friend void KeepAcrossScenes(Entity* object);
     void RefreshActiveInHierarchy();
     // A destroyed, emptied shell becomes a fresh object again; its lists and name keep their
     // storage. Every field below is set back here.
@@ -274,7 +274,7 @@ Entity* CreateObject(const std::string& name, Entity* parent = nullptr);
 // Marks the object (and its children) for destruction at the end of this frame.
 void Destroy(Entity* object);
 // Keeps the object (a root object) alive across scene loads.
-void DontDestroyOnLoad(Entity* object);
+void KeepAcrossScenes(Entity* object);
 // First active object with that name, searched in creation order (roots and children alike).
 Entity* Find(const std::string& name);
 // Every live object in creation order (for render lists, hit tests and diagnostics).

@@ -615,7 +615,7 @@ std::string LevelLoader::Title() const {
 void LevelLoader::Awake() {
     if (!instance) {
         instance = this;
-        engine::DontDestroyOnLoad(entity());
+        engine::KeepAcrossScenes(entity());
     } else if (instance.get() != this) {
         engine::Destroy(entity());  // the map scene visited again brings a second copy
     }

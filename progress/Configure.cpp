@@ -107,7 +107,7 @@ void Configure::Deserialize(const Json& fields) {
 void Configure::Awake() {
     if (!instance) {
         instance = this;
-        engine::DontDestroyOnLoad(entity());
+        engine::KeepAcrossScenes(entity());
     } else if (instance.get() != this) {
         engine::Destroy(entity());  // a later scene's copy: the first one's values stand
     }

@@ -301,7 +301,7 @@ void GameData::Deserialize(const Json& fields) {
 }
 
 void GameData::Awake() {
-    engine::DontDestroyOnLoad(entity());
+    engine::KeepAcrossScenes(entity());
     if (instance && instance.get() != this) {
         engine::Destroy(entity());  // a later scene's copy: the save was read once already
         return;

@@ -10,7 +10,7 @@ Entity* Overlay() {
     Entity* o = CreateObject("BridgeOverlay");
     o->AddComponent<Canvas>()->sortingOrder = kOverlayOrder;
     o->AddComponent<UIRect>()->size = {kReferenceWidth, kReferenceHeight, 0};
-    DontDestroyOnLoad(o);
+    KeepAcrossScenes(o);
     return o;
 }
 

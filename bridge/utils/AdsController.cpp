@@ -38,7 +38,7 @@ std::function<void()> Subscribe(Api::Event<Args>& event, Handler handler) {
 void AdsController::Awake() {
     if (!Instance) {
         Instance = this;
-        DontDestroyOnLoad(entity());
+        KeepAcrossScenes(entity());
         if (!AdsCallPoints::HasInstalled()) AdsCallPoints::Install(this);
     } else if (Instance.get() != this) {
         Destroy(entity());

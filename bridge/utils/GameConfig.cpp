@@ -39,7 +39,7 @@ void GameConfig::Awake() {
         PACK = 0;
         BONUS = false;
         BANNER = false;
-        DontDestroyOnLoad(entity());
+        KeepAcrossScenes(entity());
     } else if (Instance.get() != this) {
         Destroy(entity());
     }

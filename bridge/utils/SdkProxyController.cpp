@@ -16,7 +16,7 @@ void QuitApplication() { Input::Queue({InputEvent::Type::Quit}); }
 void SdkProxyController::Awake() {
     if (!Instance) {
         Instance = this;
-        DontDestroyOnLoad(entity());
+        KeepAcrossScenes(entity());
         if (!SdkCallPoints::HasInstalled()) SdkCallPoints::Install(this);
     } else if (Instance.get() != this) {
         Destroy(entity());  // the first controller keeps its state and subscriptions

@@ -35,9 +35,9 @@ public:
             } else if (found.empty()) {
                 engine::Entity* o = engine::CreateObject("~" + TypeName());
                 _instance = o->AddComponent<T>();
-                engine::DontDestroyOnLoad(o);
+                engine::KeepAcrossScenes(o);
                 engine::Log::Info("[Singleton] An instance of ", TypeName(), " is needed in the scene, so '", o->name,
-                                  "' was created with DontDestroyOnLoad.");
+                                  "' was created with KeepAcrossScenes.");
             } else {
                 _instance = found.front();
                 engine::Log::Info("[Singleton] Using instance already created: ", found.front()->entity()->name);

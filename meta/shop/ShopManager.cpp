@@ -24,7 +24,7 @@ ShopManager* ShopManager::Instance() {
         if (!o->destroyed())
             if (auto* shop = o->GetComponent<ShopManager>()) return shop;
     Entity* o = CreateObject("(singleton) ShopManager");
-    DontDestroyOnLoad(o);
+    KeepAcrossScenes(o);
     return o->AddComponent<ShopManager>();
 }
 

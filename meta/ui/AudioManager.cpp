@@ -67,7 +67,7 @@ void AudioManager::Awake() {
         return;
     }
     instance = this;
-    DontDestroyOnLoad(entity());
+    KeepAcrossScenes(entity());
     // Clips default to "Sounds/<name>" when the scene gives none.
     if (!clipsLoaded_) Deserialize(Json::object());
 }

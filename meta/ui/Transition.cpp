@@ -12,7 +12,7 @@ void Transition::Awake() {
     // Adding the component builds the shared overlay root above every scene.
     Entity* root = CreateObject("TransitionCanvas");
     root->AddComponent<Canvas>()->sortingOrder = 1000;
-    DontDestroyOnLoad(root);
+    KeepAcrossScenes(root);
     m_canvas = root;
 }
 
