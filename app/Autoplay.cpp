@@ -473,7 +473,7 @@ BotGame Unplayable() {
 bool OpenLevel(const std::string& levelFile, int level) {
     Engine::ResetForTest();
     Audio::ClearLog();
-    Instantiate("Prefabs/Managers");
+    Spawn("Prefabs/Managers");
     GiveBotBoosters(kBotBoosters);
     LevelLoader* loader = LevelLoader::instance.get();
     if (!loader) return false;

@@ -119,7 +119,7 @@ std::vector<std::string> CheckLabLevel(LabLevel& level, std::string& loadError) 
     std::vector<std::string> problems;
     std::string logged;
     Log::SetSink([&logged](const std::string& line) { logged = line; });
-    Instantiate("Prefabs/Managers");
+    Spawn("Prefabs/Managers");
     LevelLoader* loader = LevelLoader::instance.get();
     bool loaded = false;
     if (loader) {

@@ -403,7 +403,7 @@ Entity* Clone(const PrototypeObject& p, const std::string& name, Entity* parent,
 }
 }  // namespace
 
-Entity* InstantiateJson(const Json& description, const std::string& defaultName, Entity* parent) {
+Entity* SpawnFromJson(const Json& description, const std::string& defaultName, Entity* parent) {
     if (!description.is_object()) return nullptr;
     PrototypeObject p;
     Compile(description, defaultName, Reading::EachInstance, p);
@@ -412,7 +412,7 @@ Entity* InstantiateJson(const Json& description, const std::string& defaultName,
     return o;
 }
 
-Entity* InstantiateFromTemplate(const Json& description, const std::string& defaultName, Entity* parent) {
+Entity* SpawnFromTemplate(const Json& description, const std::string& defaultName, Entity* parent) {
     if (!description.is_object()) return nullptr;
     auto& made = C().described[&description];
     if (!made || made->defaultName != defaultName) {
@@ -427,7 +427,7 @@ Entity* InstantiateFromTemplate(const Json& description, const std::string& defa
     return o;
 }
 
-Entity* Instantiate(const std::string& path, Entity* parent) {
+Entity* Spawn(const std::string& path, Entity* parent) {
     const Prototype* p = PrototypeOf(path);
     if (!p) return nullptr;
     Entity* o = Clone(p->root, p->cloneName, parent, 0);
@@ -435,7 +435,7 @@ Entity* Instantiate(const std::string& path, Entity* parent) {
     return o;
 }
 
-Entity* Instantiate(const std::string& path, Vector3 worldPosition, Entity* parent) {
+Entity* Spawn(const std::string& path, Vector3 worldPosition, Entity* parent) {
     const Prototype* p = PrototypeOf(path);
     if (!p) return nullptr;
     Entity* o = Clone(p->root, p->cloneName, parent, 0);

@@ -58,13 +58,13 @@ bool Scenes::ApplyPending() {
     if (auto objs = data->find("objects"); objs != data->end() && objs->is_array()) {
         for (const auto& o : *objs) {
             if (auto t = o.find("template"); t != o.end() && t->is_string()) {
-                Entity* made = Instantiate(t->get<std::string>());
+                Entity* made = Spawn(t->get<std::string>());
                 if (made) {
                     made->name = o.value("name", made->name.substr(0, made->name.size() - 7));
                 }
                 continue;
             }
-            InstantiateFromTemplate(o, "Entity", nullptr);
+            SpawnFromTemplate(o, "Entity", nullptr);
         }
     }
     return true;

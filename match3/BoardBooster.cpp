@@ -223,7 +223,7 @@ void Node::AddOvenBoosterActive() {
     if (ovenActive) return;
     // Unseen, the marker is an empty stand-in: it still says where the oven aims.
     engine::Entity* marker = nullptr;
-    if (engine::Drawing::WillDraw()) marker = engine::Instantiate(Configure::BoosterActive(), entity());
+    if (engine::Drawing::WillDraw()) marker = engine::Spawn(Configure::BoosterActive(), entity());
     else if (engine::Resources::LoadTemplate(Configure::BoosterActive()))
         marker = engine::CreateObject("Booster Active", entity());
     if (!marker) return;

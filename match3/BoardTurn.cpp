@@ -252,7 +252,7 @@ void Board::FlyStar(Handle<Item> piece) {
     Item* p = piece.get();
     if (!p) return;
     Vector3 start = UITop && UITop->movesText ? ScenePointOf(UITop->movesText->entity()) : p->entity()->position();
-    Entity* star = Drawing::WillDraw() ? Instantiate(Configure::StarGold(), start) : nullptr;
+    Entity* star = Drawing::WillDraw() ? Spawn(Configure::StarGold(), start) : nullptr;
     if (!star) {
         // Without the picture (or anyone to see it) the piece still turns into its breaker when the
         // star would land.

@@ -71,7 +71,7 @@ void ShowStripe(const Item& piece, const std::string& path, float degrees) {
     Board* board = piece.board.get();
     engine::Entity* parent = board ? board->entity() : nullptr;
     engine::Entity* stripe = nullptr;
-    if (engine::Drawing::WillDraw()) stripe = engine::Instantiate(path, parent);
+    if (engine::Drawing::WillDraw()) stripe = engine::Spawn(path, parent);
     else if (engine::Resources::LoadTemplate(path)) stripe = engine::CreateObject("Stripe", parent);
     if (!stripe) return;
     stripe->SetPosition(InFront(piece.entity()->position()));

@@ -49,7 +49,7 @@ public:
     Item* GenerateRandomCookie();
     Item* GenerateRandomGingerbread();
     Item* GenerateRandomRockCandy();
-    Item* InstantiateItem(ITEM_TYPE type);
+    Item* SpawnItem(ITEM_TYPE type);
 
     // The straight run through this cell's piece: none when there is no matchable piece, empty
     // when the run is shorter than `matches`.

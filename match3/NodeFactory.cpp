@@ -95,12 +95,12 @@ Item* Node::GenerateItem(ITEM_TYPE type) {
         default: break;
     }
     if (V(type) < 2 || V(type) > 73) return nullptr;
-    return InstantiateItem(type);
+    return SpawnItem(type);
 }
 
 Item* Node::GenerateRandomCookie() {
     LevelLoader* loader = LevelLoader::instance.get();
-    return loader ? InstantiateItem(loader->RandomCookie()) : nullptr;
+    return loader ? SpawnItem(loader->RandomCookie()) : nullptr;
 }
 
 Item* Node::GenerateRandomGingerbread() {
@@ -109,7 +109,7 @@ Item* Node::GenerateRandomGingerbread() {
     // Gingerbread men take the cookie weights, not their own.
     int color = ItemColorOf(loader->RandomCookie());
     if (color < 1 || color > 6) return nullptr;
-    return InstantiateItem(ToItemType(V(ITEM_TYPE::GINGERBREAD_1) + color - 1));
+    return SpawnItem(ToItemType(V(ITEM_TYPE::GINGERBREAD_1) + color - 1));
 }
 
 Item* Node::GenerateRandomRockCandy() {
@@ -117,13 +117,13 @@ Item* Node::GenerateRandomRockCandy() {
     if (!loader) return nullptr;
     int color = ItemColorOf(loader->RandomCookie());
     if (color < 1 || color > 6) return nullptr;
-    return InstantiateItem(ToItemType(V(ITEM_TYPE::ROCK_CANDY_1) + color - 1));
+    return SpawnItem(ToItemType(V(ITEM_TYPE::ROCK_CANDY_1) + color - 1));
 }
 
-Item* Node::InstantiateItem(ITEM_TYPE type) {
+Item* Node::SpawnItem(ITEM_TYPE type) {
     const std::string& path = ItemTemplatePath(type);
     if (path.empty()) return nullptr;
-    engine::Entity* object = engine::Instantiate(path, entity());
+    engine::Entity* object = engine::Spawn(path, entity());
     if (!object) return nullptr;
     object->name = "Item";
     Board* owner = board.get();

@@ -135,7 +135,7 @@ bool Help::Advance(Trigger trigger) {
     if (!row) return false;
     step = row->after;
     current.reset();
-    if (Entity* overlay = Instantiate(row->path(), entity())) {
+    if (Entity* overlay = Spawn(row->path(), entity())) {
         overlay->name = row->name;
         overlay->localScale = Vector3::One();
         current = overlay;

@@ -29,7 +29,7 @@ protected:
         std::filesystem::remove(folder.path() / "prefs.json", ec);
         engine::Preferences::Load();
         engine::SetNowSource([this] { return now; });
-        engine::Instantiate("Prefabs/Managers");
+        engine::Spawn("Prefabs/Managers");
         configure = Configure::instance.get();
         data = GameData::instance.get();
     }
@@ -51,7 +51,7 @@ protected:
                                      BAKESHOP_ASSETS_GEN_DIR});
         engine::Screen::SetSize(720, 1280);
         engine::Preferences::Load();
-        engine::Instantiate("Prefabs/Managers");
+        engine::Spawn("Prefabs/Managers");
         configure = Configure::instance.get();
         data = GameData::instance.get();
     }

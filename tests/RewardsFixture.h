@@ -35,7 +35,7 @@ protected:
     void StartRun() {
         engine::Resources::SetRoots({std::string(BAKESHOP_ASSETS_DIR), std::string(BAKESHOP_ASSETS_GEN_DIR)});
         engine::Audio::ClearLog();
-        engine::Instantiate("Prefabs/Managers");
+        engine::Spawn("Prefabs/Managers");
         data = GameData::instance.get();
         configure = Configure::instance.get();
         engine::CreateObject("AudioManager")->AddComponent<AudioManager>();

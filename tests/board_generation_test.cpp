@@ -274,5 +274,5 @@ TEST_F(BoardTest, ConversionsChangeOnlyWhatTheyShould) {
     // The placeholders and values past the catalogue make nothing.
     Node* cell = At(0, 3);
     for (ITEM_TYPE none : {ITEM_TYPE::NONE, ToItemType(74), ToItemType(-3)}) EXPECT_EQ(cell->GenerateItem(none), nullptr);
-    EXPECT_EQ(cell->InstantiateItem(ITEM_TYPE::COOKIE_RAMDOM), nullptr);
+    EXPECT_EQ(cell->SpawnItem(ITEM_TYPE::COOKIE_RAMDOM), nullptr);
 }

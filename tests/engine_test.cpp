@@ -189,21 +189,21 @@ TEST_F(EngineTest, MissingAndBrokenResourcesAreNull) {
     std::vector<std::string> lines;
     Log::SetSink([&](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/Nothing/here"), nullptr);
-    EXPECT_EQ(Instantiate("Prefabs/Nothing/here"), nullptr);
+    EXPECT_EQ(Spawn("Prefabs/Nothing/here"), nullptr);
     EXPECT_EQ(Resources::LoadSprite("nothing"), nullptr);
     EXPECT_EQ(Resources::LoadAudio("Sounds/nothing"), nullptr);
     EXPECT_FALSE(Resources::LoadText("../secrets"));
     EXPECT_TRUE(lines.empty()) << "a missing resource is not an error";
 
-    EXPECT_EQ(Instantiate("broken"), nullptr);
+    EXPECT_EQ(Spawn("broken"), nullptr);
     Log::SetSink(nullptr);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("broken.json"), std::string::npos) << lines[0];
 }
 
-TEST_F(EngineTest, InstantiateBuildsTheTemplateTree) {
+TEST_F(EngineTest, SpawnBuildsTheTemplateTree) {
     Entity* parent = CreateObject("Board");
-    Entity* o = Instantiate("piece", {1, 2, 0}, parent);
+    Entity* o = Spawn("piece", {1, 2, 0}, parent);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->name, "piece(Clone)");
     EXPECT_EQ(o->parent(), parent);
@@ -217,8 +217,8 @@ TEST_F(EngineTest, InstantiateBuildsTheTemplateTree) {
 }
 
 TEST_F(EngineTest, HitTestFindsTheTopCollider) {
-    Entity* low = Instantiate("piece", {0, 0, 0});
-    Entity* high = Instantiate("piece", {0.5f, 0, 0});
+    Entity* low = Spawn("piece", {0, 0, 0});
+    Entity* high = Spawn("piece", {0.5f, 0, 0});
     high->GetComponent<SpriteRenderer>()->sortingOrder = 5;
     struct Case {
         Vector3 point;

@@ -47,7 +47,7 @@ protected:
     // booster; returns once the target dialog has gone.
     void Play(int level, int opened = 0,
               const std::string& file = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/tutorial/first_swap.json") {
-        Instantiate("Prefabs/Managers");
+        Spawn("Prefabs/Managers");
         GameData* data = GameData::instance.get();
         data->openedLevel = opened ? opened : level;
         data->singleBreaker = data->rowBreaker = data->columnBreaker = data->rainbowBreaker = data->ovenBreaker = 2;
@@ -325,7 +325,7 @@ TEST_F(TutorialTest, SwapOverlaysPointAtTheCellsTheirStepAccepts) {
             const std::string name = "Level" + std::to_string(level) + "Step" + std::to_string(step);
             SCOPED_TRACE(name);
             ASSERT_GE(from, 0);
-            Entity* overlay = Instantiate("Prefabs/PlayScene/Help/" + name, canvas);
+            Entity* overlay = Spawn("Prefabs/PlayScene/Help/" + name, canvas);
             ASSERT_NE(overlay, nullptr);
             Seconds(0.4);  // faded in
             auto dimmed = [](Vector3 at) {
@@ -413,7 +413,7 @@ TEST_F(TutorialTest, TheMapPointerShowsOnceOnTheLevelsThatOfferANewBooster) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " opened " + std::to_string(c.opened));
-        Instantiate("Prefabs/Managers");
+        Spawn("Prefabs/Managers");
         GameData::instance->openedLevel = c.opened;
         LevelLoader::instance->level = c.level;
         Entity* canvas = CreateObject("Canvas");

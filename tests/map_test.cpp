@@ -385,7 +385,7 @@ TEST_F(MapTest, BothSettingsDialogsSwitchTheLanguageAndRememberIt) {
         SCOPED_TRACE(prefab);
         Localization::SetLanguage("zh");
         Preferences::DeleteKey(LanguageButton::kPreferenceKey);
-        Entity* dialog = Instantiate(prefab);
+        Entity* dialog = Spawn(prefab);
         ASSERT_NE(dialog, nullptr);
         Frames(1);
         Entity* button = dialog->FindChild("Language");

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(SettingsTest, TheManagersTemplateBringsEveryManagerWithItsSceneValues) {
-    ASSERT_TRUE(engine::Instantiate("Prefabs/Managers"));
+    ASSERT_TRUE(engine::Spawn("Prefabs/Managers"));
     EXPECT_TRUE(lines.empty()) << lines[0];  // no unknown or mistyped scene value
     ASSERT_TRUE(Configure::instance);
     ASSERT_TRUE(GameData::instance);
@@ -73,7 +73,7 @@ TEST_F(SettingsTest, TheManagersTemplateBringsEveryManagerWithItsSceneValues) {
     GameData* firstData = GameData::instance.get();
     LevelLoader* firstLoader = LevelLoader::instance.get();
     first->swapTime = 0.5f;
-    ASSERT_TRUE(engine::Instantiate("Prefabs/Managers"));
+    ASSERT_TRUE(engine::Spawn("Prefabs/Managers"));
     Frames(1);
     EXPECT_EQ(Configure::instance.get(), first);
     EXPECT_EQ(GameData::instance.get(), firstData);

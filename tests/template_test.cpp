@@ -143,7 +143,7 @@ protected:
 TEST_F(TemplateTest, AnInstanceIsTheTreeItsTemplateDescribes) {
     std::vector<std::string> lines;
     Log::SetSink([&](const std::string& l) { lines.push_back(l); });
-    Entity* card = Instantiate("card");
+    Entity* card = Spawn("card");
     Log::SetSink([](const std::string&) {});
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(Dump(card), kCard);
@@ -162,11 +162,11 @@ TEST_F(TemplateTest, AnInstanceIsTheTreeItsTemplateDescribes) {
     // scene's objects, made again at every visit).
     const Json* description = Resources::LoadTemplate("card");
     ASSERT_NE(description, nullptr);
-    Entity* inPlace = InstantiateJson(*description, "card(Clone)", nullptr);
+    Entity* inPlace = SpawnFromJson(*description, "card(Clone)", nullptr);
     ASSERT_NE(inPlace, nullptr);
     EXPECT_EQ(Dump(inPlace), kCard);
     for (int visit = 0; visit < 2; ++visit) {
-        Entity* kept = InstantiateFromTemplate(*description, "card(Clone)", nullptr);
+        Entity* kept = SpawnFromTemplate(*description, "card(Clone)", nullptr);
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(Dump(kept), kCard);
         kept->GetComponent<Stamp>()->value = 100;  // the next visit starts afresh
@@ -174,7 +174,7 @@ TEST_F(TemplateTest, AnInstanceIsTheTreeItsTemplateDescribes) {
 }
 
 TEST_F(TemplateTest, EveryInstanceIsItsOwn) {
-    Entity* first = Instantiate("card");
+    Entity* first = Spawn("card");
     ASSERT_NE(first, nullptr);
     // Change everything one instance owns: another instance still starts from the template.
     first->name = "changed";
@@ -192,7 +192,7 @@ TEST_F(TemplateTest, EveryInstanceIsItsOwn) {
     Destroy(first->FindChild("gem"));
     Frames(1);
 
-    Entity* second = Instantiate("card", {1, 2, 3});
+    Entity* second = Spawn("card", {1, 2, 3});
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Dump(second), kCard);
     EXPECT_NE(second->GetComponent<Stamp>(), first->GetComponent<Stamp>());
@@ -216,10 +216,10 @@ TEST_F(TemplateTest, EveryInstanceIsItsOwn) {
 }
 
 TEST_F(TemplateTest, ClearingTheCacheRereadsTheTemplate) {
-    Entity* before = Instantiate("card");
+    Entity* before = Spawn("card");
     ASSERT_NE(before, nullptr);
     Resources::ClearCache();
-    Entity* after = Instantiate("card");
+    Entity* after = Spawn("card");
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(Dump(after), kCard);
     // The first instance still holds its own sprite after the cache let go of it.

@@ -115,7 +115,7 @@ TEST_F(UnseenEffectsTest, NothingDrawnMeansNoParticleEffectIsSpawnedOrSimulated)
     EXPECT_EQ(ParticlePool::Spawn(path, {}), nullptr);
     EXPECT_EQ(ParticlePool::PooledCount(path), 0u);
     // An effect built some other way stands still.
-    Entity* built = Instantiate(path);
+    Entity* built = Spawn(path);
     ASSERT_NE(built, nullptr);
     auto* system = built->GetComponentInChildren<ParticleSystem>();
     ASSERT_NE(system, nullptr);

@@ -59,7 +59,7 @@ void MapPath::Awake() {
     Entity* road = CreateObject("Road", content);
     road->SetSiblingIndex(1);
     for (int n = 1; n <= count; ++n) {
-        Entity* button = Instantiate(levelTemplate, levels);
+        Entity* button = Spawn(levelTemplate, levels);
         if (!button) {
             Log::Info("MapPath: no level button template ", levelTemplate);
             return;

@@ -76,7 +76,7 @@ void UIWinPopup::Land(const Handle<Entity>& star, void (AudioManager::*sound)())
     s->SetActive(true);
     if (AudioManager* audio = Sounds()) (audio->*sound)();
     // The sparkles sit on the star itself, so they burst where it lands (when anyone sees it).
-    if (Drawing::WillDraw()) Instantiate(Configure::StarExplode(), s);
+    if (Drawing::WillDraw()) Spawn(Configure::StarExplode(), s);
 }
 
 Routine UIWinPopup::ShowStars() {

@@ -113,7 +113,7 @@ void DailyRewardsInterface::BrushUI() {
         Entity* group = dailyRewardsGroup.get();
         const int rows = (count + columns - 1) / columns;
         for (int i = 0; i < count; ++i) {
-            Entity* card = Instantiate(dailyRewardPrefab, group ? group : entity());
+            Entity* card = Spawn(dailyRewardPrefab, group ? group : entity());
             if (!card) {
                 Log::Info("daily rewards: no card template \"", dailyRewardPrefab, "\"");
                 break;

@@ -72,7 +72,7 @@ void PopupOpener::Deserialize(const Json& f) {
 void PopupOpener::Start() { m_canvas = Find("Canvas"); }
 
 Entity* PopupOpener::OpenPopup() {
-    Entity* dialog = Instantiate(popupPrefab);
+    Entity* dialog = Spawn(popupPrefab);
     if (!dialog) return nullptr;
     dialog->SetActive(true);
     dialog->localScale = {0, 0, 0};  // the "Open" animation grows it

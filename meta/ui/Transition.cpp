@@ -46,7 +46,7 @@ Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
     m_overlay = layer;
     Handle<UIImage> overlay(overlayImage);
     Handle<UIImage> picture;
-    if (Entity* loading = Instantiate(Configure::LoadingImage(), root.get())) {
+    if (Entity* loading = Spawn(Configure::LoadingImage(), root.get())) {
         picture = loading->GetComponentInChildren<UIImage>();
         if (UIImage* p = picture.get()) p->color.a = 0;
     }
