@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 struct Spinner : Component {
     float angle = 0;
-    void Update() override { angle += Time::deltaTime(); }
+    void Update() override { angle += Time::frameSeconds(); }
     Routine Tick() {
         for (;;) co_await Wait(0.05f);
     }

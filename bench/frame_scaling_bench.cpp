@@ -25,7 +25,7 @@ struct Piece : Component {
 // One of the few things that move: updated every frame, with a routine ticking on game time.
 struct Busy : Component {
     float seconds = 0;
-    void Update() override { seconds += Time::deltaTime(); }
+    void Update() override { seconds += Time::frameSeconds(); }
     bool NeedsEveryFrame() const override { return false; }
     Routine Pulse() {
         for (;;) co_await Wait(0.1f);

@@ -44,8 +44,8 @@ void Engine::Frame(Platform& platform) {
     World::Get().StartAndUpdate();
 
     g_fixedAccumulator += dt;
-    while (g_fixedAccumulator + 1e-9 >= Time::fixedDeltaTime) {
-        g_fixedAccumulator -= Time::fixedDeltaTime;
+    while (g_fixedAccumulator + 1e-9 >= Time::fixedStepSeconds) {
+        g_fixedAccumulator -= Time::fixedStepSeconds;
         Routines::RunFixedSteps(Time::timeAsDouble() - g_fixedAccumulator);
     }
     Routines::RunDue();

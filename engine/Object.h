@@ -54,7 +54,7 @@ public:
     bool IsActiveAndEnabled() const;
     // Whether this component's Update must see every frame. A headless run jumps the clock to the
     // next routine or tween event only while no active component with an Update says yes. Time-based
-    // animation (which reads Time::deltaTime and copes with a long frame) answers no.
+    // animation (which reads Time::frameSeconds and copes with a long frame) answers no.
     virtual bool NeedsEveryFrame() const { return true; }
     bool hasUpdate() const { return hasUpdate_; }
 

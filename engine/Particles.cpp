@@ -67,7 +67,7 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Update() {
     if (!playing_) return;
-    float dt = Time::deltaTime();
+    float dt = Time::frameSeconds();
     elapsed_ += dt;
     bool any = false;
     for (auto& p : particles_) {

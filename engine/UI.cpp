@@ -294,7 +294,7 @@ void Animator::Update() {
         playing_ = false;
         StopUpdates();
     }
-    elapsed_ += Time::deltaTime();
+    elapsed_ += Time::frameSeconds();
 }
 
 // ---- pointer ----------------------------------------------------------------------------

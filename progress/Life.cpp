@@ -59,10 +59,10 @@ void Life::Update() {
     Configure* c = Settings();
     if (!c) return;
     if (runTimer) {
-        CalculateTimer(Time::deltaTime());
+        CalculateTimer(Time::frameSeconds());
     } else if (c->life < c->maxLife && CheckRecoveryTime()) {
         runTimer = true;
-        CalculateTimer(Time::deltaTime());
+        CalculateTimer(Time::frameSeconds());
     }
     if (c->life < c->maxLife) {
         const float T = std::max(0.0f, c->timer);

@@ -180,7 +180,7 @@ Routine MapScene::Scroll(Vector3 target) {
     Entity* content = scrollContent.get();
     if (!content) co_return;
     const Vector3 from = content->localPosition;
-    const float step = Time::fixedDeltaTime;
+    const float step = Time::fixedStepSeconds;
     Handle<Entity> moving(content);
     for (float t = step;; t += step) {
         Entity* o = moving.get();

@@ -43,7 +43,7 @@ void MapScroll::Update() {
     Entity* content = Content();
     MapScene* map = MapScene::instance.get();
     if (!content || !map) return;
-    const float dt = Time::deltaTime();
+    const float dt = Time::frameSeconds();
 
     if (float notches = Input::mouseScrollDelta(); notches != 0 && OverMap()) {
         map->StopRoutine("ScrollContent");

@@ -115,7 +115,7 @@ void DailyRewards::CheckRewards() {
 
 void DailyRewards::Update() {
     // Whole seconds of frame time move the clock; the remainder is kept for the next second.
-    t += Time::deltaTime();
+    t += Time::frameSeconds();
     if (t >= 1) {
         const float whole = std::floor(t);
         timer = timer.AddSeconds(whole);

@@ -153,7 +153,7 @@ void FortuneWheelManager::Update() {
     ShowTurnButtons();
     if (_isFreeTurnEnabled && !_isFreeTurnAvailable) UpdateFreeTurnTimer();
     if (!_isStarted) return;
-    _currentLerpRotationTime += Time::deltaTime();
+    _currentLerpRotationTime += Time::frameSeconds();
     Entity* wheel = Circle.get();
     if (_currentLerpRotationTime <= kTurnSeconds && (!wheel || wheel->localRotation != _finalAngle)) {
         const float x = _currentLerpRotationTime / kTurnSeconds;
@@ -289,7 +289,7 @@ Routine FortuneWheelManager::HideCoinsDelta() {
 }
 
 Routine FortuneWheelManager::UpdateCoinsAmount() {
-    for (float elapsed = 0; elapsed < 0.5f; elapsed += Time::deltaTime()) {
+    for (float elapsed = 0; elapsed < 0.5f; elapsed += Time::frameSeconds()) {
         const float shown = _previousCoinsAmount + (_currentCoinsAmount - _previousCoinsAmount) * std::min(1.0f, 2 * elapsed);
         if (UIText* t = CurrentCoinsText.get()) t->text = std::to_string(static_cast<int>(std::floor(shown)));
         co_await NextFrame{};

@@ -39,9 +39,9 @@ Routine BackgroundMusic::FadeRoutine(float time, Fade type) {
     const float step = 1.0f / time;
     float i = 0;
     do {
-        i += step * Time::deltaTime();
+        i += step * Time::frameSeconds();
         Audio::SetMusicVolume(Lerp(start, end, std::clamp(i, 0.0f, 1.0f)));
-        co_await Wait(step * Time::deltaTime());
+        co_await Wait(step * Time::frameSeconds());
     } while (i <= 1);
 }
 

@@ -58,7 +58,7 @@ Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
     const float half = duration * 0.5f;
     float t = 0;
     while (t < half) {
-        t += Time::deltaTime();
+        t += Time::frameSeconds();
         setAlpha(std::clamp(t / half, 0.0f, 1.0f));
         co_await EndOfFrame();
     }
@@ -70,7 +70,7 @@ Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
     while (Scenes::LoadPending()) co_await NextFrame();
     t = 0;
     while (t < half) {
-        t += Time::deltaTime();
+        t += Time::frameSeconds();
         setAlpha(1 - std::clamp(t / half, 0.0f, 1.0f));
         co_await EndOfFrame();
     }
