@@ -195,9 +195,14 @@ int main(int argc, char** argv) {
     auto frame = [&] {
         if (Input::QuitRequested() || StopSignalled()) return false;
         if (opt.seconds >= 0 && Time::timeAsDouble() + 1e-9 >= opt.seconds) return false;
-        double cpu = ThreadCpuMs();
-        Engine::Frame(*platform);
-        frameMs.push_back(ThreadCpuMs() - cpu);
+        // The thread's CPU clock is a system call: it is read only when the figures are asked for.
+        if (opt.stats) {
+            const double cpu = ThreadCpuMs();
+            Engine::Frame(*platform);
+            frameMs.push_back(ThreadCpuMs() - cpu);
+        } else {
+            Engine::Frame(*platform);
+        }
         if (firstFrameMs < 0)
             firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         return true;
