@@ -6,9 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
-#include "app/Campaign.h"
 #include "app/Recording.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
@@ -326,6 +324,7 @@ std::string AutoplayBot::ResultLine() const {
     return line.dump();
 }
 
+<<<<<<< HEAD
 // ---- the session: bot, recorder and replayer from the command line -----------------------------
 
 namespace {
@@ -448,6 +447,8 @@ int FinishSession() {
     return rc != 0 ? rc : 1;
 }
 
+=======
+>>>>>>> main
 // ---- whole games for tests and benchmarks ---------------------------------------------------------
 
 namespace {
