@@ -109,6 +109,9 @@ void Booster::Start() {
         if (!button) continue;
         bool shown = level >= ShownFromLevel(type);
         button->gameObject()->SetActive(shown);
+        // A lesson never sends the player to the shop: the level that teaches a booster gives one
+        // to try when the stock is empty.
+        if (level == ShownFromLevel(type) && Help::LessonsAhead(level) && Stock(type) < 1) SaveStock(type, 1);
         if (shown) SetAmount(type, Stock(type));
     }
     // On the level that introduces a booster the tutorial goes in among the buttons, just before

@@ -95,6 +95,8 @@ Help* Help::Running() {
     return h && h->help && h->gameObject()->activeInHierarchy() ? h : nullptr;
 }
 
+bool Help::LessonsAhead(int level) { return !Finished(level); }
+
 int Help::Level() { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
 
 bool Help::HasStepsInPlay(int level) {

@@ -31,6 +31,8 @@ public:
     // Whether the level has steps shown during play (a play-scene Help with nothing to show ends
     // itself when it starts, so the board's idle hint runs as usual).
     static bool HasStepsInPlay(int level);
+    // Whether the level's lessons are still ahead of the player: a finished level shows none.
+    static bool LessonsAhead(int level);
 
     void Show();
     void ShowOnMap();
