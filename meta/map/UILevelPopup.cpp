@@ -5,9 +5,9 @@
 #include "match3/LevelLoader.h"
 #include "meta/Help.h"
 #include "meta/map/MapScene.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
-#include "meta/ui/Transition.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
+#include "ui/Transition.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 #include "progress/Life.h"
@@ -86,8 +86,9 @@ void UILevelPopup::Start() {
     // gives one to try when the stock is empty.
     const BOOSTER_TYPE kinds[] = {BOOSTER_TYPE::BEGIN_FIVE_MOVES, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
                                   BOOSTER_TYPE::BEGIN_BOMB_BREAKER};
-    for (int i = 0; i < 3; ++i)
-        if (level == UnlockLevel(i) && Help::LessonsAhead(level) && Stock(i) < 1) Booster::SaveStock(kinds[i], 1);
+    if (GameData::instance && !GameData::instance->HasFinished(level))
+        for (int i = 0; i < 3; ++i)
+            if (level == UnlockLevel(i) && Stock(i) < 1) Booster::SaveStock(kinds[i], 1);
 
     for (int i = 0; i < 3; ++i) {
         const int stock = Stock(i), unlock = UnlockLevel(i);
