@@ -18,7 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/sdl/Backends.h"
-#include "meta/ui/LanguageButton.h"
+#include "ui/LanguageButton.h"
 #include "progress/Configure.h"
 
 using namespace engine;
@@ -162,9 +162,14 @@ int Program::RunFrames(Options& opt, Session& session, StartFn start) {
     auto frame = [&] {
         if (Input::QuitRequested() || StopSignalled()) return false;
         if (opt.seconds >= 0 && Time::timeAsDouble() + 1e-9 >= opt.seconds) return false;
-        double cpu = ThreadCpuMs();
-        Engine::Frame(*platform);
-        frameMs.push_back(ThreadCpuMs() - cpu);
+        // The thread's CPU clock is a system call: it is read only when the figures are asked for.
+        if (opt.stats) {
+            const double cpu = ThreadCpuMs();
+            Engine::Frame(*platform);
+            frameMs.push_back(ThreadCpuMs() - cpu);
+        } else {
+            Engine::Frame(*platform);
+        }
         if (firstFrameMs < 0)
             firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
         return true;
