@@ -348,6 +348,7 @@ bool ApplyReplayHeader(Options& options, std::string& error) {
     Recording& r = TheSession().replay;
     if (!r.Load(options.replay, error)) return false;
     options.seed = r.seed;
+    options.stock = r.stock;
     if (r.campaign > 0) {
         options.campaign = r.campaign;
         if (options.levelsDir.empty()) options.levelsDir = r.levelsDir;
@@ -363,7 +364,7 @@ bool ApplyReplayHeader(Options& options, std::string& error) {
 bool StartSession(const Options& options, headless::HeadlessPlatform* platform, std::string& error) {
     Session& s = TheSession();
     const bool playing = !options.autoplay.empty() || !options.replay.empty();
-    if (playing) GiveBotBoosters(kBotBoosters);
+    if (playing) GiveBotStock(options.stock);
     // Only frames where something happens are run; timings stay those of the window. The first
     // frame starts the scene at a normal step, before anything is waiting to be jumped to.
     if (platform && playing) {
@@ -382,6 +383,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         r->seed = seed;
         r->level = options.level;
         r->levelFile = options.levelFile;
+        r->stock = options.stock;
         r->campaign = options.campaign;
         r->policy = options.autoplay;
         r->levelsDir = options.levelsDir.empty() ? "" : std::filesystem::absolute(options.levelsDir).string();
@@ -470,11 +472,11 @@ BotGame Unplayable() {
     return game;
 }
 
-bool OpenLevel(const std::string& levelFile, int level) {
+bool OpenLevel(const std::string& levelFile, int level, const BotStock& stock) {
     Engine::ResetForTest();
     Audio::ClearLog();
     Instantiate("Prefabs/Managers");
-    GiveBotBoosters(kBotBoosters);
+    GiveBotStock(stock);
     LevelLoader* loader = LevelLoader::instance.get();
     if (!loader) return false;
     loader->level = level;
@@ -520,10 +522,10 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
 }  // namespace
 
 BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
-                    const std::string& recordTo, double maxGameSeconds, bool asIfDrawn) {
+                    const std::string& recordTo, double maxGameSeconds, bool asIfDrawn, const BotStock& stock) {
     DrawingFor drawing(asIfDrawn);
     Random::SeedAll(seed);
-    if (!OpenLevel(levelFile, level)) return Unplayable();
+    if (!OpenLevel(levelFile, level, stock)) return Unplayable();
     headless::HeadlessPlatform platform;
     Handle<SessionRecorder> recorder;
     if (!recordTo.empty()) {
@@ -532,6 +534,7 @@ BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& 
         rec->seed = seed;
         rec->level = level;
         rec->levelFile = levelFile;
+        rec->stock = stock;
         recorder = rec;
     }
     auto* bot = CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
@@ -555,7 +558,7 @@ BotGame ReplayRecording(const std::string& file, double maxGameSeconds, bool asI
     std::string error;
     if (!recording.Load(file, error)) return {};
     Random::SeedAll(recording.seed);
-    if (!OpenLevel(recording.levelFile, recording.level)) return Unplayable();
+    if (!OpenLevel(recording.levelFile, recording.level, recording.stock)) return Unplayable();
     headless::HeadlessPlatform platform;
     auto* replayer = CreateObject("SessionReplayer")->AddComponent<SessionReplayer>();
     replayer->recording = recording;

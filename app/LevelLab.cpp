@@ -241,7 +241,8 @@ uint64_t LabGameSeed(uint64_t baseSeed, int level, const std::string& policy, in
     return x & ((uint64_t{1} << 40) - 1);
 }
 
-LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& policy, uint64_t seed) {
+LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
+                    const BotStock& stock) {
     // A fresh save: no level finished yet, so the lessons show as they do for a new player.
     std::error_code ec;
     const std::filesystem::path folder = Application::persistentDataPath();
@@ -249,7 +250,7 @@ LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& 
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
     PlayerPrefs::DeleteAll();
 
-    BotGame played = PlayWithBot(levelFile, level, policy, seed, "", kMostGameSeconds);
+    BotGame played = PlayWithBot(levelFile, level, policy, seed, "", kMostGameSeconds, false, stock);
     LabGame game;
     game.seed = seed;
     game.movesUsed = played.movesUsed;
@@ -329,6 +330,7 @@ std::string LabSummary::Json() const {
     else j["level"] = nullptr;
     if (!file.empty()) j["file"] = file;
     j["policy"] = policy;
+    j["stock"] = stock;
     j["games"] = games;
     j["wins"] = wins;
     j["passRate"] = Round(passRate, 4);
@@ -360,7 +362,7 @@ std::string LabSummary::Json() const {
 std::string LabSummary::CsvHeader() {
     return "level,file,policy,games,wins,passRate,movesUsedMean,movesUsedP10,movesUsedP50,movesUsedP90,"
            "stars1,stars2,stars3,scoreMean,gameSecondsMean,targetsLeft,unfinished,unfinishedGames,seed,"
-           "wonScoreP10,wonScoreP50,wonScoreP90";
+           "wonScoreP10,wonScoreP50,wonScoreP90,stock";
 }
 
 std::string LabSummary::CsvRow() const {
@@ -381,7 +383,7 @@ std::string LabSummary::CsvRow() const {
           number("movesUsedP10"), number("movesUsedP50"), number("movesUsedP90"), number("stars1"), number("stars2"),
           number("stars3"), number("scoreMean"), number("gameSecondsMean"), joined("targetsLeft"),
           number("unfinished"), CsvField(joined("unfinishedGames")), number("seed"), number("wonScoreP10"),
-          number("wonScoreP50"), number("wonScoreP90")})
+          number("wonScoreP50"), number("wonScoreP90"), CsvField(stock)})
         row += "," + field;
     return row;
 }
@@ -445,6 +447,7 @@ int RunLevelLab(const Options& o) {
             const LabLevel& level = levels[printed / policies.size()];
             LabSummary s = Summarise(level.number, level.file, policies[printed % policies.size()], baseSeed,
                                      results[printed], level.slots);
+            s.stock = o.stock.Name();
             unfinished += s.unfinished;
             progress.End();
             std::printf("%s\n", s.Json().c_str());
@@ -467,7 +470,7 @@ int RunLevelLab(const Options& o) {
     pool.play = [&](int task) {
         const Task& t = tasks[static_cast<size_t>(task)];
         const LabLevel& level = levels[t.level];
-        return PlayLabGame(level.file, level.number, policies[t.policy], seedOf(t));
+        return PlayLabGame(level.file, level.number, policies[t.policy], seedOf(t), o.stock);
     };
     pool.done = [&](int task, const LabGame& game) {
         const Task& t = tasks[static_cast<size_t>(task)];

@@ -34,6 +34,8 @@ const char* Usage() {
            "  --size WxH          screen size in pixels (default 720x1280)\n"
            "  --seed N            seed of the random generators\n"
            "  --autoplay POLICY   a bot plays (random, greedy)\n"
+           "  --stock STOCK       the in-level boosters a bot starts with: none, fresh (what a new save\n"
+           "                      has; the default) or N of each\n"
            "  --stats             print frame statistics as one JSON line at exit\n"
            "  --record FILE       record touches and board hashes\n"
            "  --replay FILE       replay a recording and check it\n"
@@ -138,6 +140,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--autoplay knows the policies random and greedy, not \"" + o.autoplay + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--stock") {
+            if (!value(v)) return std::nullopt;
+            auto stock = BotStock::Parse(v, error);
+            if (!stock) return std::nullopt;
+            o.stock = *stock;
         } else if (a == "--record") {
             if (!value(v)) return std::nullopt;
             o.record = v;

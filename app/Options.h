@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BotStock.h"
 #include "engine/Time.h"
 
 struct Options {
@@ -16,6 +17,7 @@ struct Options {
     std::string screenshot;
     std::optional<uint64_t> seed;
     std::string autoplay;
+    BotStock stock;  // the boosters a bot starts a game with (the lab, --autoplay, --campaign)
     bool stats = false;
     std::string record, replay;
     int campaign = 0;       // levels a bot plays from the first screen (0: none)
