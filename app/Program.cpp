@@ -18,7 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/sdl/Backends.h"
-#include "meta/ui/LanguageButton.h"
+#include "ui/LanguageButton.h"
 #include "progress/Configure.h"
 
 using namespace engine;
@@ -88,46 +88,45 @@ int Program::LoadGame(Options& opt) {
     return 0;
 }
 
-int Program::RunFrames(Options& opt, Session& session, StartFn start) {
+std::unique_ptr<Platform> Program::OpenBackend(Options& opt, headless::HeadlessPlatform*& headlessPlatform) {
     std::string error;
-    if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::SeedAll(*opt.seed);
-    RegisterAdsPreview();
-
-    std::unique_ptr<Platform> platform;
-    headless::HeadlessPlatform* headlessPlatform = nullptr;
     if (opt.headless) {
         Screen::SetSize(opt.width, opt.height);
         auto h = std::make_unique<headless::HeadlessPlatform>();
         if (!opt.screenshot.empty()) {
             auto r = sdl::CreateOffscreenRenderer(opt.width, opt.height, error);
-            if (!r) return Fail(1, "cannot draw off-screen: " + error);
+            if (!r) {
+                Fail(1, "cannot draw off-screen: " + error);
+                return nullptr;
+            }
             h->SetRenderer(std::move(r));
         }
         headlessPlatform = h.get();
-        platform = std::move(h);
         // Without a picture to take nothing is ever seen: effects that are only looks are left out.
         if (opt.screenshot.empty()) Drawing::SetWillDraw(false);
         // Without an end a headless run would never stop.
         if (opt.seconds < 0 && opt.autoplay.empty() && opt.replay.empty()) opt.seconds = 10;
-    } else {
-        sdl::WindowOptions w;
-        const auto remembered = scratch_.empty() ? WindowPlacement::Load(dataDir_) : std::nullopt;
-        if (remembered) {
-            w.hasPosition = true;
-            w.x = remembered->x, w.y = remembered->y;
-            w.width = remembered->width, w.height = remembered->height;
-        }
-        // A size given is a size used, whatever was remembered.
-        if (opt.sizeGiven) {
-            w.width = opt.width;
-            w.height = opt.height;
-        }
-        platform = sdl::CreateWindowPlatform(w, error);
-        if (!platform) return Fail(1, error);
+        return h;
     }
+    sdl::WindowOptions w;
+    const auto remembered = scratch_.empty() ? WindowPlacement::Load(dataDir_) : std::nullopt;
+    if (remembered) {
+        w.hasPosition = true;
+        w.x = remembered->x, w.y = remembered->y;
+        w.width = remembered->width, w.height = remembered->height;
+    }
+    // A size given is a size used, whatever was remembered.
+    if (opt.sizeGiven) {
+        w.width = opt.width;
+        w.height = opt.height;
+    }
+    auto platform = sdl::CreateWindowPlatform(w, error);
+    if (!platform) Fail(1, error);
+    return platform;
+}
 
-    error.clear();
+int OpenFirstScene(const Options& opt) {
+    std::string error;
     std::string first = PrepareLevelLaunch(opt, error);
     if (!error.empty()) return Fail(1, error);
     if (!opt.scene.empty()) first = opt.scene;
@@ -138,6 +137,18 @@ int Program::RunFrames(Options& opt, Session& session, StartFn start) {
     // As on the way back from a level: the map opens the start dialog by itself.
     if (opt.openLevel > 0)
         if (Configure* settings = Configure::instance.get()) settings->autoPopup = opt.openLevel;
+    return 0;
+}
+
+int Program::RunFrames(Options& opt, Session& session, StartFn start) {
+    if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::SeedAll(*opt.seed);
+    RegisterAdsPreview();
+    headless::HeadlessPlatform* headlessPlatform = nullptr;
+    std::unique_ptr<Platform> platform = OpenBackend(opt, headlessPlatform);
+    if (!platform) return 1;
+    if (int rc = OpenFirstScene(opt)) return rc;
+    std::string error;
     if (!start(session, opt, headlessPlatform, error)) {
         Fail(2, error);
         Engine::Shutdown();  // the frames already run have started routines of their own
@@ -151,9 +162,14 @@ int Program::RunFrames(Options& opt, Session& session, StartFn start) {
     auto frame = [&] {
         if (Input::QuitRequested() || StopSignalled()) return false;
         if (opt.seconds >= 0 && Time::timeAsDouble() + 1e-9 >= opt.seconds) return false;
-        double cpu = ThreadCpuMs();
-        Engine::Frame(*platform);
-        frameMs.push_back(ThreadCpuMs() - cpu);
+        // The thread's CPU clock is a system call: it is read only when the figures are asked for.
+        if (opt.stats) {
+            const double cpu = ThreadCpuMs();
+            Engine::Frame(*platform);
+            frameMs.push_back(ThreadCpuMs() - cpu);
+        } else {
+            Engine::Frame(*platform);
+        }
         if (firstFrameMs < 0)
             firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
         return true;

@@ -4,6 +4,7 @@
 // 0 or the program's exit code.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/Options.h"
@@ -32,6 +33,9 @@ public:
     int RunFrames(Options& options, Session& session, StartFn start);
 
 private:
+    // The window, or the headless backend (then also `headless`); null when it cannot be had (said why).
+    std::unique_ptr<engine::Platform> OpenBackend(Options& options, engine::headless::HeadlessPlatform*& headless);
+
     const char* argv0_;
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     ScratchFolder scratch_;     // the throw-away data folder, if any
@@ -39,5 +43,8 @@ private:
     std::filesystem::path dataDir_;
 };
 
+// Prepares the level of --level or --level-file and opens the first scene: 0, or 1 when the level or
+// the scene cannot be had (said why).
+int OpenFirstScene(const Options& options);
 // Prints "bakeshop: <message>" on standard error and returns `code`.
 int Fail(int code, const std::string& message);

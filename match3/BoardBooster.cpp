@@ -14,7 +14,7 @@
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "meta/Help.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "match3/Node.h"
 #include "match3/UITop.h"
 #include "meta/Help.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 
 using namespace engine;

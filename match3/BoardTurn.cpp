@@ -16,8 +16,8 @@
 #include "match3/UITarget.h"
 #include "match3/UITop.h"
 #include "meta/Help.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 

@@ -10,8 +10,8 @@
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "meta/Help.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
 #include "progress/GameData.h"
 
 engine::Handle<Booster> Booster::instance;
