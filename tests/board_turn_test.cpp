@@ -9,7 +9,7 @@
 #include "match3/UITop.h"
 #include "ui/AudioManager.h"
 #include "ui/Popup.h"
-#include "ui/Settings.h"
+#include "match3/UISettings.h"
 #include "progress/GameData.h"
 
 using namespace engine;

@@ -7,7 +7,6 @@
 #include "ui/Music.h"
 #include "ui/PointerTrigger.h"
 #include "ui/Popup.h"
-#include "ui/Settings.h"
 #include "ui/Transition.h"
 
 
@@ -27,7 +26,5 @@ void RegisterUiComponents() {
     Register<UIScrollContent>("UIScrollContent");
     Register<UIScrollViewport>("UIScrollViewport");
     Register<ResourceManager>("ResourceManager");
-    Register<UISettings>("UISettings");
-    Register<UISettingsPopup>("UISettingsPopup");
     Register<PointerTrigger>("PointerTrigger");
 }

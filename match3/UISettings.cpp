@@ -1,4 +1,4 @@
-#include "ui/Settings.h"
+#include "match3/UISettings.h"
 
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
