@@ -78,6 +78,7 @@ void Preferences::Save() {
 }
 
 void Preferences::SaveIfDirty() {
+void Preferences::SaveIfDirty() {
     if (S().dirty && S().retry.Due(Time::timeAsDouble())) Save();
 }
 
