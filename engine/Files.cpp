@@ -135,7 +135,24 @@ bool WriteFileAtomic(const fs::path& file, const std::string& bytes) {
     return WriteFileAtomic(file, bytes, error);
 }
 
-bool WriteFileAtomic(const fs::path& file, const std::string& bytes, std::string& error) {
+bool WriteFileAtomic(const fs::path& target, const std::string& bytes, std::string& error) {
+    // A link to a file is written through to that file; a link that leads to no file (broken, a
+    // loop, a folder) is the player's own arrangement and is left alone, never replaced.
+    fs::path file = target;
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        struct stat to {};
+        std::error_code ec;
+        const bool resolves = ::stat(target.c_str(), &to) == 0;
+        const int why = errno;
+        if (!resolves || !S_ISREG(to.st_mode)) {
+            const char* leadsTo = !resolves ? (why == ELOOP ? "a loop of links" : "nothing there") : "something that is not a file";
+            error = target.string() + " is a link that leads to no file (" + leadsTo + "); it is left alone";
+            return false;
+        }
+        file = fs::canonical(target, ec);
+        if (ec) file = target;
+    }
     auto fail = [&](const char* step, int why) {
         error = std::string(step) + " " + file.string() + ": " + std::strerror(why);
         return false;
@@ -249,6 +266,25 @@ std::optional<std::string> ReadFileOfKind(const fs::path& file, const FileKind& 
     ::close(fd);
     bytes.resize(done);
     return bytes;
+}
+
+bool IsLinkToNoFile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(file, ec)) && !fs::is_regular_file(fs::status(file, ec));
+}
+
+std::optional<fs::path> PutAside(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec))) return std::nullopt;
+    for (int n = 1; n <= 100; ++n) {
+        fs::path candidate = file;
+        candidate += ".unreadable-" + std::to_string(n);
+        if (fs::exists(fs::symlink_status(candidate, ec))) continue;
+        fs::rename(file, candidate, ec);
+        if (ec) return std::nullopt;
+        return candidate;
+    }
+    return std::nullopt;
 }
 
 namespace {

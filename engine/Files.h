@@ -49,6 +49,12 @@ std::optional<std::string> ReadFileOfKind(const std::filesystem::path& file, con
 // copies them to lasting storage there. nullptr for none.
 void SetAfterWriteHook(void (*hook)());
 
+// A file that cannot be read is moved aside under the first free "<file>.unreadable-N" (N = 1 to
+// 100), so no earlier one is ever overwritten; a link is never moved. The new path, or nothing.
+std::optional<std::filesystem::path> PutAside(const std::filesystem::path& file);
+// True when `file` is a link that does not lead to a regular file (broken, a loop, a folder).
+bool IsLinkToNoFile(const std::filesystem::path& file);
+
 // Whether the player's files can be written. Their writers report every attempt, so the game can
 // tell the player once a file stops being saved (a full disk) and a bot can stop with the reason.
 namespace WriteHealth {

@@ -78,12 +78,16 @@ void Preferences::Save() {
 }
 
 void Preferences::SaveIfDirty() {
-void Preferences::SaveIfDirty() {
     if (S().dirty && S().retry.Due(Time::timeAsDouble())) Save();
 }
 
 void Preferences::Load() {
     S() = Store{};
+    if (IsLinkToNoFile(File())) {
+        // The player's own link: left as it is; the first save says that nothing can be saved.
+        Log::Info("preferences ", File().string(), " is a link that leads to no file; left alone, starting from defaults");
+        return;
+    }
     std::error_code missing;
     if (!std::filesystem::exists(File(), missing)) return;
     std::string error;
@@ -94,11 +98,9 @@ void Preferences::Load() {
         if (parsed.is_object()) S().values = std::move(parsed);
         else throw std::runtime_error("not a JSON object");
     } catch (const std::exception& e) {
-        auto aside = File();
-        aside += ".unreadable";
-        std::error_code ec;
-        std::filesystem::rename(File(), aside, ec);
-        Log::Info("preferences ", File().string(), " could not be read (", e.what(), "); kept as ", aside.string(),
+        const auto aside = PutAside(File());
+        Log::Info("preferences ", File().string(), " could not be read (", e.what(), "); ",
+                  aside ? "kept as " + aside->string() : std::string("it could not be moved aside"),
                   ", starting from defaults");
     }
 }

@@ -98,6 +98,9 @@ public:
 private:
     void Save();
     void KeepAside(const std::string& reason, const std::optional<std::string>& bytes);
+    // Brings values a save cannot mean back into range (coins and stocks not below 0, the opened
+    // level on the map, stars 0 to 3); says what changed, or nothing.
+    std::string BringIntoRange();
     bool savingDisabled_ = false;  // the unreadable file could not be kept aside: never overwrite it
     std::string written_;          // the JSON the file holds as far as this run knows
     int saveOnceDepth_ = 0;
