@@ -130,6 +130,11 @@ bool Application::SetScratchDataPath(const fs::path& folder, std::string& error)
 
 const std::string& Application::persistentDataPath() { return DataPath(); }
 
+void Application::LeaveDataFolder() {
+    ReleaseLock();
+    DataPath().clear();
+}
+
 bool WriteFileAtomic(const fs::path& file, const std::string& bytes) {
     std::string error;
     return WriteFileAtomic(file, bytes, error);

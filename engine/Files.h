@@ -16,6 +16,8 @@ bool SetPersistentDataPath(const std::filesystem::path& folder, std::string& err
 // disk, since losing the folder in a power cut costs nothing.
 bool SetScratchDataPath(const std::filesystem::path& folder, std::string& error);
 const std::string& persistentDataPath();
+// Lets go of the data folder and its lock (a tool that prepared a save for another program).
+void LeaveDataFolder();
 // The platform's per-user data folder for the game ($XDG_DATA_HOME/bakeshop or ~/.local/share/bakeshop).
 std::filesystem::path DefaultDataPath();
 }  // namespace Application
