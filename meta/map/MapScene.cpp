@@ -19,14 +19,6 @@ using namespace engine;
 Handle<MapScene> MapScene::instance;
 
 namespace {
-// "Canvas/Hud/Coins" style paths: the first name is looked up in the scene, the rest below it.
-Entity* FindPath(const std::string& path) {
-    size_t slash = path.find('/');
-    Entity* root = Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->FindChild(path.substr(slash + 1));
-}
-
 // The open dialog on top of the canvas (the last Popup among its children), or null.
 Popup* TopDialog() {
     Entity* canvas = Find("Canvas");
