@@ -53,6 +53,7 @@ const char* Usage() {
            "  --ads-fail          every advertisement fails to load (testing)\n"
            "  --remote-config F   remote configuration JSON file (default: remote_config.json\n"
            "                      in the data folder, else the defaults)\n"
+           "  --verbose           also log the trace lines of the platform and advertising services\n"
            "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
@@ -72,6 +73,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         const char* v = nullptr;
         if (a == "--headless") o.headless = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--no-ads") o.noAds = true;
         else if (a == "--ads-fail") o.adsFail = true;
         else if (a == "--remote-config") {

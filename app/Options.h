@@ -36,6 +36,7 @@ struct Options {
     // The simulated ad network: no ads at all, or every ad failing to load; the remote configuration.
     bool noAds = false, adsFail = false;
     std::string remoteConfig;
+    bool verbose = false;  // trace lines of the platform and advertising services on stderr
 };
 
 // Parses argv; on an error returns nothing and sets `error`.

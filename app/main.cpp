@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options opt = *parsed;
+    Log::SetVerbose(opt.verbose);
 
     // A bot or a replay plays with stocks and coins of its own: without --data-dir it gets a scratch
     // folder, so it never touches the player's save. It is removed on every way out of main.
@@ -87,7 +88,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
         return 2;
     }
-    Engine::InitResources(DataLocation::ResourceRoots(DataLocation::RunningExecutable(argv[0])));
+    const auto executable = DataLocation::RunningExecutable(argv[0]);
+    const auto roots = DataLocation::ResourceRoots(executable);
+    if (std::string missing = DataLocation::MissingDataReason(executable, roots); !missing.empty()) {
+        std::fprintf(stderr, "bakeshop: %s\n", missing.c_str());
+        return 1;
+    }
+    Engine::InitResources(roots);
     ApplyClockOptions(opt);
     // Level files from elsewhere: a scratch root whose Levels folder links to that one, searched first.
     ScratchFolder levelsRoot;
@@ -114,7 +121,7 @@ int main(int argc, char** argv) {
     desktop.adsOff = opt.noAds;
     desktop.adsFailToLoad = opt.adsFail;
     desktop.remoteConfigFile = opt.remoteConfig;
-    Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv[0])),
+    Localization::Init("bakeshop", DataLocation::LocaleDir(executable),
                        Preferences::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();

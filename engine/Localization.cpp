@@ -15,6 +15,14 @@
 
 namespace engine::Localization {
 namespace {
+// Log lines are English. The C library's own texts (strerror, std::error_code::message, the
+// filesystem's errors) would follow the player's language, so its catalog is pointed at nothing.
+void KeepSystemMessagesEnglish() {
+#ifdef BAKESHOP_HAVE_GETTEXT
+    ::bindtextdomain("libc", "/nonexistent");
+#endif
+}
+
 std::string g_domain;
 std::string g_language = "zh";
 bool g_english = false;  // g_language == "en", asked for every number shown
@@ -52,6 +60,7 @@ std::string LanguageFromEnvironment() {
 
 void Init(const std::string& domain, const std::filesystem::path& localeDir, const std::string& preferred) {
     g_domain = domain;
+    KeepSystemMessagesEnglish();
 #ifdef BAKESHOP_HAVE_GETTEXT
     // Only the messages follow the language: numbers keep the "C" form the data files are written in.
     // A locale that is not installed here still gets its catalog through LANGUAGE under C.UTF-8.
