@@ -1,12 +1,11 @@
 #pragma once
-// Bots that play a level through the touch path a player uses, and the glue that starts them, the
-// recorder and the replayer from the command line.
+// Bots that play a level through the touch path a player uses, and whole bot games for tests,
+// benchmarks and the level lab.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessPlatform.h"
 
@@ -108,12 +107,3 @@ struct BotGame {
 BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
                     const std::string& recordTo = "", double maxGameSeconds = 3600, bool asIfDrawn = false);
 BotGame ReplayRecording(const std::string& recording, double maxGameSeconds = 3600, bool asIfDrawn = false);
-
-// Reads a recording's seed and level into the options before the level is prepared.
-bool ApplyReplayHeader(Options& options, std::string& error);
-// After the first scene is up: starts the bot, the recorder or the replayer the options ask for.
-// `platform` is the headless platform (null in the window).
-bool StartSession(const Options& options, engine::headless::HeadlessPlatform* platform, std::string& error);
-// The program's exit code for the session: 0, or non-zero when a bot got stuck or a replay
-// diverged. Also closes the recording.
-int FinishSession();

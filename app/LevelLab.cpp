@@ -386,10 +386,12 @@ std::string LabSummary::CsvRow() const {
     return row;
 }
 
-int RunLevelLab(const Options& o) {
+namespace {
+
+// What the options ask the lab to play; 0, or the exit code of a usage error.
+int PlanLab(const Options& o, std::vector<LabLevel>& levels) {
     if (!o.record.empty() || !o.replay.empty() || !o.screenshot.empty())
         return Usage("--evaluate plays many games; --record, --replay and --screenshot are for one game");
-    std::vector<LabLevel> levels;
     std::string error;
     if (!PlanLevels(o, levels, error)) return Usage(error);
     if (!o.report.empty()) {
@@ -398,11 +400,11 @@ int RunLevelLab(const Options& o) {
         if (!std::filesystem::is_directory(folder, ec))
             return Usage("--report " + o.report + ": the folder " + folder.string() + " does not exist");
     }
-    const std::vector<std::string> policies =
-        o.autoplay.empty() ? std::vector<std::string>{"random", "greedy"} : std::vector<std::string>{o.autoplay};
-    const uint64_t baseSeed = o.seed.value_or(1);
+    return 0;
+}
 
-    // Nothing is played until every level has passed the check.
+// Nothing is played until every level has passed the check: false when one did not (each said why).
+bool LevelsPassTheCheck(std::vector<LabLevel>& levels) {
     bool bad = false;
     for (LabLevel& level : levels) {
         std::string loadError;
@@ -417,74 +419,110 @@ int RunLevelLab(const Options& o) {
         std::fprintf(stderr, "bakeshop: %s cannot be played:\n", level.Name().c_str());
         for (const std::string& p : problems) std::fprintf(stderr, "  - %s\n", p.c_str());
     }
-    if (bad) return 1;
+    return !bad;
+}
 
-    std::vector<Task> tasks;
-    for (size_t l = 0; l < levels.size(); ++l)
-        for (size_t p = 0; p < policies.size(); ++p)
-            for (int g = 0; g < o.games; ++g) tasks.push_back({l, p, g});
-    auto seedOf = [&](const Task& t) { return LabGameSeed(baseSeed, levels[t.level].number, policies[t.policy], t.game); };
+// The games of one lab run over the worker pool. Games arrive in any order; each level and policy
+// is summed up and printed, in the order of the plan, once all its games are in.
+class LabPlay {
+public:
+    LabPlay(const std::vector<LabLevel>& levels, const std::vector<std::string>& policies, uint64_t baseSeed, int games)
+        : levels_(levels), policies_(policies), baseSeed_(baseSeed), games_(games),
+          groups_(levels.size() * policies.size()),
+          results_(groups_, std::vector<LabGame>(static_cast<size_t>(games))), arrived_(groups_, 0) {
+        for (size_t l = 0; l < levels.size(); ++l)
+            for (size_t p = 0; p < policies.size(); ++p)
+                for (int g = 0; g < games; ++g) tasks_.push_back({l, p, g});
+    }
+
+    // Plays every game on `jobs` workers (0: one per core), their saves under `folder`.
+    bool Run(int jobs, const std::filesystem::path& folder, std::string& error) {
+        Progress progress(static_cast<int>(tasks_.size()));
+        LabPool pool;
+        pool.tasks = static_cast<int>(tasks_.size());
+        pool.jobs = jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        pool.startWorker = [&](int worker) {
+            // Workers keep quiet: a hundred games' worth of log lines would hide the progress line.
+            Log::SetSink([](const std::string&) {});
+            std::string why;
+            Application::SetScratchDataPath(folder / ("worker-" + std::to_string(worker)), why);
+        };
+        pool.play = [&](int task) {
+            const Task& t = tasks_[static_cast<size_t>(task)];
+            const LabLevel& level = levels_[t.level];
+            return PlayLabGame(level.file, level.number, policies_[t.policy], SeedOf(t));
+        };
+        pool.done = [&](int task, const LabGame& game) {
+            const Task& t = tasks_[static_cast<size_t>(task)];
+            const size_t group = t.level * policies_.size() + t.policy;
+            LabGame& slot = results_[group][static_cast<size_t>(t.game)];
+            slot = game;
+            slot.seed = SeedOf(t);
+            ++arrived_[group];
+            ++done_;
+            Flush(progress);
+        };
+        pool.tick = [&] {
+            const size_t group = std::min(printed_, groups_ - 1);
+            progress.Show(done_, levels_[group / policies_.size()].Name() + " " + policies_[group % policies_.size()]);
+        };
+        const bool ran = RunLabPool(pool, error);
+        progress.End();
+        return ran;
+    }
+
+    int unfinished() const { return unfinished_; }
+    const std::vector<std::string>& csv() const { return csv_; }
+
+private:
+    uint64_t SeedOf(const Task& t) const {
+        return LabGameSeed(baseSeed_, levels_[t.level].number, policies_[t.policy], t.game);
+    }
+    void Flush(Progress& progress) {
+        while (printed_ < groups_ && arrived_[printed_] == games_) {
+            const LabLevel& level = levels_[printed_ / policies_.size()];
+            LabSummary s = Summarise(level.number, level.file, policies_[printed_ % policies_.size()], baseSeed_,
+                                     results_[printed_], level.slots);
+            unfinished_ += s.unfinished;
+            progress.End();
+            std::printf("%s\n", s.Json().c_str());
+            std::fflush(stdout);
+            csv_.push_back(s.CsvRow());
+            results_[printed_].clear();
+            ++printed_;
+        }
+    }
+
+    const std::vector<LabLevel>& levels_;
+    const std::vector<std::string>& policies_;
+    const uint64_t baseSeed_;
+    const int games_;
+    const size_t groups_;
+    std::vector<Task> tasks_;
+    std::vector<std::vector<LabGame>> results_;
+    std::vector<int> arrived_;
+    size_t printed_ = 0;
+    int done_ = 0, unfinished_ = 0;
+    std::vector<std::string> csv_ = {LabSummary::CsvHeader()};
+};
+
+}  // namespace
+
+int RunLevelLab(const Options& o) {
+    std::vector<LabLevel> levels;
+    if (int rc = PlanLab(o, levels)) return rc;
+    if (!LevelsPassTheCheck(levels)) return 1;
+    const std::vector<std::string> policies =
+        o.autoplay.empty() ? std::vector<std::string>{"random", "greedy"} : std::vector<std::string>{o.autoplay};
+    LabPlay play(levels, policies, o.seed.value_or(1), o.games);
 
     const std::filesystem::path labFolder = MakeLabFolder();
     if (labFolder.empty()) {
         std::fprintf(stderr, "bakeshop: cannot make a folder for the lab's throw-away saves\n");
         return 1;
     }
-
-    // Games arrive in any order; each level and policy is summed up and printed, in the order of the
-    // plan, once all its games are in.
-    const size_t groups = levels.size() * policies.size();
-    std::vector<std::vector<LabGame>> results(groups, std::vector<LabGame>(static_cast<size_t>(o.games)));
-    std::vector<int> arrived(groups, 0);
-    size_t printed = 0;
-    int done = 0, unfinished = 0;
-    std::vector<std::string> csv = {LabSummary::CsvHeader()};
-    Progress progress(static_cast<int>(tasks.size()));
-    auto flush = [&] {
-        while (printed < groups && arrived[printed] == o.games) {
-            const LabLevel& level = levels[printed / policies.size()];
-            LabSummary s = Summarise(level.number, level.file, policies[printed % policies.size()], baseSeed,
-                                     results[printed], level.slots);
-            unfinished += s.unfinished;
-            progress.End();
-            std::printf("%s\n", s.Json().c_str());
-            std::fflush(stdout);
-            csv.push_back(s.CsvRow());
-            results[printed].clear();
-            ++printed;
-        }
-    };
-
-    LabPool pool;
-    pool.tasks = static_cast<int>(tasks.size());
-    pool.jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    pool.startWorker = [&](int worker) {
-        // Workers keep quiet: a hundred games' worth of log lines would hide the progress line.
-        Log::SetSink([](const std::string&) {});
-        std::string why;
-        Application::SetScratchDataPath(labFolder / ("worker-" + std::to_string(worker)), why);
-    };
-    pool.play = [&](int task) {
-        const Task& t = tasks[static_cast<size_t>(task)];
-        const LabLevel& level = levels[t.level];
-        return PlayLabGame(level.file, level.number, policies[t.policy], seedOf(t));
-    };
-    pool.done = [&](int task, const LabGame& game) {
-        const Task& t = tasks[static_cast<size_t>(task)];
-        const size_t group = t.level * policies.size() + t.policy;
-        LabGame& slot = results[group][static_cast<size_t>(t.game)];
-        slot = game;
-        slot.seed = seedOf(t);
-        ++arrived[group];
-        ++done;
-        flush();
-    };
-    pool.tick = [&] {
-        const size_t group = std::min(printed, groups - 1);
-        progress.Show(done, levels[group / policies.size()].Name() + " " + policies[group % policies.size()]);
-    };
-    const bool ran = RunLabPool(pool, error);
-    progress.End();
+    std::string error;
+    const bool ran = play.Run(o.jobs, labFolder, error);
     std::error_code ec;
     std::filesystem::remove_all(labFolder, ec);
     if (!ran) {
@@ -493,11 +531,11 @@ int RunLevelLab(const Options& o) {
     }
     if (!o.report.empty()) {
         std::string sheet;
-        for (const std::string& row : csv) sheet += row + "\n";
+        for (const std::string& row : play.csv()) sheet += row + "\n";
         if (!WriteFileAtomic(o.report, sheet)) {
             std::fprintf(stderr, "bakeshop: cannot write the report %s\n", o.report.c_str());
             return 1;
         }
     }
-    return unfinished > 0 ? 5 : 0;
+    return play.unfinished() > 0 ? 5 : 0;
 }
