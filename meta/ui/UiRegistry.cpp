@@ -1,5 +1,6 @@
 #include "meta/ui/UiRegistry.h"
 
+#include "bridge/utils/AndroidBackButtonHandler.h"
 #include "meta/ui/AnimatedButton.h"
 #include "meta/ui/AudioManager.h"
 #include "meta/ui/LanguageButton.h"
@@ -9,7 +10,6 @@
 #include "meta/ui/Popup.h"
 #include "meta/ui/Settings.h"
 #include "meta/ui/Transition.h"
-
 
 void RegisterUiComponents() {
     using engine::ComponentRegistry::Register;
@@ -30,4 +30,9 @@ void RegisterUiComponents() {
     Register<UISettings>("UISettings");
     Register<UISettingsPopup>("UISettingsPopup");
     Register<PointerTrigger>("PointerTrigger");
+    Korvane::Utils::AndroidBackButtonHandler::dialogTakesBackKey = [] {
+        Popup* top = Popup::Top();
+        if (top) top->Back();
+        return top != nullptr;
+    };
 }
