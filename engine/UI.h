@@ -82,12 +82,12 @@ public:
 
 // Calls `action` on the first component that handles it: on `target` (by name) or, when the target
 // is empty, on `from` and then its ancestors. True when one did.
-bool InvokeBoundAction(GameObject* from, const std::string& target, const std::string& action);
+bool InvokeBoundAction(Entity* from, const std::string& target, const std::string& action);
 // Reads data bindings ([{ "target", "call" }]) into `out`.
 void ReadBindings(const Json& list, std::vector<UIButton::Binding>& out);
 // Runs code listeners, then bindings, for a click on `from`; works on copies, since a handler may
 // destroy the clicked object or add handlers.
-void InvokeClickHandlers(GameObject* from, const std::vector<std::function<void()>>& listeners,
+void InvokeClickHandlers(Entity* from, const std::vector<std::function<void()>>& listeners,
                          const std::vector<UIButton::Binding>& bindings);
 
 // Named animation states with triggers: each state animates the object's scale and group alpha.
@@ -126,7 +126,7 @@ void ProcessPointer();
 void CancelPress();
 // True when a raycast target of an open canvas lies under the pointer.
 bool IsPointerOverUI();
-GameObject* Raycast(Vector3 screen);
+Entity* Raycast(Vector3 screen);
 }  // namespace UI
 
 }  // namespace engine

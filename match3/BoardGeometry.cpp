@@ -38,7 +38,7 @@ engine::Vector3 Board::ColumnFirstItemPosition(int i, int j) const {
     for (int r = i; r < Rows(); ++r) {
         Node* node = GetNode(r, j);
         if (!node) return engine::Vector3::Zero();
-        if (Item* item = node->item.get()) return item->gameObject()->position();
+        if (Item* item = node->item.get()) return item->entity()->position();
     }
     return engine::Vector3::Zero();
 }
@@ -58,6 +58,6 @@ void Board::ScaleToScreen() {
                                                  {engine::ToText(sx), engine::ToText(sy)}));
     if (sx < sy) {
         localScale = {sx / sy, sx / sy, 1};
-        gameObject()->localScale = localScale;
+        entity()->localScale = localScale;
     }
 }

@@ -20,7 +20,7 @@ void Swallow(bool swallowed) {
 
 // The pointer travels one scene unit down (in its own frame, so a turned pointer travels
 // sideways), then starts again.
-void Bob(GameObject* pointer) {
+void Bob(Entity* pointer) {
     const float sceneUnit = kReferenceHeight / (2 * Camera::main().orthographicSize);
     Tweens::MoveBy(pointer, {0, -sceneUnit, 0}, kBobSeconds)
         .SetEase(Ease::OutQuad)
@@ -58,16 +58,16 @@ void HelpPopup::Deserialize(const Json& f) {
 
 void HelpPopup::Awake() {
     if (arrowPath_.empty()) return;
-    if (GameObject* o = gameObject()->FindChild(arrowPath_)) arrow = o->GetComponent<UIImage>();
+    if (Entity* o = entity()->FindChild(arrowPath_)) arrow = o->GetComponent<UIImage>();
 }
 
 // A swap lesson is drawn for a nine-column board; on the board in play its hole, frame and hand
 // move together so that the hand rests on the first cell of the swap the step accepts.
 void HelpPopup::FollowBoard() {
     const Help* help = Help::instance.get();
-    GameObject* boardObject = Find("Board");
-    GameObject* canvas = Find("Canvas");
-    GameObject* pointer = gameObject()->FindChild("Pointer");
+    Entity* boardObject = Find("Board");
+    Entity* canvas = Find("Canvas");
+    Entity* pointer = entity()->FindChild("Pointer");
     Board* board = boardObject ? boardObject->GetComponent<Board>() : nullptr;
     const LevelLoader* level = LevelLoader::instance.get();
     if (!help || !board || !canvas || !pointer || !level || level->column < 1) return;
@@ -77,7 +77,7 @@ void HelpPopup::FollowBoard() {
     const Vector3 onCanvas = Canvas::ScreenToCanvas(Camera::main().WorldToScreenPoint(cell));
     const Vector3 shift = canvas->TransformPoint(onCanvas) - pointer->position();
     for (const char* part : {"Mask", "Frame", "Pointer"})
-        if (GameObject* o = gameObject()->FindChild(part)) o->SetPosition(o->position() + shift);
+        if (Entity* o = entity()->FindChild(part)) o->SetPosition(o->position() + shift);
 }
 
 void HelpPopup::Start() {
@@ -85,11 +85,11 @@ void HelpPopup::Start() {
     UIImage* image = arrow.get();
     const int level = Help::Level();
     if (!image || !Bobs(level)) return;
-    GameObject* pointer = image->gameObject();
+    Entity* pointer = image->entity();
     Bob(pointer);
     // The oven takes two pieces: the second pointer, placed right after the first, bobs too.
     const Help* help = Help::instance.get();
-    GameObject* parent = pointer->parent();
+    Entity* parent = pointer->parent();
     if (level == 25 && help && help->step == 2 && parent) {
         const size_t next = static_cast<size_t>(pointer->GetSiblingIndex()) + 1;
         if (next < parent->children().size()) Bob(parent->children()[next]);
@@ -116,7 +116,7 @@ void HelpPopup::NextButtonUp() {
     Swallow(false);
     Help* help = Help::instance.get();
     // Only the steps that read on to a second page have a next step here.
-    if (help && help->Advance(Help::Trigger::NEXT_BUTTON)) gameObject()->SetActive(false);
+    if (help && help->Advance(Help::Trigger::NEXT_BUTTON)) entity()->SetActive(false);
 }
 
 void HelpPopup::SkipButtonUp() {

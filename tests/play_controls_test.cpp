@@ -31,7 +31,7 @@ protected:
         Seconds(0.6);
         Tap("PlayButton");
         Seconds(1.2);
-        ASSERT_EQ(SceneManager::ActiveSceneName(), "Play");
+        ASSERT_EQ(Scenes::ActiveSceneName(), "Play");
         board = Find("Board")->GetComponent<Board>();
         for (int f = 0; f < 600 && !board->WaitingForTouch(); ++f) Frames(1);
         ASSERT_TRUE(board->WaitingForTouch());
@@ -57,7 +57,7 @@ TEST_F(ControlsTest, TheMusicSwitchActsOnTheMusicPlayingNow) {
     for (const bool inLevel : {false, true}) {
         SCOPED_TRACE(inLevel ? "in a level" : "on the map");
         SetUp();
-        PlayerPrefs::SetInt("music_on", 1);
+        Preferences::SetInt("music_on", 1);
         if (inLevel) {
             EnterLevel();
             Find("Settings")->GetComponent<UIButton>()->Click();
@@ -69,17 +69,17 @@ TEST_F(ControlsTest, TheMusicSwitchActsOnTheMusicPlayingNow) {
         ASSERT_NE(BackgroundMusic::Instance.get(), nullptr);
         ASSERT_TRUE(Audio::MusicPlaying());
         ASSERT_FLOAT_EQ(Audio::MusicVolume(), 1.0f);
-        GameObject* dialog = Find(inLevel ? "SettingsPopup(Clone)" : "SettingMapScene(Clone)");
+        Entity* dialog = Find(inLevel ? "SettingsPopup(Clone)" : "SettingMapScene(Clone)");
         ASSERT_NE(dialog, nullptr);
         auto* music = dialog->GetComponentInChildren<MusicButton>();
         ASSERT_NE(music, nullptr);
-        UIButton* button = music->gameObject()->GetComponent<UIButton>();
+        UIButton* button = music->entity()->GetComponent<UIButton>();
         button->Click();
         EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0.0f);
-        EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 0);
+        EXPECT_EQ(Preferences::GetInt("music_on"), 0);
         button->Click();
         EXPECT_FLOAT_EQ(Audio::MusicVolume(), 1.0f);
-        EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 1);
+        EXPECT_EQ(Preferences::GetInt("music_on"), 1);
         TearDown();
     }
     SetUp();
@@ -97,7 +97,7 @@ TEST_F(ControlsTest, TheBackKeyInALevelClosesTheTopDialogFirst) {
     EXPECT_TRUE(board->WaitingForTouch()) << "the level goes on after the settings close";
 
     data->SavePlayerCoin(0);
-    GameObject* lose = board->losePopup->OpenPopup();
+    Entity* lose = board->losePopup->OpenPopup();
     Seconds(0.5);
     lose->GetComponent<UILosePopup>()->KeepButtonClick();  // short of coins: the shop opens over it
     Seconds(0.5);
@@ -126,11 +126,11 @@ TEST_F(ControlsTest, TheSettingsButtonsThatLeaveTheLevelSayTheyCostALife) {
     EnterLevel();
     Find("Settings")->GetComponent<UIButton>()->Click();
     Seconds(0.5);
-    GameObject* dialog = Find("SettingsPopup(Clone)");
+    Entity* dialog = Find("SettingsPopup(Clone)");
     ASSERT_NE(dialog, nullptr);
     for (const auto& [button, costs] : {std::pair{"Replay", true}, std::pair{"ToMap", true}, std::pair{"Resume", false}}) {
         SCOPED_TRACE(button);
-        GameObject* mark = dialog->FindChild(std::string(button) + "/LifeCost");
+        Entity* mark = dialog->FindChild(std::string(button) + "/LifeCost");
         ASSERT_EQ(mark != nullptr, costs);
         if (!costs) continue;
         auto* image = mark->GetComponent<UIImage>();
@@ -150,7 +150,7 @@ TEST_F(ControlsTest, ADialogOverAnotherHidesTheOneBehindUntilItCloses) {
     } cases[] = {{"start dialog, then the lives", false, "LevelPopup(Clone)", "LifePopup(Clone)"},
                  {"lose dialog, then the shop", true, "LosePopup(Clone)", "ShopPopupPlay(Clone)"}};
     auto alpha = [](const char* name) {
-        GameObject* o = Find(name);
+        Entity* o = Find(name);
         return o ? o->GetComponent<UIRect>()->alpha : -1.0f;
     };
     for (const Case& c : cases) {
@@ -163,9 +163,9 @@ TEST_F(ControlsTest, ADialogOverAnotherHidesTheOneBehindUntilItCloses) {
             Seconds(0.5);
             Find("LosePopup(Clone)")->GetComponent<UILosePopup>()->KeepButtonClick();
         } else {
-            PlayerPrefs::SetInt(Configure::stringLife, 0);
-            PlayerPrefs::SetFloat(Configure::stringTimer, 600);
-            PlayerPrefs::SetString(Configure::exit_date_time, DateText::Format(now));
+            Preferences::SetInt(Configure::stringLife, 0);
+            Preferences::SetFloat(Configure::stringTimer, 600);
+            Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
             OpenMap();
             Tap("Level1");
             Seconds(0.6);

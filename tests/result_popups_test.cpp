@@ -40,7 +40,7 @@ protected:
         Korvane::Utils::AdsCallPoints::Install(&ads);
         mapsLoaded = 0;
         // The map scene stands in as a marker: the dialogs only have to get the player there.
-        SceneManager::RegisterBuilder("Map", [this] { ++mapsLoaded; });
+        Scenes::RegisterBuilder("Map", [this] { ++mapsLoaded; });
     }
     void TearDown() override {
         Korvane::Utils::AdsCallPoints::Install(nullptr);
@@ -65,18 +65,18 @@ protected:
         Frames(2);  // the dialog starts
     }
     UILosePopup* Lose() {
-        GameObject* o = Find("LosePopup(Clone)");
+        Entity* o = Find("LosePopup(Clone)");
         return o ? o->GetComponent<UILosePopup>() : nullptr;
     }
     UIWinPopup* Win() {
-        GameObject* o = Find("WinPopup(Clone)");
+        Entity* o = Find("WinPopup(Clone)");
         return o ? o->GetComponent<UIWinPopup>() : nullptr;
     }
-    static bool Shown(const Handle<GameObject>& o) { return o && o->activeSelf(); }
+    static bool Shown(const Handle<Entity>& o) { return o && o->activeSelf(); }
     static std::string Text(const Handle<UIText>& t) { return t ? t->text : "<none>"; }
-    GameObject* ContinueButton() {
+    Entity* ContinueButton() {
         UIWinPopup* win = Win();
-        return win && win->buttonText ? win->buttonText->gameObject()->parent() : nullptr;
+        return win && win->buttonText ? win->buttonText->entity()->parent() : nullptr;
     }
 
     CountingAds ads;
@@ -152,7 +152,7 @@ TEST_F(ResultTest, WinDialogTextsLivesAndAdvertisingFollowTheLevel) {
         configure->life = c.lifeBefore;
         const int adsBefore = ads.interstitials;
         size_t starSounds = Played("star1") + Played("star2") + Played("star3");
-        GameObject* dialog = opener->OpenPopup();
+        Entity* dialog = opener->OpenPopup();
         Frames(1);
         UIWinPopup* win = dialog->GetComponent<UIWinPopup>();
         EXPECT_EQ(Text(win->bonusText), c.bonus) << c.what;
@@ -178,7 +178,7 @@ TEST_F(ResultTest, ContinueOpensTheNextLevelOnTheMap) {
     EXPECT_NE(Find("TransitionCanvas"), nullptr) << "the fade to the map is under way";
     Seconds(1.1);
     EXPECT_EQ(mapsLoaded, 1);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Map");
 }
 
 // The dialog answers every handler its buttons may be bound to, the share button's included.
@@ -187,7 +187,7 @@ TEST_F(ResultTest, TheWinDialogAnswersItsButtonBindings) {
     Log::SetSink([&lines](const std::string& line) { lines.push_back(line); });
     PlayToTheEnd(4, 3);
     ASSERT_NE(Win(), nullptr);
-    GameObject* dialog = Win()->gameObject();
+    Entity* dialog = Win()->entity();
     EXPECT_TRUE(InvokeBoundAction(dialog, "", "ShareOnFacebook"));
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("ShareOnFacebookClicked") != std::string::npos; }));
@@ -225,7 +225,7 @@ TEST_F(ResultTest, LoseDialogShowsTheCoinsOfVideosWatchedInTheShop) {
         ASSERT_NE(lose, nullptr) << c.what;
         lose->KeepButtonClick();  // 30 coins are short of 90: the shop opens
         Seconds(0.5);
-        GameObject* shop = Find("ShopPopupPlay(Clone)");
+        Entity* shop = Find("ShopPopupPlay(Clone)");
         ASSERT_NE(shop, nullptr) << c.what;
         if (c.paidAfterTheShopClosed) {
             shop->GetComponent<Popup>()->Close();

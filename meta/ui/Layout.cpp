@@ -3,7 +3,7 @@
 using namespace engine;
 
 void ScaleToScreenSize::Start() {
-    GameObject* o = gameObject();
+    Entity* o = entity();
     auto* sprite = o->GetComponent<SpriteRenderer>();
     if (!sprite) return;
     o->localScale = {1, 1, 1};
@@ -22,19 +22,19 @@ void UIScrollContent::Deserialize(const Json& f) {
 
 void UIScrollContent::Start() {
     for (const auto& name : imageNames)
-        if (GameObject* child = gameObject()->FindChild(name)) images.emplace_back(child);
+        if (Entity* child = entity()->FindChild(name)) images.emplace_back(child);
     float height = 0;
     for (auto& h : images)
-        if (GameObject* image = h.get())
+        if (Entity* image = h.get())
             if (auto* r = image->GetComponent<UIRect>()) height += r->size.y;
-    UIRect* rect = gameObject()->GetComponent<UIRect>();
-    if (!rect) rect = gameObject()->AddComponent<UIRect>();
+    UIRect* rect = entity()->GetComponent<UIRect>();
+    if (!rect) rect = entity()->AddComponent<UIRect>();
     rect->size = {720, height, 0};
 }
 
 void UIScrollViewport::Start() {
-    UIRect* rect = gameObject()->GetComponent<UIRect>();
-    if (!rect) rect = gameObject()->AddComponent<UIRect>();
+    UIRect* rect = entity()->GetComponent<UIRect>();
+    if (!rect) rect = entity()->AddComponent<UIRect>();
     rect->size = {720, static_cast<float>(Screen::height()) / static_cast<float>(Screen::width()) * 720, 0};
 }
 
@@ -45,7 +45,7 @@ void ResourceManager::Deserialize(const Json& f) {
             ReplacementTextures.push_back({e.value("TextAssetPath", std::string()), e.value("TextureRef", std::string())});
 }
 
-void ResourceManager::Awake() { StartCoroutine(ReplaceTextures(), "ReplaceTextures"); }
+void ResourceManager::Awake() { StartRoutine(ReplaceTextures(), "ReplaceTextures"); }
 
 Routine ResourceManager::ReplaceTextures() {
     const std::string prefix = Screen::height() < 700 ? "360p" : "";

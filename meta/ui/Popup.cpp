@@ -17,7 +17,7 @@ void Popup::Deserialize(const Json& f) {
 }
 
 Popup* Popup::Top() {
-    GameObject* canvas = Find("Canvas");
+    Entity* canvas = Find("Canvas");
     if (!canvas) return nullptr;
     const auto& children = canvas->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -27,15 +27,15 @@ Popup* Popup::Top() {
 }
 
 void Popup::Back() {
-    GameObject* o = backButton.empty() ? nullptr : gameObject()->FindChild(backButton);
+    Entity* o = backButton.empty() ? nullptr : entity()->FindChild(backButton);
     auto* button = o && o->activeInHierarchy() ? o->GetComponent<UIButton>() : nullptr;
     if (button && button->interactable) button->Click();
 }
 
 void Popup::AddBackground() {
-    GameObject* canvas = Find("Canvas");
-    GameObject* dialog = gameObject();
-    GameObject* dim = CreateObject("PopupBackground");
+    Entity* canvas = Find("Canvas");
+    Entity* dialog = entity();
+    Entity* dim = CreateObject("PopupBackground");
     auto* image = dim->AddComponent<UIImage>();
     image->color = backgroundColor;
     image->rendererAlpha = 0;
@@ -52,21 +52,21 @@ void Popup::AddBackground() {
 }
 
 void Popup::RemoveBackground() {
-    if (GameObject* dim = m_background.get())
+    if (Entity* dim = m_background.get())
         if (auto* image = dim->GetComponent<UIImage>()) image->CrossFadeAlpha(0.0f, 0.2f);
 }
 
 void Popup::CoverWith(Popup* front) {
     if (!front || front == this) return;
     front->covering_ = this;
-    if (auto* rect = gameObject()->GetComponent<UIRect>()) rect->alpha = 0;
+    if (auto* rect = entity()->GetComponent<UIRect>()) rect->alpha = 0;
 }
 
 void Popup::Uncover() {
     Popup* back = covering_.get();
     covering_.reset();
     if (!back) return;
-    if (auto* rect = back->gameObject()->GetComponent<UIRect>()) rect->alpha = 1;
+    if (auto* rect = back->entity()->GetComponent<UIRect>()) rect->alpha = 1;
 }
 
 void Popup::OnDestroy() { Uncover(); }
@@ -75,16 +75,16 @@ void Popup::Close() {
     if (closing_) return;
     closing_ = true;
     Uncover();
-    if (auto* animator = gameObject()->GetComponent<Animator>())
+    if (auto* animator = entity()->GetComponent<Animator>())
         if (animator->currentState() == "Open" && !animator->IsPlaying()) animator->SetTrigger("Close");
     RemoveBackground();
-    StartCoroutine(DestroyAfterClose());
+    StartRoutine(DestroyAfterClose());
 }
 
 Routine Popup::DestroyAfterClose() {
     co_await Wait(0.5f);
     Destroy(m_background.get());
-    Destroy(gameObject());
+    Destroy(entity());
 }
 
 bool Popup::InvokeAction(const std::string& action) {
@@ -107,20 +107,20 @@ void PopupOpener::Deserialize(const Json& f) {
 
 void PopupOpener::Start() { m_canvas = Find("Canvas"); }
 
-GameObject* PopupOpener::OpenPopup() {
+Entity* PopupOpener::OpenPopup() {
     Popup* below = Popup::Top();
-    GameObject* dialog = Instantiate(popupPrefab);
+    Entity* dialog = Spawn(popupPrefab);
     if (!dialog) return nullptr;
     dialog->SetActive(true);
     dialog->localScale = {0, 0, 0};  // the "Open" animation grows it
     if (!m_canvas) m_canvas = Find("Canvas");
-    if (GameObject* canvas = m_canvas.get()) {
+    if (Entity* canvas = m_canvas.get()) {
         dialog->SetParent(canvas, false);
         dialog->SetAsLastSibling();
     }
     if (auto* popup = dialog->GetComponent<Popup>()) {
         popup->AddBackground();
-        if (below && dialog->parent() == below->gameObject()->parent()) below->CoverWith(popup);
+        if (below && dialog->parent() == below->entity()->parent()) below->CoverWith(popup);
     }
     return dialog;
 }
