@@ -5,8 +5,8 @@
 #include "bridge/utils/SdkCallPoints.h"
 #include "engine/Localization.h"
 #include "meta/map/UILevelPopup.h"
-#include "meta/ui/LanguageButton.h"
-#include "meta/ui/Popup.h"
+#include "ui/LanguageButton.h"
+#include "ui/Popup.h"
 
 using namespace engine;
 

@@ -7,8 +7,8 @@
 #include "engine/Audio.h"
 #include "match3/Board.h"
 #include "meta/results/UILosePopup.h"
-#include "meta/ui/Music.h"
-#include "meta/ui/Popup.h"
+#include "ui/Music.h"
+#include "ui/Popup.h"
 
 using namespace engine;
 

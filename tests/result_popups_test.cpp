@@ -11,8 +11,8 @@
 #include "meta/results/UILosePopup.h"
 #include "meta/results/UIWinPopup.h"
 #include "meta/shop/ShopManager.h"
-#include "meta/ui/Popup.h"
-#include "meta/ui/Transition.h"
+#include "ui/Popup.h"
+#include "ui/Transition.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "meta/rewards/DailyRewards.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "meta/rewards/DailyRewardUI.h"
 #include "meta/rewards/DailyRewardsInterface.h"
 #include "meta/rewards/RewardTime.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/GameData.h"
 
 using namespace engine;
