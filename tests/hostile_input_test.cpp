@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Recording.h"
 #include "engine/Files.h"
@@ -182,10 +183,14 @@ TEST(HostileInput, TheProgramRefusesWhatWouldNeverEndAndSaysWhy) {
          "does not exist"},
         {"--record onto a folder", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record " + scratch.path().string(),
          2, "it is a folder"},
-        {"--record onto a full disk", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record /dev/full", 1,
-         "the recording /dev/full could not be written"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // /dev/full stands for a full disk only where it is the special device (in some containers it
+    // is a plain file).
+    if (fs::is_character_file("/dev/full"))
+        all.push_back({"--record onto a full disk", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record /dev/full",
+                       1, "the recording /dev/full could not be written"});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         const fs::path said = scratch.path() / "stderr.txt";
         const std::string cmd = "TMPDIR='" + temp.string() + "' timeout 30 " + BAKESHOP_BINARY + " " + c.args +
