@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
+#include "app/LabProgress.h"
 #include "app/LabWorkers.h"
 #include "app/LevelCheck.h"
 #include "engine/Engine.h"
@@ -157,35 +158,6 @@ std::filesystem::path MakeLabFolder() {
     std::string pattern = (base / "bakeshop-lab-XXXXXX").string();
     return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
 }
-
-// The progress line on standard error: rewritten in place on a terminal, a line now and then
-// elsewhere, nothing for runs that end within a second or two.
-class Progress {
-public:
-    explicit Progress(int total) : total_(total), start_(Clock::now()), tty_(::isatty(2) == 1) {}
-    void Show(int done, const std::string& what) {
-        const double elapsed = Seconds(start_);
-        const double every = tty_ ? 0.25 : 10;
-        if (elapsed < 1.5 || Seconds(shown_) < every) return;
-        shown_ = Clock::now();
-        const double left = done > 0 ? elapsed / done * (total_ - done) : 0;
-        std::fprintf(stderr, "%slab: %d/%d games (%.0f%%), %s, %.0f s, about %.0f s left%s", tty_ ? "\r" : "", done,
-                     total_, 100.0 * done / total_, what.c_str(), elapsed, left, tty_ ? "\x1b[K" : "\n");
-        wrote_ = true;
-    }
-    void End() {
-        if (wrote_ && tty_) std::fprintf(stderr, "\r\x1b[K");
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    static double Seconds(Clock::time_point since) {
-        return std::chrono::duration<double>(Clock::now() - since).count();
-    }
-    int total_;
-    Clock::time_point start_, shown_{};
-    bool tty_, wrote_ = false;
-};
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\n") == std::string::npos) return text;
@@ -440,7 +412,7 @@ public:
 
     // Plays every game on `jobs` workers (0: one per core), their saves under `folder`.
     bool Run(int jobs, const std::filesystem::path& folder, std::string& error) {
-        Progress progress(static_cast<int>(tasks_.size()));
+        Progress progress(static_cast<int>(tasks_.size()), "lab", "games");
         LabPool pool;
         pool.tasks = static_cast<int>(tasks_.size());
         pool.jobs = jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

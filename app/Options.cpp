@@ -14,6 +14,7 @@ constexpr double kMostSeconds = 1e6;  // game seconds; more than eleven days
 // More games or workers than this are a typing slip, not a measurement.
 constexpr int kMostGames = 1000000;
 constexpr int kMostJobs = 1024;
+constexpr int kMostPlayers = 100000;
 // --help: the column where the explanations start.
 constexpr size_t kHelpColumn = 22;
 
@@ -162,9 +163,13 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--games", "N", "games per level and policy in the lab (default 100)",
      [](Options& o, const char* v, std::string& e) { return WholeUpTo("--games", v, kMostGames, o.games, e); }},
-    {"--jobs", "J", "worker processes of the lab (default: one per core)",
+    {"--players", "N",
+     "simulated players: N players play the campaign through lives, coins,\n"
+     "daily cards, the wheel and boosters; one JSON line per level and a summary",
+     [](Options& o, const char* v, std::string& e) { return WholeUpTo("--players", v, kMostPlayers, o.players, e); }},
+    {"--jobs", "J", "worker processes of the lab and the players (default: one per core)",
      [](Options& o, const char* v, std::string& e) { return WholeUpTo("--jobs", v, kMostJobs, o.jobs, e); }},
-    {"--report", "FILE.csv", "the lab's results as a spreadsheet too",
+    {"--report", "FILE.csv", "the lab's or the players' results as a spreadsheet too",
      [](Options& o, const char* v, std::string&) { return Text(o.report, v); }},
     {"--no-ads", nullptr, "show no advertisements at all", [](Options& o, const char*, std::string&) { return Flag(o.noAds); }},
     {"--ads-fail", nullptr, "every advertisement fails to load (testing)",

@@ -38,6 +38,8 @@ struct Options {
     int games = 100;
     int jobs = 0;
     std::string report;
+    // Simulated players (app/Players.h): how many play the campaign (0: none).
+    int players = 0;
     // The simulated ad network: no ads at all, or every ad failing to load; the remote configuration.
     bool noAds = false, adsFail = false;
     std::string remoteConfig;
