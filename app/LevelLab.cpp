@@ -18,7 +18,7 @@
 #include "app/Autoplay.h"
 #include "app/LabProgress.h"
 #include "app/LabWorkers.h"
-#include "app/LevelCheck.h"
+#include "app/LevelFileCheck.h"
 #include "engine/Engine.h"
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
@@ -116,36 +116,10 @@ bool PlanLevels(const Options& o, std::vector<LabLevel>& levels, std::string& er
 // Loads a level the way a game does and runs the level check. Returns the problems, each one line;
 // a level that cannot be loaded sets `loadError` instead.
 std::vector<std::string> CheckLabLevel(LabLevel& level, std::string& loadError) {
-    Engine::ResetForTest();
-    std::vector<std::string> problems;
-    std::string logged;
-    Log::SetSink([&logged](const std::string& line) { logged = line; });
-    Spawn("Prefabs/Managers");
-    LevelLoader* loader = LevelLoader::instance.get();
-    bool loaded = false;
-    if (loader) {
-        loader->level = level.number;
-        loaded = level.file.empty() ? loader->LoadLevel(false) : loader->LoadLevelFromFile(level.file);
-    }
-    Log::SetSink(nullptr);
-    if (!loader) {
-        loadError = "the managers template (Prefabs/Managers) brings no level loader";
-    } else if (!loaded) {
-        // The loader's line reads "LevelLoader: level <name>: <problem>"; keep the problem.
-        size_t at = logged.find(": ", logged.find(": ") + 2);
-        loadError = at == std::string::npos ? logged : logged.substr(at + 2);
-    } else {
-        problems = CheckLevel(*loader);
-        // The board's own refusal, unless the check already said it in its words.
-        std::string why;
-        if (problems.empty() && !Board::CanGenerateBoard(why)) problems.push_back(why);
-        const TARGET_TYPE types[] = {loader->target1Type, loader->target2Type, loader->target3Type,
-                                     loader->target4Type};
-        for (int k = 0; k < 4; ++k)
-            if (types[k] != TARGET_TYPE::NONE) level.slots.push_back(k);
-    }
-    Engine::ResetForTest();
-    return problems;
+    LevelFileCheck check = CheckLevelSource(level.number, level.file);
+    loadError = check.loadError;
+    level.slots = check.slots;
+    return check.problems;
 }
 
 // A throw-away folder for the workers' saves, in memory where the system has it.

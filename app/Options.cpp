@@ -163,6 +163,14 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--games", "N", "games per level and policy in the lab (default 100)",
      [](Options& o, const char* v, std::string& e) { return WholeUpTo("--games", v, kMostGames, o.games, e); }},
+    {"--check-level", "FILE",
+     "check level files (one or more) as the game loads them and name every\n"
+     "fault (exit 1 when one cannot be played); with --level N, as level N",
+     [](Options& o, const char* v, std::string&) {
+         o.checkLevels.push_back(v);
+         return true;
+     },
+     nullptr, true},
     {"--players", "N",
      "simulated players: N players play the campaign through lives, coins,\n"
      "daily cards, the wheel and boosters; one JSON line per level and a summary",
@@ -234,6 +242,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             v = argv[++i];
         }
         if (!option->read(o, v, error)) return std::nullopt;
+        if (option->many)
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
+                if (!option->read(o, argv[++i], error)) return std::nullopt;
     }
     return o;
 }
