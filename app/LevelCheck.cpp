@@ -514,28 +514,30 @@ std::vector<std::string> CheckLevel(const LevelDescription& level) { return Chec
 
 namespace {
 
-// The words a target text names a target kind with, longest first where one holds another.
+// The words a target text names a target kind with, longest first where one holds another. They
+// are written as escapes (the words beside them): they are only looked for in level files, never
+// shown, and every Chinese text the game shows goes through Tr().
 struct TextKind {
     const char* word;
     TARGET_TYPE type;
     const char* name;  // for the warning
 };
 const TextKind kTextKinds[] = {
-    {"条纹饼干", TARGET_TYPE::COLUMN_ROW_BREAKER, "column or row breakers"},
-    {"炸弹饼干", TARGET_TYPE::BOMB_BREAKER, "bomb breakers"},
-    {"交叉饼干", TARGET_TYPE::X_BREAKER, "X breakers"},
-    {"彩虹球", TARGET_TYPE::RAINBOW, "rainbows"},
-    {"华夫饼", TARGET_TYPE::WAFFLE, "waffle levels"},
-    {"棉花糖", TARGET_TYPE::MARSHMALLOW, "marshmallows"},
-    {"笼子", TARGET_TYPE::CAGE, "cages"},
-    {"姜饼人", TARGET_TYPE::GINGERBREAD, "gingerbread men"},
-    {"巧克力", TARGET_TYPE::CHOCOLATE, "chocolate layers"},
-    {"冰糖", TARGET_TYPE::ROCK_CANDY, "rock candies"},
-    {"点心", TARGET_TYPE::COLLECTIBLE, "collectibles"},
-    {"饼干", TARGET_TYPE::COOKIE, "cookies"},
-    {"分", TARGET_TYPE::SCORE, "a score"},
+    {"\u6761\u7eb9\u997c\u5e72", TARGET_TYPE::COLUMN_ROW_BREAKER, "column or row breakers"},  // 条纹饼干
+    {"\u70b8\u5f39\u997c\u5e72", TARGET_TYPE::BOMB_BREAKER, "bomb breakers"},  // 炸弹饼干
+    {"\u4ea4\u53c9\u997c\u5e72", TARGET_TYPE::X_BREAKER, "X breakers"},  // 交叉饼干
+    {"\u5f69\u8679\u7403", TARGET_TYPE::RAINBOW, "rainbows"},  // 彩虹球
+    {"\u534e\u592b\u997c", TARGET_TYPE::WAFFLE, "waffle levels"},  // 华夫饼
+    {"\u68c9\u82b1\u7cd6", TARGET_TYPE::MARSHMALLOW, "marshmallows"},  // 棉花糖
+    {"\u7b3c\u5b50", TARGET_TYPE::CAGE, "cages"},  // 笼子
+    {"\u59dc\u997c\u4eba", TARGET_TYPE::GINGERBREAD, "gingerbread men"},  // 姜饼人
+    {"\u5de7\u514b\u529b", TARGET_TYPE::CHOCOLATE, "chocolate layers"},  // 巧克力
+    {"\u51b0\u7cd6", TARGET_TYPE::ROCK_CANDY, "rock candies"},  // 冰糖
+    {"\u70b9\u5fc3", TARGET_TYPE::COLLECTIBLE, "collectibles"},  // 点心
+    {"\u997c\u5e72", TARGET_TYPE::COOKIE, "cookies"},  // 饼干
+    {"\u5206", TARGET_TYPE::SCORE, "a score"},  // 分
 };
-const char* const kTextColours[] = {"蓝色", "绿色", "橙色", "紫色", "红色", "黄色"};
+const char* const kTextColours[] = {"\u84dd\u8272", "\u7eff\u8272", "\u6a59\u8272", "\u7d2b\u8272", "\u7ea2\u8272", "\u9ec4\u8272"};  // 蓝色 绿色 橙色 紫色 红色 黄色
 
 // The clauses of a target text: parts between commas (either width) and the enumeration comma.
 std::vector<std::string> Clauses(const std::string& text) {
@@ -543,7 +545,7 @@ std::vector<std::string> Clauses(const std::string& text) {
     std::string current;
     for (size_t k = 0; k < text.size();) {
         bool cut = false;
-        for (const char* comma : {",", "，", "、", ";", "；"}) {
+        for (const char* comma : {",", "\uff0c", "\u3001", ";", "\uff1b"}) {  // ， 、 ；
             const size_t n = std::char_traits<char>::length(comma);
             if (text.compare(k, n, comma) == 0) {
                 out.push_back(current);
@@ -609,7 +611,7 @@ std::vector<std::string> TargetTextWarnings(const LevelDescription& d) {
             continue;
         }
         // "All" of something on the board: the targets must ask for everything there is.
-        if (clause.find("所有") == std::string::npos && clause.find("全部") == std::string::npos) continue;
+        if (clause.find("\u6240\u6709") == std::string::npos && clause.find("\u5168\u90e8") == std::string::npos) continue;  // 所有 全部
         int onBoard = -1;
         switch (kind->type) {
             case TARGET_TYPE::WAFFLE: onBoard = g.Count([&](int i, int j) { return static_cast<int>(g.Waffle(i, j)); }); break;
