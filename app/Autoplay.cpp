@@ -346,11 +346,11 @@ BotGame Unplayable() {
     return game;
 }
 
-bool OpenLevel(const std::string& levelFile, int level) {
+bool OpenLevel(const std::string& levelFile, int level, const BotStock& stock) {
     Engine::ResetForTest();
     Audio::ClearLog();
     Spawn("Prefabs/Managers");
-    GiveBotBoosters(kBotBoosters);
+    GiveBotStock(stock);
     LevelLoader* loader = LevelLoader::instance.get();
     if (!loader) return false;
     loader->level = level;
@@ -396,10 +396,10 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
 }  // namespace
 
 BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
-                    const std::string& recordTo, double maxGameSeconds, bool asIfDrawn) {
+                    const std::string& recordTo, double maxGameSeconds, bool asIfDrawn, const BotStock& stock) {
     DrawingFor drawing(asIfDrawn);
     Random::SeedAll(seed);
-    if (!OpenLevel(levelFile, level)) return Unplayable();
+    if (!OpenLevel(levelFile, level, stock)) return Unplayable();
     headless::HeadlessPlatform platform;
     Handle<SessionRecorder> recorder;
     if (!recordTo.empty()) {
@@ -408,6 +408,7 @@ BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& 
         rec->seed = seed;
         rec->level = level;
         rec->levelFile = levelFile;
+        rec->stock = stock;
         recorder = rec;
     }
     auto* bot = CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
@@ -431,7 +432,7 @@ BotGame ReplayRecording(const std::string& file, double maxGameSeconds, bool asI
     std::string error;
     if (!recording.Load(file, error)) return {};
     Random::SeedAll(recording.seed);
-    if (!OpenLevel(recording.levelFile, recording.level)) return Unplayable();
+    if (!OpenLevel(recording.levelFile, recording.level, recording.stock)) return Unplayable();
     headless::HeadlessPlatform platform;
     auto* replayer = CreateObject("SessionReplayer")->AddComponent<SessionReplayer>();
     replayer->recording = recording;

@@ -241,7 +241,8 @@ uint64_t LabGameSeed(uint64_t baseSeed, int level, const std::string& policy, in
     return x & ((uint64_t{1} << 40) - 1);
 }
 
-LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& policy, uint64_t seed) {
+LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
+                    const BotStock& stock) {
     // A fresh save: no level finished yet, so the lessons show as they do for a new player.
     std::error_code ec;
     const std::filesystem::path folder = Application::persistentDataPath();
@@ -249,7 +250,7 @@ LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& 
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
     Preferences::DeleteAll();
 
-    BotGame played = PlayWithBot(levelFile, level, policy, seed, "", kMostGameSeconds);
+    BotGame played = PlayWithBot(levelFile, level, policy, seed, "", kMostGameSeconds, false, stock);
     LabGame game;
     game.seed = seed;
     game.movesUsed = played.movesUsed;
@@ -329,6 +330,7 @@ std::string LabSummary::Json() const {
     else j["level"] = nullptr;
     if (!file.empty()) j["file"] = file;
     j["policy"] = policy;
+    j["stock"] = stock;
     j["games"] = games;
     j["wins"] = wins;
     j["passRate"] = Round(passRate, 4);
@@ -360,7 +362,7 @@ std::string LabSummary::Json() const {
 std::string LabSummary::CsvHeader() {
     return "level,file,policy,games,wins,passRate,movesUsedMean,movesUsedP10,movesUsedP50,movesUsedP90,"
            "stars1,stars2,stars3,scoreMean,gameSecondsMean,targetsLeft,unfinished,unfinishedGames,seed,"
-           "wonScoreP10,wonScoreP50,wonScoreP90";
+           "wonScoreP10,wonScoreP50,wonScoreP90,stock";
 }
 
 std::string LabSummary::CsvRow() const {
@@ -381,7 +383,7 @@ std::string LabSummary::CsvRow() const {
           number("movesUsedP10"), number("movesUsedP50"), number("movesUsedP90"), number("stars1"), number("stars2"),
           number("stars3"), number("scoreMean"), number("gameSecondsMean"), joined("targetsLeft"),
           number("unfinished"), CsvField(joined("unfinishedGames")), number("seed"), number("wonScoreP10"),
-          number("wonScoreP50"), number("wonScoreP90")})
+          number("wonScoreP50"), number("wonScoreP90"), CsvField(stock)})
         row += "," + field;
     return row;
 }
@@ -426,8 +428,9 @@ bool LevelsPassTheCheck(std::vector<LabLevel>& levels) {
 // is summed up and printed, in the order of the plan, once all its games are in.
 class LabPlay {
 public:
-    LabPlay(const std::vector<LabLevel>& levels, const std::vector<std::string>& policies, uint64_t baseSeed, int games)
-        : levels_(levels), policies_(policies), baseSeed_(baseSeed), games_(games),
+    LabPlay(const std::vector<LabLevel>& levels, const std::vector<std::string>& policies, const BotStock& stock,
+            uint64_t baseSeed, int games)
+        : levels_(levels), policies_(policies), stock_(stock), baseSeed_(baseSeed), games_(games),
           groups_(levels.size() * policies.size()),
           results_(groups_, std::vector<LabGame>(static_cast<size_t>(games))), arrived_(groups_, 0) {
         for (size_t l = 0; l < levels.size(); ++l)
@@ -450,7 +453,7 @@ public:
         pool.play = [&](int task) {
             const Task& t = tasks_[static_cast<size_t>(task)];
             const LabLevel& level = levels_[t.level];
-            return PlayLabGame(level.file, level.number, policies_[t.policy], SeedOf(t));
+            return PlayLabGame(level.file, level.number, policies_[t.policy], SeedOf(t), stock_);
         };
         pool.done = [&](int task, const LabGame& game) {
             const Task& t = tasks_[static_cast<size_t>(task)];
@@ -483,6 +486,7 @@ private:
             const LabLevel& level = levels_[printed_ / policies_.size()];
             LabSummary s = Summarise(level.number, level.file, policies_[printed_ % policies_.size()], baseSeed_,
                                      results_[printed_], level.slots);
+            s.stock = stock_.Name();
             unfinished_ += s.unfinished;
             progress.End();
             std::printf("%s\n", s.Json().c_str());
@@ -495,6 +499,7 @@ private:
 
     const std::vector<LabLevel>& levels_;
     const std::vector<std::string>& policies_;
+    const BotStock stock_;
     const uint64_t baseSeed_;
     const int games_;
     const size_t groups_;
@@ -514,7 +519,7 @@ int RunLevelLab(const Options& o) {
     if (!LevelsPassTheCheck(levels)) return 1;
     const std::vector<std::string> policies =
         o.autoplay.empty() ? std::vector<std::string>{"random", "greedy"} : std::vector<std::string>{o.autoplay};
-    LabPlay play(levels, policies, o.seed.value_or(1), o.games);
+    LabPlay play(levels, policies, o.stock, o.seed.value_or(1), o.games);
 
     const std::filesystem::path labFolder = MakeLabFolder();
     if (labFolder.empty()) {

@@ -103,6 +103,12 @@ const std::vector<OptionSpec> kOptions = {
          e = "--autoplay knows the policies random and greedy, not \"" + o.autoplay + "\"";
          return false;
      }},
+    {"--stock", "STOCK", "the in-level boosters a bot starts with: none, fresh (what a new save\nhas; the default) or N of each",
+     [](Options& o, const char* v, std::string& e) {
+         auto stock = BotStock::Parse(v, e);
+         if (stock) o.stock = *stock;
+         return stock.has_value();
+     }},
     {"--stats", nullptr, "print frame statistics as one JSON line at exit",
      [](Options& o, const char*, std::string&) { return Flag(o.stats); }},
     {"--record", "FILE", "record touches and board hashes",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotStock.h"
 #include "engine/Time.h"
 
 struct Options {
@@ -19,6 +20,7 @@ struct Options {
     std::string screenshot;
     std::optional<uint64_t> seed;
     std::string autoplay;
+    BotStock stock;  // the boosters a bot starts a game with (the lab, --autoplay, --campaign)
     bool stats = false;
     std::string record, replay;
     int campaign = 0;       // levels a bot plays from the first screen (0: none)

@@ -18,7 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/sdl/Backends.h"
-#include "meta/ui/LanguageButton.h"
+#include "ui/LanguageButton.h"
 #include "progress/Configure.h"
 
 using namespace engine;

@@ -13,6 +13,7 @@ bool ApplyReplayHeader(Session& session, Options& options, std::string& error) {
     Recording& r = session.replay;
     if (!r.Load(options.replay, error)) return false;
     options.seed = r.seed;
+    options.stock = r.stock;
     if (r.campaign > 0) {
         options.campaign = r.campaign;
         if (options.levelsDir.empty()) options.levelsDir = r.levelsDir;
@@ -27,7 +28,7 @@ bool ApplyReplayHeader(Session& session, Options& options, std::string& error) {
 
 bool BeginSession(Session& s, const Options& options, headless::HeadlessPlatform* platform, bool bots,
                   std::string& error) {
-    if (bots) GiveBotBoosters(kBotBoosters);
+    if (bots) GiveBotStock(options.stock);
     // Only frames where something happens are run; timings stay those of the window. The first
     // frame starts the scene at a normal step, before anything is waiting to be jumped to.
     if (platform && bots) {
@@ -45,6 +46,7 @@ bool BeginSession(Session& s, const Options& options, headless::HeadlessPlatform
     r->seed = options.seed.value_or(0);
     r->level = options.level;
     r->levelFile = options.levelFile;
+    r->stock = options.stock;
     r->campaign = options.campaign;
     r->policy = options.autoplay;
     r->levelsDir = options.levelsDir.empty() ? "" : std::filesystem::absolute(options.levelsDir).string();

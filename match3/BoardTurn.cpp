@@ -8,16 +8,17 @@
 #include <string>
 
 #include "bridge/utils/AdsCallPoints.h"
+#include "bridge/utils/GameConfig.h"
 #include "engine/Engine.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
+#include "match3/Lesson.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "match3/UITarget.h"
 #include "match3/UITop.h"
-#include "meta/Help.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 
@@ -56,7 +57,7 @@ float SwapTime() {
 
 // While a tutorial runs it shows its next step where the board would start its idle hint.
 void TutorialStepOrHint(Board& board) {
-    if (Help* tutorial = Help::Running()) tutorial->Show();
+    if (Lesson* lesson = Lesson::Running()) lesson->Show();
     else board.Hint();
 }
 
@@ -186,7 +187,8 @@ Routine Board::DestroyMatches() {
             result = LevelResult::LOST;
             Open(losePopup);
             PlayClip(&AudioManager::UIPopupLose);
-            StartRoutine(ShowPopupAds(), "ShowPopupAds");
+            // No advertisement over the offer of more moves: the lose dialog asks for one once the
+            // player has chosen how to go on.
         }
     }
 
@@ -366,6 +368,10 @@ void Board::SaveLevelInfo() {
 
 Routine Board::ShowPopupAds() {
     co_await Wait{0.1f};
+    // A new player's first levels go by without advertisements.
+    const Korvane::Utils::GameConfig* config = Korvane::Utils::GameConfig::Instance.get();
+    const LevelLoader* loader = LevelLoader::instance.get();
+    if (config && loader && !config->InterstitialAllowedAfter(loader->level)) co_return;
     Korvane::Utils::AdsCallPoints::Sink().ShowInterstitial();
 }
 

@@ -100,7 +100,16 @@ void AdsController::HideBanner() {
 
 void AdsController::ShowInterstitial() {
     if (!interstitial || !interstitial->IsLoaded()) return;
-    if (GameConfig* config = GameConfig::Instance.get(); config && !config->InterstitialAllowed()) return;
+    const double now = Time::timeAsDouble();
+    if (GameConfig* config = GameConfig::Instance.get()) {
+        if (!config->InterstitialAllowed()) return;
+        // A real network paces what it fills; ours is asked to do the same.
+        if (lastInterstitial_ >= 0 && now - lastInterstitial_ < config->interstitialInterval) {
+            Log::Info("interstitial: the last one was ", static_cast<int>(now - lastInterstitial_), " s ago; none now");
+            return;
+        }
+    }
+    lastInterstitial_ = now;
     interstitial->ShowAd();
 }
 

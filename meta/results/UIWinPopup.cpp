@@ -8,7 +8,7 @@
 #include "match3/LevelLoader.h"
 #include "match3/UITop.h"
 #include "meta/results/ResultDialog.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 
 using namespace engine;
@@ -103,7 +103,13 @@ void UIWinPopup::MapAutoPopup() {
     if (Configure* settings = Configure::instance.get()) settings->autoPopup = CurrentLevel() + 1;
 }
 
+void UIWinPopup::ShareOnFacebook() { Log::Info("ShareOnFacebookClicked"); }
+
 bool UIWinPopup::InvokeAction(const std::string& action) {
+    if (action == "ShareOnFacebook") {
+        ShareOnFacebook();
+        return true;
+    }
     if (action != "MapAutoPopup") return false;
     MapAutoPopup();
     return true;
