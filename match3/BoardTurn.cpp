@@ -379,7 +379,7 @@ void Board::ShowAds() { StartRoutine(ShowPopupAds(), "ShowPopupAds"); }
 
 void Board::BannerShow() {
     Korvane::Utils::AdsCallPoints::Sink().ShowBanner();
-    Log::Info("显示banner");
+    Log::Trace("显示banner");
 }
 
 void Board::BannerHide() {
