@@ -31,7 +31,10 @@ const char* Usage() {
            "  --headless          no window, no sound, virtual time\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --screenshot FILE   write the last frame as PNG\n"
-           "  --size WxH          screen size in pixels (default 720x1280)\n"
+           "  --layout-report F   write the last frame's layout (every button, text, cell and exit\n"
+           "                      as a screen rectangle) as JSON\n"
+           "  --size WxH          screen size in pixels (default: 720x1280 headless; a window opens\n"
+           "                      at 540x960, or the largest 9:16 size that fits the screen's work area)\n"
            "  --seed N            seed of the random generators\n"
            "  --autoplay POLICY   a bot plays (random, greedy)\n"
            "  --stats             print frame statistics as one JSON line at exit\n"
@@ -112,6 +115,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             o.screenshot = v;
+        } else if (a == "--layout-report") {
+            if (!value(v)) return std::nullopt;
+            o.layoutReport = v;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             std::string s = v;

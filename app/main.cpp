@@ -15,6 +15,7 @@
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
 #include "app/LevelLab.h"
+#include "app/LayoutReport.h"
 #include "app/LevelLaunch.h"
 #include "app/Options.h"
 #include "app/ScratchFolder.h"
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     if (opt.headless) {
         Screen::SetSize(opt.width, opt.height);
         auto h = std::make_unique<headless::HeadlessPlatform>();
-        if (!opt.screenshot.empty()) {
+        if (!opt.screenshot.empty() || !opt.layoutReport.empty()) {
             auto r = sdl::CreateOffscreenRenderer(opt.width, opt.height, error);
             if (!r) {
                 std::fprintf(stderr, "bakeshop: cannot draw off-screen: %s\n", error.c_str());
@@ -204,6 +205,13 @@ int main(int argc, char** argv) {
     };
     auto finish = [&] {
         int rc = FinishSession();
+        if (!opt.layoutReport.empty()) {
+            Renderer* measure = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
+            if (std::string failed; !LayoutReport::Write(opt.layoutReport, measure, failed)) {
+                std::fprintf(stderr, "bakeshop: %s\n", failed.c_str());
+                rc = 1;
+            }
+        }
         if (!opt.screenshot.empty()) {
             Renderer* r = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
             if (r) r->Render(BuildDrawList(), Camera::main().background);
