@@ -12,14 +12,14 @@ namespace {
 
 // Presses the close button of the ad on screen, as the player would.
 void CloseAd(const char* view, const char* button) {
-    if (GameObject* ad = Find(view))
-        if (GameObject* close = ad->FindChild(button))
+    if (Entity* ad = Find(view))
+        if (Entity* close = ad->FindChild(button))
             if (auto* b = close->GetComponent<UIButton>()) b->Click();
 }
 
 class AdsPreview : public Component {
 public:
-    void Start() override { StartCoroutine(Show()); }
+    void Start() override { StartRoutine(Show()); }
 
 private:
     Routine Show() {

@@ -164,7 +164,7 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
 
 Board* AutoplayBot::TheBoard() {
     if (!board_) {
-        GameObject* object = Find("Board");
+        Entity* object = Find("Board");
         board_ = object ? object->GetComponent<Board>() : nullptr;
     }
     return board_.get();
@@ -172,7 +172,7 @@ Board* AutoplayBot::TheBoard() {
 
 Vector3 AutoplayBot::ScreenOfCell(const Board& board, int row, int column) {
     Node* n = board.GetNode(row, column);
-    Vector3 world = n && n->item ? n->item->gameObject()->position() : Vector3{};
+    Vector3 world = n && n->item ? n->item->entity()->position() : Vector3{};
     return Camera::main().WorldToScreenPoint(world);
 }
 
@@ -376,7 +376,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
     const int64_t clock = options.campaign > 0 && !options.replay.empty() ? s.replay.clockTicks : DateTime::Now().ticks;
     if (options.campaign > 0) SetNowSource([clock] { return DateTime{clock}.AddSeconds(Time::timeAsDouble()); });
     if (!options.record.empty()) {
-        GameObject* o = CreateObject("SessionRecorder");
+        Entity* o = CreateObject("SessionRecorder");
         auto* r = o->AddComponent<SessionRecorder>();
         r->file = options.record;
         r->seed = seed;
@@ -386,7 +386,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         r->policy = options.autoplay;
         r->levelsDir = options.levelsDir.empty() ? "" : std::filesystem::absolute(options.levelsDir).string();
         r->clockTicks = clock;
-        if (options.campaign > 0) DontDestroyOnLoad(o);
+        if (options.campaign > 0) KeepAcrossScenes(o);
         s.recorder = r;
         // A recording asked for and not made is a failed run, not a log line.
         if (!r->Open(error)) return false;
@@ -401,11 +401,11 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
         s.campaign = bot;
     }
     if (!options.replay.empty()) {
-        GameObject* o = CreateObject("SessionReplayer");
+        Entity* o = CreateObject("SessionReplayer");
         auto* r = o->AddComponent<SessionReplayer>();
         r->recording = s.replay;
         r->campaign = s.replay.campaign > 0;
-        if (r->campaign) DontDestroyOnLoad(o);
+        if (r->campaign) KeepAcrossScenes(o);
         s.replayer = r;
     } else if (options.campaign > 0) {
         // The campaign bot starts the board bots itself.
@@ -414,7 +414,7 @@ bool StartSession(const Options& options, headless::HeadlessPlatform* platform, 
             error = "--autoplay needs a level to play (--level N or --level-file FILE)";
             return false;
         }
-        GameObject* o = CreateObject("AutoplayBot");
+        Entity* o = CreateObject("AutoplayBot");
         auto* bot = o->AddComponent<AutoplayBot>();
         bot->policy = options.autoplay;
         bot->seed = seed;
@@ -473,7 +473,7 @@ BotGame Unplayable() {
 bool OpenLevel(const std::string& levelFile, int level) {
     Engine::ResetForTest();
     Audio::ClearLog();
-    Instantiate("Prefabs/Managers");
+    Spawn("Prefabs/Managers");
     GiveBotBoosters(kBotBoosters);
     LevelLoader* loader = LevelLoader::instance.get();
     if (!loader) return false;
@@ -481,8 +481,8 @@ bool OpenLevel(const std::string& levelFile, int level) {
     bool loaded = levelFile.empty() ? loader->LoadLevel(false) : loader->LoadLevelFromFile(levelFile);
     std::string why;
     if (!loaded || !Board::CanPlayLevel(why)) return false;
-    SceneManager::LoadScene("Play");
-    return SceneManager::ApplyPending();
+    Scenes::LoadScene("Play");
+    return Scenes::ApplyPending();
 }
 
 BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, AutoplayBot* bot, SessionReplayer* replayer) {
@@ -494,7 +494,7 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
         Engine::Frame(platform);
         if ((b && b->finished) || (r && r->done)) break;
     }
-    GameObject* o = Find("Board");
+    Entity* o = Find("Board");
     if (Board* board = o ? o->GetComponent<Board>() : nullptr) {
         game.score = board->score;
         game.stars = board->result == Board::LevelResult::WON ? board->star : 0;

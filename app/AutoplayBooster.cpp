@@ -44,14 +44,14 @@ bool AutoplayBot::RunTaps() {
 
 bool AutoplayBot::TapLessonButton() {
     Help* lesson = Help::Running();
-    GameObject* page = lesson ? lesson->current.get() : nullptr;
+    Entity* page = lesson ? lesson->current.get() : nullptr;
     if (!page || !page->activeInHierarchy()) return false;
     std::vector<UIButton*> buttons;
     page->GetComponentsInChildren(buttons);
     // A labelled button (next, skip, got it); the page's dim takes touches too but says nothing.
     for (UIButton* b : buttons)
-        if (b->interactable && b->gameObject()->activeInHierarchy() && b->gameObject()->GetComponentInChildren<UIText>()) {
-            taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(b->gameObject())));
+        if (b->interactable && b->entity()->activeInHierarchy() && b->entity()->GetComponentInChildren<UIText>()) {
+            taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(b->entity())));
             RunTaps();
             return true;
         }
@@ -90,7 +90,7 @@ std::vector<Item*> PiecesFor(const Board& board, BOOSTER_TYPE kind) {
 void AutoplayBot::QueuePieceTaps(std::vector<Item*> pieces, size_t wanted) {
     for (size_t n = 0; n < wanted; ++n) {
         size_t pick = static_cast<size_t>(random_.Range(0, static_cast<int>(pieces.size())));
-        taps_.push_back(Camera::main().WorldToScreenPoint(pieces[pick]->gameObject()->position()));
+        taps_.push_back(Camera::main().WorldToScreenPoint(pieces[pick]->entity()->position()));
         pieces.erase(pieces.begin() + static_cast<long>(pick));
     }
 }
@@ -104,7 +104,7 @@ bool AutoplayBot::TryBooster(Board& board) {
     std::vector<size_t> usable;
     for (size_t k = 0; k < 5; ++k) {
         UIButton* button = ButtonOf(*bar, k);
-        if (button && button->gameObject()->activeInHierarchy() && button->interactable && Booster::Stock(kKinds[k]) > 0)
+        if (button && button->entity()->activeInHierarchy() && button->interactable && Booster::Stock(kKinds[k]) > 0)
             usable.push_back(k);
     }
     if (usable.empty()) return false;
@@ -114,7 +114,7 @@ bool AutoplayBot::TryBooster(Board& board) {
     const size_t wanted = kKinds[k] == BOOSTER_TYPE::OVEN_BREAKER ? 2 : 1;
     if (pieces.size() < wanted) return false;
 
-    taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(ButtonOf(*bar, k)->gameObject())));
+    taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(ButtonOf(*bar, k)->entity())));
     QueuePieceTaps(std::move(pieces), wanted);
     RunTaps();
     return true;
@@ -139,8 +139,8 @@ bool AutoplayBot::FinishArmedBooster(Board& board) {
     UIButton* button = bar && k < 5 ? ButtonOf(*bar, k) : nullptr;
     if (pieces.size() >= wanted && ++armedRetries_ <= 3) {
         QueuePieceTaps(std::move(pieces), wanted);
-    } else if (button && button->gameObject()->activeInHierarchy() && button->interactable) {
-        taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(button->gameObject())));
+    } else if (button && button->entity()->activeInHierarchy() && button->interactable) {
+        taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(button->entity())));
         armedRetries_ = 0;
     } else {
         return false;

@@ -30,8 +30,8 @@ bool Binds(const std::vector<UIButton::Binding>& bindings, const std::string& ac
 }
 
 // A button a finger can press whose handlers include `action`, under `root` (everywhere when null).
-GameObject* ButtonCalling(const std::string& action, GameObject* root = nullptr) {
-    auto pressable = [&](GameObject* o) -> bool {
+Entity* ButtonCalling(const std::string& action, Entity* root = nullptr) {
+    auto pressable = [&](Entity* o) -> bool {
         if (!o->activeInHierarchy() || o->destroyed()) return false;
         if (auto* a = o->GetComponent<AnimatedButton>(); a && a->enabled && a->interactable && Binds(a->bindings, action))
             return true;
@@ -42,15 +42,15 @@ GameObject* ButtonCalling(const std::string& action, GameObject* root = nullptr)
         std::vector<UIButton*> buttons;
         root->GetComponentsInChildren(buttons);
         for (UIButton* b : buttons)
-            if (pressable(b->gameObject())) return b->gameObject();
+            if (pressable(b->entity())) return b->entity();
         return nullptr;
     }
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (pressable(o)) return o;
     return nullptr;
 }
 
-Vector3 ScreenPointOf(GameObject* element) { return Camera::main().WorldToScreenPoint(ScenePointOf(element)); }
+Vector3 ScreenPointOf(Entity* element) { return Camera::main().WorldToScreenPoint(ScenePointOf(element)); }
 
 int Lives() {
     const Configure* c = Configure::instance.get();
@@ -67,9 +67,9 @@ int OpenedLevel() {
 
 }  // namespace
 
-void CampaignBot::Awake() { DontDestroyOnLoad(gameObject()); }
+void CampaignBot::Awake() { KeepAcrossScenes(entity()); }
 
-bool CampaignBot::Tap(GameObject* element) {
+bool CampaignBot::Tap(Entity* element) {
     if (!element) return false;
     // A dialog that is still coming in moves its buttons: a player waits until it stands still.
     const Vector3 point = ScreenPointOf(element);
@@ -93,9 +93,9 @@ bool CampaignBot::Tap(GameObject* element) {
 // A full-screen ad over the game (the interstitial after a level): the player waits for its close
 // button and presses it. True while one is showing.
 bool CampaignBot::CloseFullScreenAd() {
-    GameObject* ad = Find("HouseInterstitial");
+    Entity* ad = Find("HouseInterstitial");
     if (!ad || !ad->activeInHierarchy() || ad->destroyed()) return false;
-    if (GameObject* close = ad->FindChild("Card/Close"); close && close->activeInHierarchy()) Tap(close);
+    if (Entity* close = ad->FindChild("Card/Close"); close && close->activeInHierarchy()) Tap(close);
     return true;
 }
 
@@ -167,8 +167,8 @@ void CampaignBot::OnBoard(Board& board) {
 
     // The level is decided: wait for its dialog to offer the way on.
     if (board.result == Board::LevelResult::WON) {
-        GameObject* dialog = Find("WinPopup(Clone)");
-        GameObject* next = dialog ? ButtonCalling("MapAutoPopup", dialog) : nullptr;
+        Entity* dialog = Find("WinPopup(Clone)");
+        Entity* next = dialog ? ButtonCalling("MapAutoPopup", dialog) : nullptr;
         if (!next) return;
         if (!reported_) Report(board, "won");
         if (levelsFinished >= levels) {
@@ -178,8 +178,8 @@ void CampaignBot::OnBoard(Board& board) {
         Tap(next);
         return;
     }
-    GameObject* dialog = Find("LosePopup(Clone)");
-    GameObject* retry = dialog ? ButtonCalling("ReplayButtonClick", dialog) : nullptr;
+    Entity* dialog = Find("LosePopup(Clone)");
+    Entity* retry = dialog ? ButtonCalling("ReplayButtonClick", dialog) : nullptr;
     if (!retry) return;
     if (!reported_) Report(board, "lost");
     // A lost level is played again; the map's start dialog asks for a life.
@@ -188,7 +188,7 @@ void CampaignBot::OnBoard(Board& board) {
 
 void CampaignBot::Step() {
     if (CloseFullScreenAd()) return;
-    if (GameObject* o = Find("Board"))
+    if (Entity* o = Find("Board"))
         if (Board* board = o->GetComponent<Board>()) {
             OnBoard(*board);
             return;
@@ -201,8 +201,8 @@ void CampaignBot::Step() {
         End(6, "no lives left");
         return;
     }
-    if (GameObject* dialog = Find("LevelPopup(Clone)")) {
-        GameObject* play = ButtonCalling("PlayButtonClick", dialog);
+    if (Entity* dialog = Find("LevelPopup(Clone)")) {
+        Entity* play = ButtonCalling("PlayButtonClick", dialog);
         if (!play) return;
         if (Lives() <= 0 && playTaps_ > 0) {
             End(6, "no lives left");
@@ -216,14 +216,14 @@ void CampaignBot::Step() {
     if (settings && settings->autoPopup > 0) return;  // the map opens the start dialog by itself
     // The map: the button of the highest opened level.
     std::vector<UILevel*> buttons;
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (auto* b = o->GetComponent<UILevel>(); b && o->activeInHierarchy()) buttons.push_back(b);
     if (!buttons.empty()) {
         const int level = OpenedLevel();
         for (UILevel* b : buttons)
             if (b->level == level && b->status != MAP_LEVEL_STATUS::LOCKED) {
                 mapSince_ = -1;
-                GameObject* pressed = b->button ? b->button.get() : b->gameObject();
+                Entity* pressed = b->button ? b->button.get() : b->entity();
                 Tap(pressed);
                 return;
             }
@@ -249,7 +249,7 @@ void CampaignBot::Update() {
     if (lastStep_ == 0) lastStep_ = now;
     if (now - lastStep_ > stuckAfter) {
         End(5, "nothing moved on for " + std::to_string(static_cast<int>(stuckAfter)) + " s in scene \"" +
-                   SceneManager::ActiveSceneName() + "\"");
+                   Scenes::ActiveSceneName() + "\"");
         return;
     }
     if (now < waitUntil_ || Find("TransitionCanvas")) return;  // a tap or a scene change settling

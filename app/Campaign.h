@@ -47,13 +47,13 @@ private:
     engine::Vector3 tapAt_{};
     int playTaps_ = 0;      // play presses on the same start dialog
     double mapSince_ = -1;  // when the map was first seen without the level's button
-    engine::Handle<engine::GameObject> lastTapped_;  // taps on it again are no step forward
-    engine::Handle<engine::GameObject> aimAt_;       // the thing about to be tapped, and where it was
+    engine::Handle<engine::Entity> lastTapped_;  // taps on it again are no step forward
+    engine::Handle<engine::Entity> aimAt_;       // the thing about to be tapped, and where it was
     engine::Vector3 aimPoint_{};
 
     bool CloseFullScreenAd();
 
-    bool Tap(engine::GameObject* element);
+    bool Tap(engine::Entity* element);
     void Step();
     void OnBoard(Board& board);
     void Report(Board& board, const std::string& result);

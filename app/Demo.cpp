@@ -25,7 +25,7 @@ public:
     void Start() override {
         const Ease eases[] = {Ease::Linear, Ease::OutBack, Ease::InOutSine, Ease::OutBounce};
         for (size_t i = 0; i < sprites.size() && i < 4; ++i) {
-            GameObject* o = CreateObject("DemoSprite " + std::to_string(i), gameObject());
+            Entity* o = CreateObject("DemoSprite " + std::to_string(i), entity());
             auto* r = o->AddComponent<SpriteRenderer>();
             r->SetSprite(sprites[i]);
             r->size = {1.2f, 1.2f, 0};
@@ -37,23 +37,23 @@ public:
                 .SetName("slide");
             movers_.push_back(o);
         }
-        if (GameObject* button = Find("PlayButton"))
+        if (Entity* button = Find("PlayButton"))
             if (auto* b = button->GetComponent<UIButton>()) {
                 Handle<DemoShow> self(this);
                 b->AddListener([self] {
                     if (DemoShow* d = self.get()) d->OnButton();
                 });
             }
-        StartCoroutine(Beats(), "beats");
+        StartRoutine(Beats(), "beats");
     }
 
     void OnButton() {
         Audio::PlayOneShot(Resources::LoadAudio(clickSound));
         ++clicks_;
-        if (GameObject* label = Find("ClickLabel"))
+        if (Entity* label = Find("ClickLabel"))
             if (auto* t = label->GetComponent<UIText>()) t->text = Tr("点击 ") + Num(clicks_);
         for (auto& h : movers_)
-            if (GameObject* o = h.get()) Tweens::ShakeRotation(o, 25, 0.5f);
+            if (Entity* o = h.get()) Tweens::ShakeRotation(o, 25, 0.5f);
     }
 
 private:
@@ -64,15 +64,15 @@ private:
             co_await Wait(0.5f);
             ++beat;
             if (!movers_.empty())
-                if (GameObject* o = movers_[static_cast<size_t>(beat) % movers_.size()].get())
+                if (Entity* o = movers_[static_cast<size_t>(beat) % movers_.size()].get())
                     Tweens::PunchScale(o, {0.35f, 0.35f, 0}, 0.4f);
-            if (GameObject* label = Find("BeatLabel"))
+            if (Entity* label = Find("BeatLabel"))
                 if (auto* t = label->GetComponent<UIText>()) t->text = Tr("节拍 ") + Num(beat);
             co_await EndOfFrame();
         }
     }
 
-    std::vector<Handle<GameObject>> movers_;
+    std::vector<Handle<Entity>> movers_;
     int clicks_ = 0;
 };
 

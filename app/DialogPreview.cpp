@@ -15,9 +15,9 @@ public:
 PreviewVideo g_previewVideo;
 
 // "Dialog(Clone)/Child/Path": the open dialog by name, then the path below it.
-GameObject* FindPath(const std::string& path) {
+Entity* FindPath(const std::string& path) {
     const size_t slash = path.find('/');
-    GameObject* root = Find(path.substr(0, slash));
+    Entity* root = Find(path.substr(0, slash));
     if (!root || slash == std::string::npos) return root;
     return root->FindChild(path.substr(slash + 1));
 }
@@ -45,7 +45,7 @@ void DialogPreview::Start() {
         Korvane::Utils::AdsCallPoints::Install(&g_previewVideo);
         installedSink_ = true;
     }
-    StartCoroutine(Run());
+    StartRoutine(Run());
 }
 
 void DialogPreview::OnDestroy() {
@@ -58,19 +58,19 @@ Routine DialogPreview::Run() {
         if (step.at > clock) co_await Wait{step.at - clock};
         clock = std::max(clock, step.at);
         if (!step.open.empty()) {
-            GameObject* o = FindPath(step.open);
+            Entity* o = FindPath(step.open);
             PopupOpener* opener = o ? o->GetComponent<PopupOpener>() : nullptr;
             if (opener) opener->OpenPopup();
             else Log::Info("dialog preview: no opener \"", step.open, "\"");
         }
         if (!step.press.empty()) {
-            GameObject* o = FindPath(step.press);
+            Entity* o = FindPath(step.press);
             UIButton* button = o ? o->GetComponent<UIButton>() : nullptr;
             if (button) button->Click();
             else Log::Info("dialog preview: no button \"", step.press, "\"");
         }
         if (!step.close.empty())
-            if (GameObject* o = Find(step.close))
+            if (Entity* o = Find(step.close))
                 if (auto* popup = o->GetComponent<Popup>()) popup->Close();
     }
 }

@@ -17,7 +17,7 @@ namespace LayoutReport {
 namespace {
 
 // Dialogs and lessons sit over the scene; everything else on a canvas is the scene's interface.
-bool InDialog(const GameObject* o) {
+bool InDialog(const Entity* o) {
     for (; o; o = o->parent())
         if (o->GetComponent<Popup>() || o->GetComponent<HelpPopup>()) return true;
     return false;
@@ -33,7 +33,7 @@ bool IsBackground(const UIImage& image, const UI::ScreenBox& box) {
 
 // The map's scrolled content is whole only where it is scrolled into view; what the screen edge
 // cuts is on its way in or out, not misplaced, and is left out.
-bool ScrolledAway(const GameObject* o, const UI::ScreenBox& box) {
+bool ScrolledAway(const Entity* o, const UI::ScreenBox& box) {
     const bool inside = box.x >= 0 && box.y >= 0 && box.x + box.w <= static_cast<float>(Screen::width()) &&
                         box.y + box.h <= static_cast<float>(Screen::height());
     if (inside) return false;
@@ -43,7 +43,7 @@ bool ScrolledAway(const GameObject* o, const UI::ScreenBox& box) {
 }
 
 void AddCanvasElements(std::vector<Element>& out, Renderer* measure) {
-    UI::VisitShown([&](GameObject* o, GameObject* canvas) {
+    UI::VisitShown([&](Entity* o, Entity* canvas) {
         if (o == canvas) return;
         UI::ScreenBox box;
         if (!UI::ScreenBoxOf(o, box) || box.w <= 0 || box.h <= 0 || ScrolledAway(o, box)) return;
@@ -62,7 +62,7 @@ void AddCanvasElements(std::vector<Element>& out, Renderer* measure) {
     });
 }
 
-Element BoxOf(const GameObject* o, float size, const char* kind, const char* name) {
+Element BoxOf(const Entity* o, float size, const char* kind, const char* name) {
     const Camera& camera = Camera::main();
     const Vector3 scale = o->lossyScale();
     const float w = size * std::fabs(scale.x) * camera.PixelsPerUnit(), h = size * std::fabs(scale.y) * camera.PixelsPerUnit();
@@ -72,18 +72,18 @@ Element BoxOf(const GameObject* o, float size, const char* kind, const char* nam
 }
 
 void AddBoardElements(std::vector<Element>& out) {
-    GameObject* object = Find("Board");
+    Entity* object = Find("Board");
     const Board* board = object ? object->GetComponent<Board>() : nullptr;
     if (!board) return;
     for (const auto& handle : board->nodes) {
         const Node* node = handle.get();
         const Tile* tile = node ? node->tile.get() : nullptr;
         if (!tile || tile->type == TILE_TYPE::NONE) continue;
-        out.push_back(BoxOf(node->gameObject(), board->NodeSize(), "cell",
+        out.push_back(BoxOf(node->entity(), board->NodeSize(), "cell",
                             ("Cell " + std::to_string(node->i) + "," + std::to_string(node->j)).c_str()));
     }
     // The baskets that collect pieces leaving the board.
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (o->name == "Box" && !o->destroyed() && o->activeInHierarchy() && o->parent() &&
             o->parent()->GetComponent<Node>())
             if (const auto* sprite = o->GetComponent<SpriteRenderer>()) {

@@ -119,7 +119,7 @@ std::vector<std::string> CheckLabLevel(LabLevel& level, std::string& loadError) 
     std::vector<std::string> problems;
     std::string logged;
     Log::SetSink([&logged](const std::string& line) { logged = line; });
-    Instantiate("Prefabs/Managers");
+    Spawn("Prefabs/Managers");
     LevelLoader* loader = LevelLoader::instance.get();
     bool loaded = false;
     if (loader) {
@@ -247,7 +247,7 @@ LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& 
     const std::filesystem::path folder = Application::persistentDataPath();
     if (!folder.empty())
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
-    PlayerPrefs::DeleteAll();
+    Preferences::DeleteAll();
 
     BotGame played = PlayWithBot(levelFile, level, policy, seed, "", kMostGameSeconds);
     LabGame game;

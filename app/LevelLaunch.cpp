@@ -7,7 +7,7 @@
 std::string PrepareLevelLaunch(const Options& options, std::string& error) {
     if (options.level == 0 && options.levelFile.empty()) return {};
     // The managers made here are the shared ones; the play scene's own copy steps aside.
-    if (!LevelLoader::instance) engine::Instantiate("Prefabs/Managers");
+    if (!LevelLoader::instance) engine::Spawn("Prefabs/Managers");
     LevelLoader* loader = LevelLoader::instance.get();
     if (!loader) {
         error = "the managers template (Prefabs/Managers) brings no LevelLoader";

@@ -48,7 +48,7 @@ bool TypeFromName(const std::string& name, InputEvent::Type& t) {
 Board* TheBoard() {
     static Handle<Board> board;  // found again once the board it names is gone
     if (!board) {
-        GameObject* o = Find("Board");
+        Entity* o = Find("Board");
         board = o ? o->GetComponent<Board>() : nullptr;
     }
     return board.get();

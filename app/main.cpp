@@ -110,13 +110,13 @@ int main(int argc, char** argv) {
         roots.insert(roots.begin(), levelsRoot.path());
         Resources::SetRoots(roots);
     }
-    PlayerPrefs::Load();
+    Preferences::Load();
     auto& desktop = Korvane::Desktop::Settings();
     desktop.adsOff = opt.noAds;
     desktop.adsFailToLoad = opt.adsFail;
     desktop.remoteConfigFile = opt.remoteConfig;
     Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv[0])),
-                       PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""));
+                       Preferences::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();
     if (opt.evaluate) {
@@ -174,9 +174,9 @@ int main(int argc, char** argv) {
     }
     if (!opt.scene.empty()) first = opt.scene;
     if (opt.openLevel > 0 && first.empty()) first = "Map";
-    if (first.empty()) first = SceneManager::HasScene("Splash") ? "Splash" : "Demo";
-    SceneManager::LoadScene(first);
-    if (!SceneManager::ApplyPending()) {
+    if (first.empty()) first = Scenes::HasScene("Splash") ? "Splash" : "Demo";
+    Scenes::LoadScene(first);
+    if (!Scenes::ApplyPending()) {
         std::fprintf(stderr, "bakeshop: scene \"%s\" does not exist\n", first.c_str());
         return 1;
     }

@@ -28,7 +28,7 @@ std::filesystem::path SetUpGame() {
     auto base = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
     auto dir = base / ("bakeshop-bench-" + std::to_string(::getpid()));
     Application::SetScratchDataPath(dir, error);
-    PlayerPrefs::Load();
+    Preferences::Load();
     return dir;
 }
 

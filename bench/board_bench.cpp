@@ -21,7 +21,7 @@ Board* BuildTestBoard(headless::HeadlessPlatform& platform) {
     Resources::SetRoots({BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR});
     Screen::SetSize(720, 1280);
     Random::SeedAll(7);
-    GameObject* managers = CreateObject("Managers");
+    Entity* managers = CreateObject("Managers");
     Configure* configure = managers->AddComponent<Configure>();
     configure->destroyTime = 0.3f;
     configure->dropTime = 0.1f;

@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 struct Spinner : Component {
     float angle = 0;
-    void Update() override { angle += Time::deltaTime(); }
+    void Update() override { angle += Time::frameSeconds(); }
     Routine Tick() {
         for (;;) co_await Wait(0.05f);
     }
@@ -20,11 +20,11 @@ struct Spinner : Component {
 static void BM_FrameBusyScene(benchmark::State& state) {
     Engine::ResetForTest();
     headless::HeadlessPlatform platform;
-    std::vector<GameObject*> objects;
+    std::vector<Entity*> objects;
     for (int i = 0; i < 200; ++i) {
-        GameObject* o = CreateObject(std::string("o").append(std::to_string(i)));
+        Entity* o = CreateObject(std::string("o").append(std::to_string(i)));
         auto* s = o->AddComponent<Spinner>();
-        if (i < 50) s->StartCoroutine(s->Tick());
+        if (i < 50) s->StartRoutine(s->Tick());
         objects.push_back(o);
     }
     for (int i = 0; i < 100; ++i)
@@ -42,8 +42,8 @@ static void BM_DemoHeadlessFrames(benchmark::State& state) {
     Engine::InitResources(BAKESHOP_ASSETS_DIR, BAKESHOP_ASSETS_GEN_DIR);
     RegisterDemo();
     headless::HeadlessPlatform platform;
-    SceneManager::LoadScene("Demo");
-    SceneManager::ApplyPending();
+    Scenes::LoadScene("Demo");
+    Scenes::ApplyPending();
     for (auto _ : state) Engine::Frame(platform);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Engine::ResetForTest();

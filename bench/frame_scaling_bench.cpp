@@ -25,7 +25,7 @@ struct Piece : Component {
 // One of the few things that move: updated every frame, with a routine ticking on game time.
 struct Busy : Component {
     float seconds = 0;
-    void Update() override { seconds += Time::deltaTime(); }
+    void Update() override { seconds += Time::frameSeconds(); }
     bool NeedsEveryFrame() const override { return false; }
     Routine Pulse() {
         for (;;) co_await Wait(0.1f);
@@ -40,9 +40,9 @@ constexpr int kReplacedPerFrame = 4;
 
 struct Grid {
     headless::HeadlessPlatform platform;
-    GameObject* root = nullptr;
-    std::vector<GameObject*> cells;
-    std::vector<Handle<GameObject>> pieces;
+    Entity* root = nullptr;
+    std::vector<Entity*> cells;
+    std::vector<Handle<Entity>> pieces;
 
     explicit Grid(int n) {
         Engine::ResetForTest();
@@ -51,24 +51,24 @@ struct Grid {
         platform.SetFastForward(true, 1.0 / 60.0);
         root = CreateObject("Board");
         for (int i = 0; i < n * n; ++i) {
-            GameObject* cell = CreateObject("Cell", root);
+            Entity* cell = CreateObject("Cell", root);
             cell->localPosition = {static_cast<float>(i % n), static_cast<float>(i / n), 0};
             cell->AddComponent<Cell>()->index = i;
             cells.push_back(cell);
             pieces.emplace_back(MakePiece(i));
         }
         for (int i = 0; i < kBusy; ++i) {
-            GameObject* o = CreateObject("Busy", root);
+            Entity* o = CreateObject("Busy", root);
             auto* b = o->AddComponent<Busy>();
-            b->StartCoroutine(b->Pulse());
+            b->StartRoutine(b->Pulse());
             Tweens::MoveLocalTo(o, {1, 1, 0}, 0.5f).SetLoops(LoopType::PingPong);
         }
         for (int i = 0; i < 3; ++i) Engine::Frame(platform);  // Start runs, lists settle
     }
     ~Grid() { Engine::ResetForTest(); }
 
-    GameObject* MakePiece(int i) {
-        GameObject* o = CreateObject("Piece", cells[i]);
+    Entity* MakePiece(int i) {
+        Entity* o = CreateObject("Piece", cells[i]);
         o->AddComponent<Piece>()->colour = i % 6;
         return o;
     }
@@ -104,11 +104,11 @@ static void BM_FrameChurningBoard(benchmark::State& state) {
         for (int k = 0; k < kReplacedPerFrame; ++k) {
             next = (next + 37) % grid.cells.size();  // 37 is coprime with every grid size here
             Destroy(grid.pieces[next].get());
-            GameObject* fresh = grid.MakePiece(static_cast<int>(next));
+            Entity* fresh = grid.MakePiece(static_cast<int>(next));
             grid.pieces[next] = fresh;
             fresh->localPosition = {0, 1, 0};
             Tweens::MoveLocalTo(fresh, {0, 0, 0}, 0.1f);
-            fresh->GetComponent<Piece>()->StartCoroutine(Settle());
+            fresh->GetComponent<Piece>()->StartRoutine(Settle());
         }
         Engine::Frame(grid.platform);
     }

@@ -22,10 +22,10 @@ public:
         Sweep();
         found_.clear();
         for (const Handle<T>& h : list_)
-            if (T* c = h.get(); c && !c->gameObject()->destroyed() && c->gameObject()->template GetComponent<T>() == c)
+            if (T* c = h.get(); c && !c->entity()->destroyed() && c->entity()->template GetComponent<T>() == c)
                 found_.push_back(c);
         std::sort(found_.begin(), found_.end(), [](const T* a, const T* b) {
-            return a->gameObject()->creationIndex() < b->gameObject()->creationIndex();
+            return a->entity()->creationIndex() < b->entity()->creationIndex();
         });
         return found_;
     }

@@ -44,8 +44,8 @@ void Engine::Frame(Platform& platform) {
     World::Get().StartAndUpdate();
 
     g_fixedAccumulator += dt;
-    while (g_fixedAccumulator + 1e-9 >= Time::fixedDeltaTime) {
-        g_fixedAccumulator -= Time::fixedDeltaTime;
+    while (g_fixedAccumulator + 1e-9 >= Time::fixedStepSeconds) {
+        g_fixedAccumulator -= Time::fixedStepSeconds;
         Routines::RunFixedSteps(Time::timeAsDouble() - g_fixedAccumulator);
     }
     Routines::RunDue();
@@ -60,8 +60,8 @@ void Engine::Frame(Platform& platform) {
     Routines::RunEndOfFrame();
 
     World::Get().FlushDestroys();
-    PlayerPrefs::SaveIfDirty();
-    SceneManager::ApplyPending();
+    Preferences::SaveIfDirty();
+    Scenes::ApplyPending();
 }
 
 double Engine::FastForwardDelta(double minStep, double maxStep) {
@@ -75,7 +75,7 @@ double Engine::FastForwardDelta(double minStep, double maxStep) {
 
 void Engine::Shutdown() {
     World::Get().BroadcastQuit();
-    PlayerPrefs::SaveIfDirty();
+    Preferences::SaveIfDirty();
     World::Get().Clear();
     Routines::Clear();
     Tweens::Clear();

@@ -80,7 +80,7 @@ void SetLanguage(const std::string& language) {
     }
     g_language = language;
     Apply();
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         for (const auto& c : o->components())
             if (auto* t = dynamic_cast<UIText*>(c.get())) t->Retranslate();
 }

@@ -10,9 +10,9 @@
 namespace engine {
 
 namespace detail {
-SlotRef SlotOf(const GameObject* object) { return object->slot(); }
+SlotRef SlotOf(const Entity* object) { return object->slot(); }
 SlotRef SlotOf(const Component* component) {
-    return component->gameObject() ? component->gameObject()->slot() : SlotRef{};
+    return component->entity() ? component->entity()->slot() : SlotRef{};
 }
 }  // namespace detail
 
@@ -32,18 +32,18 @@ void Component::StopUpdates() {
 
 bool Component::IsActiveAndEnabled() const { return enabled && object_ && object_->activeInHierarchy(); }
 
-RoutineRef Component::StartCoroutine(Routine routine, const std::string& name) {
+RoutineRef Component::StartRoutine(Routine routine, const std::string& name) {
     return Routines::Start(object_, std::move(routine), name);
 }
-void Component::StopCoroutine(const std::string& name) { Routines::Stop(object_, name); }
-void Component::StopAllCoroutines() { Routines::StopAll(object_); }
+void Component::StopRoutine(const std::string& name) { Routines::Stop(object_, name); }
+void Component::StopAllRoutines() { Routines::StopAll(object_); }
 
 // ---- objects ----------------------------------------------------------------------------
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {}
-GameObject::~GameObject() = default;
+Entity::Entity(std::string n) : name(std::move(n)) {}
+Entity::~Entity() = default;
 
-void GameObject::Reuse(const std::string& newName) {
+void Entity::Reuse(const std::string& newName) {
     name.assign(newName);
     localPosition = {};
     localScale = {1, 1, 1};
@@ -62,7 +62,7 @@ void GameObject::Reuse(const std::string& newName) {
 
 // A child leaves its parent's list; children usually go last-first (a destroyed parent takes its
 // children from the back), so the search starts at the back.
-static void RemoveChild(std::vector<GameObject*>& siblings, const GameObject* child) {
+static void RemoveChild(std::vector<Entity*>& siblings, const Entity* child) {
     auto it = std::find(siblings.rbegin(), siblings.rend(), child);
     if (it != siblings.rend()) siblings.erase(std::next(it).base());
 }
@@ -74,31 +74,31 @@ static Vector3 Rotate(Vector3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
-Vector3 GameObject::TransformPoint(Vector3 p) const {
+Vector3 Entity::TransformPoint(Vector3 p) const {
     Vector3 local = Rotate(Vector3::Scale(p, localScale), localRotation) + localPosition;
     return parent_ ? parent_->TransformPoint(local) : local;
 }
 
-Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
+Vector3 Entity::InverseTransformPoint(Vector3 world) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vector3 v = Rotate(inParent - localPosition, -localRotation);
     auto safe = [](float a, float s) { return s == 0 ? 0.0f : a / s; };
     return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
 }
 
-Vector3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vector3 Entity::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
-void GameObject::SetPosition(Vector3 world) {
+void Entity::SetPosition(Vector3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Vector3 GameObject::lossyScale() const {
+Vector3 Entity::lossyScale() const {
     return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
 }
 
-float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; }
+float Entity::rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; }
 
-void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     Vector3 world = position();
     Vector3 worldScale = lossyScale();
@@ -120,7 +120,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (live_ && activeInHierarchy()) World::Get().AwakeSubtree(this);
 }
 
-GameObject* GameObject::FindChild(const std::string& path) const {
+Entity* Entity::FindChild(const std::string& path) const {
     size_t slash = path.find('/');
     std::string head = path.substr(0, slash);
     for (auto* child : children_) {
@@ -131,13 +131,13 @@ GameObject* GameObject::FindChild(const std::string& path) const {
     return nullptr;
 }
 
-int GameObject::GetSiblingIndex() const {
+int Entity::GetSiblingIndex() const {
     if (!parent_) return 0;
     auto& s = parent_->children_;
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
-void GameObject::SetSiblingIndex(int index) {
+void Entity::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
@@ -145,29 +145,29 @@ void GameObject::SetSiblingIndex(int index) {
     s.insert(s.begin() + index, this);
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Entity::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
-GameObject* GameObject::root() {
-    GameObject* o = this;
+Entity* Entity::root() {
+    Entity* o = this;
     while (o->parent_) o = o->parent_;
     return o;
 }
 
-void GameObject::RefreshActiveInHierarchy() {
+void Entity::RefreshActiveInHierarchy() {
     const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    for (GameObject* child : children_) child->RefreshActiveInHierarchy();
+    for (Entity* child : children_) child->RefreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool active) {
+void Entity::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
     RefreshActiveInHierarchy();
     if (active && live_ && activeInHierarchy()) World::Get().AwakeSubtree(this);
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component) {
+Component* Entity::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
     if (components_.capacity() == 0) components_.reserve(4);
@@ -187,7 +187,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 
 // ---- registry ---------------------------------------------------------------------------
 
-GameObject* World::Create(const std::string& name, GameObject* parent, bool live) {
+Entity* World::Create(const std::string& name, Entity* parent, bool live) {
     uint32_t index;
     if (!freeSlots.empty()) {
         index = freeSlots.back();
@@ -203,9 +203,9 @@ GameObject* World::Create(const std::string& name, GameObject* parent, bool live
         spareObjects.pop_back();
         slot.object->Reuse(name);
     } else {
-        slot.object = std::make_unique<GameObject>(name);
+        slot.object = std::make_unique<Entity>(name);
     }
-    GameObject* object = slot.object.get();
+    Entity* object = slot.object.get();
     object->slot_ = {index, detail::slotGenerations[index]};
     object->creation_ = nextCreation++;
     object->live_ = live;
@@ -215,17 +215,17 @@ GameObject* World::Create(const std::string& name, GameObject* parent, bool live
     return object;
 }
 
-void World::MarkLive(GameObject* object) {
+void World::MarkLive(Entity* object) {
     object->live_ = true;
     for (auto* c : object->children_) MarkLive(c);
 }
 
-void World::MakeLive(GameObject* root) {
+void World::MakeLive(Entity* root) {
     MarkLive(root);
     if (root->activeInHierarchy()) AwakeSubtree(root);
 }
 
-void World::AwakeSubtree(GameObject* object) {
+void World::AwakeSubtree(Entity* object) {
     if (!object->active_ || !object->live_ || object->destroyed_) return;
     // Awake may add components or children; walk by index.
     for (size_t i = 0; i < object->components_.size(); ++i) {
@@ -296,7 +296,7 @@ bool World::AnyNeedsEveryFrame() const {
     return false;
 }
 
-void World::DestroyNow(GameObject* object) {
+void World::DestroyNow(Entity* object) {
     // Children first, so a component's OnDestroy still finds its parent.
     while (!object->children_.empty()) DestroyNow(object->children_.back());
     object->destroyed_ = true;
@@ -341,7 +341,7 @@ void World::FlushDestroys() {
         destroyBatch.assign(pendingDestroy.begin(), pendingDestroy.end());
         pendingDestroy.clear();
         for (auto& h : destroyBatch)
-            if (GameObject* o = h.get()) DestroyNow(o);
+            if (Entity* o = h.get()) DestroyNow(o);
     }
     destroyBatch.clear();
     // Compacting costs a pass over every object, so it waits until an eighth are tombstones (or
@@ -351,11 +351,11 @@ void World::FlushDestroys() {
 
 void World::DestroySceneObjects() {
     FlushDestroys();
-    std::vector<Handle<GameObject>> roots;
+    std::vector<Handle<Entity>> roots;
     for (auto* o : objects)
         if (!o->parent_ && !o->persistent_) roots.emplace_back(o);
     for (auto& h : roots)
-        if (GameObject* o = h.get()) DestroyNow(o);
+        if (Entity* o = h.get()) DestroyNow(o);
     CompactObjects();
 }
 
@@ -363,11 +363,11 @@ void World::Clear() {
     pendingDestroy.clear();
     pendingStart.clear();
     CompactObjects();
-    std::vector<Handle<GameObject>> roots;
+    std::vector<Handle<Entity>> roots;
     for (auto* o : objects)
         if (!o->parent_) roots.emplace_back(o);
     for (auto& h : roots)
-        if (GameObject* o = h.get()) DestroyNow(o);
+        if (Entity* o = h.get()) DestroyNow(o);
     CompactObjects();
 }
 
@@ -391,28 +391,28 @@ void World::BroadcastQuit() {
 
 // ---- free functions ---------------------------------------------------------------------
 
-GameObject* CreateObject(const std::string& name, GameObject* parent) {
+Entity* CreateObject(const std::string& name, Entity* parent) {
     return World::Get().Create(name, parent, true);
 }
 
-void Destroy(GameObject* object) {
+void Destroy(Entity* object) {
     if (!object || object->destroyed()) return;
     World::Get().pendingDestroy.push_back(object);
 }
 
-void DontDestroyOnLoad(GameObject* object) {
+void KeepAcrossScenes(Entity* object) {
     if (!object) return;
     object->root()->persistent_ = true;
 }
 
-GameObject* Find(const std::string& name) {
+Entity* Find(const std::string& name) {
     // Tombstones are skipped by the destroyed test, in creation order as ever.
     for (auto* o : World::Get().objects)
         if (!o->destroyed() && o->name == name && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
-const std::vector<GameObject*>& AllObjects() {
+const std::vector<Entity*>& AllObjects() {
     World& world = World::Get();
     world.CompactObjects();
     return world.objects;

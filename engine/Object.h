@@ -23,7 +23,7 @@ namespace engine {
 
 using Json = nlohmann::json;
 
-class GameObject;
+class Entity;
 class Routine;
 struct RoutineRef;
 
@@ -34,7 +34,7 @@ public:
     Component() = default;
     Component& operator=(const Component&) = delete;
 
-    GameObject* gameObject() const { return object_; }
+    Entity* entity() const { return object_; }
 
     virtual void Awake() {}
     virtual void Start() {}
@@ -54,7 +54,7 @@ public:
     bool IsActiveAndEnabled() const;
     // Whether this component's Update must see every frame. A headless run jumps the clock to the
     // next routine or tween event only while no active component with an Update says yes. Time-based
-    // animation (which reads Time::deltaTime and copes with a long frame) answers no.
+    // animation (which reads Time::frameSeconds and copes with a long frame) answers no.
     virtual bool NeedsEveryFrame() const { return true; }
     bool hasUpdate() const { return hasUpdate_; }
 
@@ -74,14 +74,14 @@ protected:
 public:
 
     // Routines owned by this component's object (see Routine.h).
-    RoutineRef StartCoroutine(Routine routine, const std::string& name = "");
-    void StopCoroutine(const std::string& name);
-    void StopAllCoroutines();
+    RoutineRef StartRoutine(Routine routine, const std::string& name = "");
+    void StopRoutine(const std::string& name);
+    void StopAllRoutines();
 
 private:
-    friend class GameObject;
+    friend class Entity;
     friend struct World;
-    GameObject* object_ = nullptr;
+    Entity* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
     bool hasUpdate_ = true;
@@ -141,7 +141,7 @@ inline std::vector<uint32_t> slotGenerations{0};
 inline bool SlotAlive(SlotRef ref) {
     return ref.index != 0 && ref.index < slotGenerations.size() && slotGenerations[ref.index] == ref.generation;
 }
-SlotRef SlotOf(const GameObject* object);
+SlotRef SlotOf(const Entity* object);
 SlotRef SlotOf(const Component* component);
 }  // namespace detail
 
@@ -170,12 +170,12 @@ private:
     SlotRef slot_{};
 };
 
-class GameObject {
+class Entity {
 public:
-    explicit GameObject(std::string name = "GameObject");
-    ~GameObject();
-    GameObject(const GameObject&) = delete;
-    GameObject& operator=(const GameObject&) = delete;
+    explicit Entity(std::string name = "Entity");
+    ~Entity();
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
 
     std::string name;
 
@@ -191,12 +191,12 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
-    GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
-    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    Entity* parent() const { return parent_; }
+    const std::vector<Entity*>& children() const { return children_; }
+    void SetParent(Entity* parent, bool worldPositionStays = true);
     // Child by name, or by a path of names separated by '/'.
-    GameObject* FindChild(const std::string& path) const;
-    GameObject* root();
+    Entity* FindChild(const std::string& path) const;
+    Entity* root();
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -235,7 +235,7 @@ public:
     }
     template <class T>
     T* GetComponentInParent() const {
-        for (const GameObject* o = this; o; o = o->parent_)
+        for (const Entity* o = this; o; o = o->parent_)
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -252,13 +252,13 @@ public:
 
 private:
     friend struct World;
-    friend void DontDestroyOnLoad(GameObject* object);
+    friend void KeepAcrossScenes(Entity* object);
     void RefreshActiveInHierarchy();
     // A destroyed, emptied shell becomes a fresh object again; its lists and name keep their
     // storage. Every field below is set back here.
     void Reuse(const std::string& newName);
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
+    Entity* parent_ = nullptr;
+    std::vector<Entity*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
     bool activeInHierarchy_ = true;
@@ -270,14 +270,14 @@ private:
 };
 
 // Object lifetime and lookup.
-GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+Entity* CreateObject(const std::string& name, Entity* parent = nullptr);
 // Marks the object (and its children) for destruction at the end of this frame.
-void Destroy(GameObject* object);
+void Destroy(Entity* object);
 // Keeps the object (a root object) alive across scene loads.
-void DontDestroyOnLoad(GameObject* object);
+void KeepAcrossScenes(Entity* object);
 // First active object with that name, searched in creation order (roots and children alike).
-GameObject* Find(const std::string& name);
+Entity* Find(const std::string& name);
 // Every live object in creation order (for render lists, hit tests and diagnostics).
-const std::vector<GameObject*>& AllObjects();
+const std::vector<Entity*>& AllObjects();
 
 }  // namespace engine

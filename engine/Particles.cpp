@@ -67,7 +67,7 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Update() {
     if (!playing_) return;
-    float dt = Time::deltaTime();
+    float dt = Time::frameSeconds();
     elapsed_ += dt;
     bool any = false;
     for (auto& p : particles_) {
@@ -81,7 +81,7 @@ void ParticleSystem::Update() {
     if (!any && elapsed_ >= duration) {
         playing_ = false;
         StopUpdates();
-        if (pooled) gameObject()->SetActive(false);
+        if (pooled) entity()->SetActive(false);
     }
 }
 
@@ -89,7 +89,7 @@ void ParticleSystem::CollectDraws(std::vector<std::pair<std::pair<int, int>, Dra
     if (!playing_ || !sprite) return;
     const Camera& cam = Camera::main();
     const float ppu = cam.PixelsPerUnit();
-    GameObject* o = gameObject();
+    Entity* o = entity();
     Vector3 scale = o->lossyScale();
     const int layer = SortingLayers::IndexOf(sortingLayerName);
     for (auto& p : particles_) {
@@ -112,7 +112,7 @@ void ParticleSystem::CollectDraws(std::vector<std::pair<std::pair<int, int>, Dra
 void ParticleSystem::CollectCanvasDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out, int layer,
                                         int& order, float cx, float cy, float alpha) const {
     if (!playing_ || !sprite) return;
-    const float ppu = Camera::main().PixelsPerUnit() * std::fabs(gameObject()->lossyScale().x);
+    const float ppu = Camera::main().PixelsPerUnit() * std::fabs(entity()->lossyScale().x);
     for (const auto& p : particles_) {
         if (p.age >= p.life) continue;
         float t = p.age / p.life;
@@ -130,19 +130,19 @@ void ParticleSystem::CollectCanvasDraws(std::vector<std::pair<std::pair<int, int
 }
 
 namespace {
-std::unordered_map<std::string, std::vector<Handle<GameObject>>>& Pools() {
-    static std::unordered_map<std::string, std::vector<Handle<GameObject>>> pools;
+std::unordered_map<std::string, std::vector<Handle<Entity>>>& Pools() {
+    static std::unordered_map<std::string, std::vector<Handle<Entity>>> pools;
     return pools;
 }
 }  // namespace
 
-GameObject* ParticlePool::Spawn(const std::string& path, Vector3 world, GameObject* parent) {
+Entity* ParticlePool::Spawn(const std::string& path, Vector3 world, Entity* parent) {
     // An effect is only ever looked at; with nothing drawn it is as missing.
     if (!Drawing::WillDraw()) return nullptr;
     auto& pool = Pools()[path];
-    std::erase_if(pool, [](const Handle<GameObject>& h) { return !h; });
+    std::erase_if(pool, [](const Handle<Entity>& h) { return !h; });
     for (auto& h : pool) {
-        GameObject* o = h.get();
+        Entity* o = h.get();
         if (o->activeSelf()) continue;
         o->SetParent(parent, false);
         o->SetPosition(world);
@@ -152,7 +152,7 @@ GameObject* ParticlePool::Spawn(const std::string& path, Vector3 world, GameObje
         for (auto* s : systems) s->Play();
         return o;
     }
-    GameObject* o = Instantiate(path, world, parent);
+    Entity* o = engine::Spawn(path, world, parent);
     if (!o) return nullptr;
     std::vector<ParticleSystem*> systems;
     o->GetComponentsInChildren(systems);

@@ -50,7 +50,7 @@ private:
 namespace ParticlePool {
 // A ready instance of the effect at `path`, placed at `world` and playing; nullptr when missing or
 // when nothing will be drawn (Drawing::WillDraw).
-GameObject* Spawn(const std::string& path, Vector3 world, GameObject* parent = nullptr);
+Entity* Spawn(const std::string& path, Vector3 world, Entity* parent = nullptr);
 size_t PooledCount(const std::string& path);
 void Clear();
 }  // namespace ParticlePool

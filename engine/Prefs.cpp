@@ -32,41 +32,41 @@ const nlohmann::json* Get(const std::string& key, const char* type) {
 }
 }  // namespace
 
-void PlayerPrefs::SetInt(const std::string& k, int v) { Put(k, "int", v); }
-int PlayerPrefs::GetInt(const std::string& k, int fallback) {
+void Preferences::SetInt(const std::string& k, int v) { Put(k, "int", v); }
+int Preferences::GetInt(const std::string& k, int fallback) {
     auto* v = Get(k, "int");
     return v && v->is_number_integer() ? v->get<int>() : fallback;
 }
-void PlayerPrefs::SetFloat(const std::string& k, float v) { Put(k, "float", v); }
-float PlayerPrefs::GetFloat(const std::string& k, float fallback) {
+void Preferences::SetFloat(const std::string& k, float v) { Put(k, "float", v); }
+float Preferences::GetFloat(const std::string& k, float fallback) {
     auto* v = Get(k, "float");
     return v && v->is_number() ? v->get<float>() : fallback;
 }
-void PlayerPrefs::SetString(const std::string& k, const std::string& v) { Put(k, "string", v); }
-std::string PlayerPrefs::GetString(const std::string& k, const std::string& fallback) {
+void Preferences::SetString(const std::string& k, const std::string& v) { Put(k, "string", v); }
+std::string Preferences::GetString(const std::string& k, const std::string& fallback) {
     auto* v = Get(k, "string");
     return v && v->is_string() ? v->get<std::string>() : fallback;
 }
-bool PlayerPrefs::HasKey(const std::string& k) { return S().values.contains(k); }
-void PlayerPrefs::DeleteKey(const std::string& k) {
+bool Preferences::HasKey(const std::string& k) { return S().values.contains(k); }
+void Preferences::DeleteKey(const std::string& k) {
     if (S().values.erase(k)) S().dirty = true;
 }
-void PlayerPrefs::DeleteAll() {
+void Preferences::DeleteAll() {
     S().values = nlohmann::json::object();
     S().dirty = true;
 }
 
-void PlayerPrefs::Save() {
+void Preferences::Save() {
     if (Application::persistentDataPath().empty()) return;
     if (WriteFileAtomic(File(), S().values.dump(1))) S().dirty = false;
     else Log::Info("preferences could not be written to ", File().string());
 }
 
-void PlayerPrefs::SaveIfDirty() {
+void Preferences::SaveIfDirty() {
     if (S().dirty) Save();
 }
 
-void PlayerPrefs::Load() {
+void Preferences::Load() {
     S() = Store{};
     std::error_code missing;
     if (!std::filesystem::exists(File(), missing)) return;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-namespace PlayerPrefs {
+namespace Preferences {
 void SetInt(const std::string& key, int value);
 int GetInt(const std::string& key, int fallback = 0);
 void SetFloat(const std::string& key, float value);
@@ -19,6 +19,6 @@ void Save();
 // Reads the store from the data folder (called once at start-up).
 void Load();
 void SaveIfDirty();
-}  // namespace PlayerPrefs
+}  // namespace Preferences
 
 }  // namespace engine

@@ -91,7 +91,7 @@ void Collider2D::Deserialize(const Json& f) {
 }
 
 bool Collider2D::OverlapPoint(Vector3 world) const {
-    GameObject* o = gameObject();
+    Entity* o = entity();
     Vector3 local = o->InverseTransformPoint(world);
     if (radius > 0) return local.x * local.x + local.y * local.y <= radius * radius;
     return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
@@ -111,7 +111,7 @@ Collider2D* Physics2D::OverlapPoint(Vector3 world) {
     std::pair<int, int> bestKey{-1, 0};
     // Only an awake collider can be touched: its object is live and has been active.
     for (Collider2D* c : AwokenColliders().InCreationOrder()) {
-        GameObject* o = c->gameObject();
+        Entity* o = c->entity();
         if (!o->activeInHierarchy()) continue;
         if (!c->enabled || !c->OverlapPoint(world)) continue;
         std::pair<int, int> key{0, 0};
@@ -174,13 +174,13 @@ void Drawing::SetWillDraw(bool on) { g_willDraw = on; }
 
 namespace {
 struct MaskRect {
-    const GameObject* root;
+    const Entity* root;
     float x0, y0, x1, y1;  // pixels, y down
 };
 
 std::vector<MaskRect> CollectMasks(const Camera& cam, float ppu) {
     std::vector<MaskRect> masks;
-    for (GameObject* o : AllObjects()) {
+    for (Entity* o : AllObjects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         auto* m = o->GetComponent<SpriteMask>();
         if (!m || !m->enabled) continue;
@@ -196,7 +196,7 @@ std::vector<MaskRect> CollectMasks(const Camera& cam, float ppu) {
 // A masked sprite is drawn once per mask window it overlaps, clipped to that window; the windows
 // of a board's cells never overlap, so the pieces add up to exactly the union.
 void AddMasked(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out, std::pair<int, int> key,
-               const DrawCommand& cmd, const GameObject* root, const std::vector<MaskRect>& masks) {
+               const DrawCommand& cmd, const Entity* root, const std::vector<MaskRect>& masks) {
     const DrawSprite& s = cmd.sprite;
     const float rad = s.angle * 3.14159265f / 180.0f;
     const float c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
@@ -226,7 +226,7 @@ std::vector<DrawCommand> BuildDrawList() {
     const Camera& cam = Camera::main();
     const float ppu = cam.PixelsPerUnit();
     const std::vector<MaskRect> masks = CollectMasks(cam, ppu);
-    for (GameObject* o : AllObjects()) {
+    for (Entity* o : AllObjects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (auto& comp : o->components()) {
             if (!comp->enabled) continue;

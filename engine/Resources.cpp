@@ -299,7 +299,7 @@ void CompileChild(const Json& d, Reading reading, PrototypeChild& k) {
     }
     if (!d.is_object()) return;
     k.inPlace = std::make_unique<PrototypeObject>();
-    Compile(d, "GameObject", reading, *k.inPlace);
+    Compile(d, "Entity", reading, *k.inPlace);
 }
 
 void Compile(const Json& d, const std::string& defaultName, Reading reading, PrototypeObject& p) {
@@ -354,9 +354,9 @@ const Prototype* PrototypeOf(const std::string& path) {
     return result;
 }
 
-GameObject* Clone(const PrototypeObject& p, const std::string& name, GameObject* parent, int depth);
+Entity* Clone(const PrototypeObject& p, const std::string& name, Entity* parent, int depth);
 
-void CloneChild(const PrototypeChild& k, GameObject* parent, int depth) {
+void CloneChild(const PrototypeChild& k, Entity* parent, int depth) {
     if (depth > 32) {
         Log::Info("template nesting deeper than 32 levels: stopped");
         return;
@@ -371,7 +371,7 @@ void CloneChild(const PrototypeChild& k, GameObject* parent, int depth) {
         k.looked = true;
     }
     if (!k.resolved) return;
-    GameObject* o = Clone(k.resolved->root, k.name ? *k.name : k.resolved->root.name, parent, depth + 1);
+    Entity* o = Clone(k.resolved->root, k.name ? *k.name : k.resolved->root.name, parent, depth + 1);
     if (k.position) o->localPosition = *k.position;
     if (k.scale) o->localScale = *k.scale;
     if (k.active) o->SetActive(*k.active);
@@ -379,8 +379,8 @@ void CloneChild(const PrototypeChild& k, GameObject* parent, int depth) {
 
 // Objects are made parent first, each with its components before its children, and stay asleep
 // until the whole tree exists.
-GameObject* Clone(const PrototypeObject& p, const std::string& name, GameObject* parent, int depth) {
-    GameObject* o = World::Get().Create(name, parent, false);
+Entity* Clone(const PrototypeObject& p, const std::string& name, Entity* parent, int depth) {
+    Entity* o = World::Get().Create(name, parent, false);
     o->localPosition = p.position;
     o->localScale = p.scale;
     o->localRotation = p.rotation;
@@ -403,16 +403,16 @@ GameObject* Clone(const PrototypeObject& p, const std::string& name, GameObject*
 }
 }  // namespace
 
-GameObject* InstantiateJson(const Json& description, const std::string& defaultName, GameObject* parent) {
+Entity* SpawnFromJson(const Json& description, const std::string& defaultName, Entity* parent) {
     if (!description.is_object()) return nullptr;
     PrototypeObject p;
     Compile(description, defaultName, Reading::EachInstance, p);
-    GameObject* o = Clone(p, p.name, parent, 0);
+    Entity* o = Clone(p, p.name, parent, 0);
     World::Get().MakeLive(o);
     return o;
 }
 
-GameObject* InstantiateFromTemplate(const Json& description, const std::string& defaultName, GameObject* parent) {
+Entity* SpawnFromTemplate(const Json& description, const std::string& defaultName, Entity* parent) {
     if (!description.is_object()) return nullptr;
     auto& made = C().described[&description];
     if (!made || made->defaultName != defaultName) {
@@ -422,23 +422,23 @@ GameObject* InstantiateFromTemplate(const Json& description, const std::string& 
         p->defaultName = defaultName;
         made = std::move(p);
     }
-    GameObject* o = Clone(made->root, made->root.name, parent, 0);
+    Entity* o = Clone(made->root, made->root.name, parent, 0);
     World::Get().MakeLive(o);
     return o;
 }
 
-GameObject* Instantiate(const std::string& path, GameObject* parent) {
+Entity* Spawn(const std::string& path, Entity* parent) {
     const Prototype* p = PrototypeOf(path);
     if (!p) return nullptr;
-    GameObject* o = Clone(p->root, p->cloneName, parent, 0);
+    Entity* o = Clone(p->root, p->cloneName, parent, 0);
     World::Get().MakeLive(o);
     return o;
 }
 
-GameObject* Instantiate(const std::string& path, Vector3 worldPosition, GameObject* parent) {
+Entity* Spawn(const std::string& path, Vector3 worldPosition, Entity* parent) {
     const Prototype* p = PrototypeOf(path);
     if (!p) return nullptr;
-    GameObject* o = Clone(p->root, p->cloneName, parent, 0);
+    Entity* o = Clone(p->root, p->cloneName, parent, 0);
     o->SetPosition(worldPosition);
     World::Get().MakeLive(o);
     return o;

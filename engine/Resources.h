@@ -77,12 +77,12 @@ std::unique_ptr<Component> Create(const std::string& typeName);
 }  // namespace ComponentRegistry
 
 // Builds an object tree from a template description. Awake runs once the whole tree exists.
-GameObject* InstantiateJson(const Json& description, const std::string& defaultName, GameObject* parent);
+Entity* SpawnFromJson(const Json& description, const std::string& defaultName, Entity* parent);
 // The same for a description inside a template that Resources::LoadTemplate returned (a scene's
 // objects): compiled once, like a template, until the cache is cleared.
-GameObject* InstantiateFromTemplate(const Json& description, const std::string& defaultName, GameObject* parent);
+Entity* SpawnFromTemplate(const Json& description, const std::string& defaultName, Entity* parent);
 // Copy of the template at a resource path, named "<template>(Clone)"; nullptr when missing.
-GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
-GameObject* Instantiate(const std::string& path, Vector3 worldPosition, GameObject* parent = nullptr);
+Entity* Spawn(const std::string& path, Entity* parent = nullptr);
+Entity* Spawn(const std::string& path, Vector3 worldPosition, Entity* parent = nullptr);
 
 }  // namespace engine

@@ -21,7 +21,7 @@ struct Entry {
     ENGINE_POOLED_NEW
     uint64_t id = 0;
     Routine::Handle handle;
-    Handle<GameObject> owner;
+    Handle<Entity> owner;
     SlotRef ownerSlot;
     std::string name;
     WaitKind kind = WaitKind::Running;
@@ -138,7 +138,7 @@ void NextFrame::await_suspend(std::coroutine_handle<>) const noexcept { S().Susp
 void EndOfFrame::await_suspend(std::coroutine_handle<>) const noexcept { S().Suspend(WaitKind::EndFrame); }
 void FixedStep::await_suspend(std::coroutine_handle<>) const noexcept { S().Suspend(WaitKind::Fixed); }
 
-RoutineRef Routines::Start(GameObject* owner, Routine routine, const std::string& name) {
+RoutineRef Routines::Start(Entity* owner, Routine routine, const std::string& name) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     if (!owner || owner->destroyed()) {
@@ -160,7 +160,7 @@ RoutineRef Routines::Start(GameObject* owner, Routine routine, const std::string
     return ref;
 }
 
-void Routines::Stop(GameObject* owner, const std::string& name) {
+void Routines::Stop(Entity* owner, const std::string& name) {
     if (!owner) return;
     SlotRef slot = owner->slot();
     for (auto& e : S().entries)
@@ -168,9 +168,9 @@ void Routines::Stop(GameObject* owner, const std::string& name) {
             S().StopEntry(e.get());
 }
 
-void Routines::StopAll(GameObject* owner) { EndOwnedBy(owner); }
+void Routines::StopAll(Entity* owner) { EndOwnedBy(owner); }
 
-void Routines::EndOwnedBy(GameObject* owner) {
+void Routines::EndOwnedBy(Entity* owner) {
     if (!owner) return;
     SlotRef slot = owner->slot();
     for (auto& e : S().entries)

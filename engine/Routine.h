@@ -7,7 +7,7 @@
 //       co_await NextFrame();
 //       co_await EndOfFrame();        // after rendering, before deferred destroys
 //       co_await FixedStep();         // the next 0.02 s fixed step
-//       co_await StartCoroutine(Other());   // wait for another routine to end
+//       co_await StartRoutine(Other());   // wait for another routine to end
 //   }
 //
 // A started routine runs at once up to its first co_await. Each later resumption happens in the
@@ -22,7 +22,7 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 
 class Routine {
 public:
@@ -88,10 +88,10 @@ struct FixedStep {
 };
 
 namespace Routines {
-RoutineRef Start(GameObject* owner, Routine routine, const std::string& name = "");
-void Stop(GameObject* owner, const std::string& name);
-void StopAll(GameObject* owner);
-void EndOwnedBy(GameObject* owner);
+RoutineRef Start(Entity* owner, Routine routine, const std::string& name = "");
+void Stop(Entity* owner, const std::string& name);
+void StopAll(Entity* owner);
+void EndOwnedBy(Entity* owner);
 // Frame phases, called by the main loop.
 void RunFixedSteps(double fixedTime);
 void RunDue();

@@ -11,30 +11,30 @@
 
 namespace engine {
 namespace {
-struct Scenes {
+struct SceneRegistry {
     std::map<std::string, std::function<void()>> builders;
     std::optional<std::string> pending;
     std::string active;
 };
-Scenes& Sc() {
-    static Scenes s;
+SceneRegistry& Sc() {
+    static SceneRegistry s;
     return s;
 }
 }  // namespace
 
-void SceneManager::RegisterBuilder(const std::string& name, std::function<void()> builder) {
+void Scenes::RegisterBuilder(const std::string& name, std::function<void()> builder) {
     Sc().builders[name] = std::move(builder);
 }
-void SceneManager::LoadScene(const std::string& name) { Sc().pending = name; }
-void SceneManager::LoadSceneAsync(const std::string& name) { Sc().pending = name; }
-const std::string& SceneManager::ActiveSceneName() { return Sc().active; }
-bool SceneManager::LoadPending() { return Sc().pending.has_value(); }
+void Scenes::LoadScene(const std::string& name) { Sc().pending = name; }
+void Scenes::LoadSceneAsync(const std::string& name) { Sc().pending = name; }
+const std::string& Scenes::ActiveSceneName() { return Sc().active; }
+bool Scenes::LoadPending() { return Sc().pending.has_value(); }
 
-bool SceneManager::HasScene(const std::string& name) {
+bool Scenes::HasScene(const std::string& name) {
     return Sc().builders.count(name) || Resources::LoadTemplate("Scenes/" + name) != nullptr;
 }
 
-bool SceneManager::ApplyPending() {
+bool Scenes::ApplyPending() {
     if (!Sc().pending) return true;
     std::string name = *Sc().pending;
     Sc().pending.reset();
@@ -59,13 +59,13 @@ bool SceneManager::ApplyPending() {
     if (auto objs = data->find("objects"); objs != data->end() && objs->is_array()) {
         for (const auto& o : *objs) {
             if (auto t = o.find("template"); t != o.end() && t->is_string()) {
-                GameObject* made = Instantiate(t->get<std::string>());
+                Entity* made = Spawn(t->get<std::string>());
                 if (made) {
                     made->name = o.value("name", made->name.substr(0, made->name.size() - 7));
                 }
                 continue;
             }
-            InstantiateFromTemplate(o, "GameObject", nullptr);
+            SpawnFromTemplate(o, "Entity", nullptr);
         }
     }
     return true;

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-namespace SceneManager {
+namespace Scenes {
 void RegisterBuilder(const std::string& name, std::function<void()> builder);
 void LoadScene(const std::string& name);
 // The same as LoadScene; progress is reported as done at the end of the frame.
@@ -20,6 +20,6 @@ bool HasScene(const std::string& name);
 // Carries out a pending load (main loop only). Returns false when the scene does not exist.
 bool ApplyPending();
 bool LoadPending();
-}  // namespace SceneManager
+}  // namespace Scenes
 
 }  // namespace engine

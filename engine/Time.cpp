@@ -44,7 +44,7 @@ constexpr int64_t TicksPerDay = DateTime::TicksPerSecond * 86400;
 
 float Time::time() { return static_cast<float>(TheClock().time); }
 double Time::timeAsDouble() { return TheClock().time; }
-float Time::deltaTime() { return static_cast<float>(TheClock().delta); }
+float Time::frameSeconds() { return static_cast<float>(TheClock().delta); }
 uint64_t Time::frameCount() { return TheClock().frames; }
 void Time::Advance(double dt) {
     TheClock().time += dt;

@@ -9,8 +9,8 @@ namespace engine {
 namespace Time {
 float time();               // game time at the start of this frame, seconds
 double timeAsDouble();
-float deltaTime();          // duration of the last frame
-constexpr float fixedDeltaTime = 0.02f;
+float frameSeconds();          // duration of the last frame
+constexpr float fixedStepSeconds = 0.02f;
 uint64_t frameCount();
 // Advances the clock by one frame of dt seconds (main loop only).
 void Advance(double dt);

@@ -119,7 +119,7 @@ struct TweenRunner {
         return p.back();
     }
 
-    static void Capture(Tween& t, GameObject* o) {
+    static void Capture(Tween& t, Entity* o) {
         switch (t.kind_) {
             case Tween::Kind::Move: t.from_ = o->position(); break;
             case Tween::Kind::MoveLocal: t.from_ = o->localPosition; break;
@@ -132,7 +132,7 @@ struct TweenRunner {
         }
     }
 
-    static void Apply(Tween& t, GameObject* o, float raw) {
+    static void Apply(Tween& t, Entity* o, float raw) {
         constexpr float pi = std::numbers::pi_v<float>;
         const float e = Evaluate(t.ease_, raw);
         switch (t.kind_) {
@@ -159,7 +159,7 @@ struct TweenRunner {
 
     // Advances one tween; true when it is over and can be dropped.
     static bool Step(Tween& t, float dt) {
-        GameObject* o = t.target_.get();
+        Entity* o = t.target_.get();
         if (t.hasTarget_ && !o) return true;
         if (t.finished_) return true;
         t.elapsed_ += dt;
@@ -203,7 +203,7 @@ struct TweenRunner {
 };
 
 struct TweenFactory {
-    static Tween& Make(GameObject* target, Tween::Kind kind, Vector3 to, float duration, bool hasTarget = true) {
+    static Tween& Make(Entity* target, Tween::Kind kind, Vector3 to, float duration, bool hasTarget = true) {
         auto& r = TweenRunner::Get();
         std::unique_ptr<Tween> t;
         if (!r.spare.empty()) {
@@ -221,7 +221,7 @@ struct TweenFactory {
         (r.updating ? r.added : r.running).push_back(std::move(t));
         return ref;
     }
-    static Tween& Path(GameObject* target, Tween::Kind kind, std::vector<Vector3> points, float duration) {
+    static Tween& Path(Entity* target, Tween::Kind kind, std::vector<Vector3> points, float duration) {
         Tween& t = Make(target, kind, points.empty() ? Vector3{} : points.back(), duration);
         // Room for the starting point too, which is put in front when the tween starts.
         t.path_.reserve(points.size() + 1);
@@ -231,7 +231,7 @@ struct TweenFactory {
 };
 
 struct TweenOps {
-static Tween& Value(GameObject* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
+static Tween& Value(Entity* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
     Tween& t = TweenFactory::Make(owner, Tween::Kind::Value, {}, d, owner != nullptr);
     t.fromValue_ = from;
     t.toValue_ = to;
@@ -239,7 +239,7 @@ static Tween& Value(GameObject* owner, float from, float to, float d, std::funct
     return t;
 }
 
-static void Stop(GameObject* target, const std::string& name) {
+static void Stop(Entity* target, const std::string& name) {
     auto stop = [&](std::vector<std::unique_ptr<Tween>>& list) {
         for (auto& t : list)
             if (t->target_.get() == target && (name.empty() || t->name_ == name)) {
@@ -251,7 +251,7 @@ static void Stop(GameObject* target, const std::string& name) {
     stop(TweenRunner::Get().added);
 }
 
-static bool IsRunning(GameObject* target, const std::string& name) {
+static bool IsRunning(Entity* target, const std::string& name) {
     auto any = [&](std::vector<std::unique_ptr<Tween>>& list) {
         for (auto& t : list)
             if (!t->finished_ && t->target_.get() == target && (name.empty() || t->name_ == name)) return true;
@@ -307,28 +307,28 @@ static void Clear() {
 };
 
 namespace Tweens {
-Tween& MoveTo(GameObject* o, Vector3 p, float d) { return TweenFactory::Make(o, Tween::Kind::Move, p, d); }
-Tween& MoveLocalTo(GameObject* o, Vector3 p, float d) { return TweenFactory::Make(o, Tween::Kind::MoveLocal, p, d); }
-Tween& MovePath(GameObject* o, std::vector<Vector3> p, float d) {
+Tween& MoveTo(Entity* o, Vector3 p, float d) { return TweenFactory::Make(o, Tween::Kind::Move, p, d); }
+Tween& MoveLocalTo(Entity* o, Vector3 p, float d) { return TweenFactory::Make(o, Tween::Kind::MoveLocal, p, d); }
+Tween& MovePath(Entity* o, std::vector<Vector3> p, float d) {
     return TweenFactory::Path(o, Tween::Kind::MovePath, std::move(p), d);
 }
-Tween& MovePathLocal(GameObject* o, std::vector<Vector3> p, float d) {
+Tween& MovePathLocal(Entity* o, std::vector<Vector3> p, float d) {
     return TweenFactory::Path(o, Tween::Kind::MovePathLocal, std::move(p), d);
 }
-Tween& MoveBy(GameObject* o, Vector3 off, float d) { return TweenFactory::Make(o, Tween::Kind::MoveBy, off, d); }
-Tween& ScaleTo(GameObject* o, Vector3 s, float d) { return TweenFactory::Make(o, Tween::Kind::Scale, s, d); }
-Tween& RotateTo(GameObject* o, float deg, float d) { return TweenFactory::Make(o, Tween::Kind::Rotate, {deg, 0, 0}, d); }
-Tween& ShakeRotation(GameObject* o, float strength, float d) {
+Tween& MoveBy(Entity* o, Vector3 off, float d) { return TweenFactory::Make(o, Tween::Kind::MoveBy, off, d); }
+Tween& ScaleTo(Entity* o, Vector3 s, float d) { return TweenFactory::Make(o, Tween::Kind::Scale, s, d); }
+Tween& RotateTo(Entity* o, float deg, float d) { return TweenFactory::Make(o, Tween::Kind::Rotate, {deg, 0, 0}, d); }
+Tween& ShakeRotation(Entity* o, float strength, float d) {
     return TweenFactory::Make(o, Tween::Kind::ShakeRotation, {strength, 0, 0}, d);
 }
-Tween& PunchScale(GameObject* o, Vector3 amount, float d) {
+Tween& PunchScale(Entity* o, Vector3 amount, float d) {
     return TweenFactory::Make(o, Tween::Kind::PunchScale, amount, d);
 }
-Tween& Value(GameObject* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
+Tween& Value(Entity* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
     return TweenOps::Value(owner, from, to, d, std::move(onUpdate));
 }
-void Stop(GameObject* target, const std::string& name) { TweenOps::Stop(target, name); }
-bool IsRunning(GameObject* target, const std::string& name) { return TweenOps::IsRunning(target, name); }
+void Stop(Entity* target, const std::string& name) { TweenOps::Stop(target, name); }
+bool IsRunning(Entity* target, const std::string& name) { return TweenOps::IsRunning(target, name); }
 void Update(float dt) { TweenOps::Update(dt); }
 size_t Count() { return TweenOps::Count(); }
 double NextEventIn() { return TweenOps::NextEventIn(); }

@@ -48,7 +48,7 @@ public:
     Tween& OnUpdate(std::function<void(float)> f) { onUpdate_ = std::move(f); return *this; }
 
     const std::string& name() const { return name_; }
-    GameObject* target() const { return target_.get(); }
+    Entity* target() const { return target_.get(); }
     bool finished() const { return finished_; }
 
 private:
@@ -58,7 +58,7 @@ private:
     // Back to a fresh tween for reuse; the name's and the path's storage stay for the next one.
     void Recycle();
     Kind kind_ = Kind::Move;
-    Handle<GameObject> target_;
+    Handle<Entity> target_;
     bool hasTarget_ = true;
     Vector3 from_{}, to_{};
     std::vector<Vector3> path_;
@@ -74,23 +74,23 @@ private:
 };
 
 namespace Tweens {
-Tween& MoveTo(GameObject* target, Vector3 world, float duration);
-Tween& MoveLocalTo(GameObject* target, Vector3 local, float duration);
+Tween& MoveTo(Entity* target, Vector3 world, float duration);
+Tween& MoveLocalTo(Entity* target, Vector3 local, float duration);
 // Moves through the points in order, at constant speed along the polyline.
-Tween& MovePath(GameObject* target, std::vector<Vector3> worldPoints, float duration);
-Tween& MovePathLocal(GameObject* target, std::vector<Vector3> localPoints, float duration);
-Tween& MoveBy(GameObject* target, Vector3 offset, float duration);
-Tween& ScaleTo(GameObject* target, Vector3 scale, float duration);
-Tween& RotateTo(GameObject* target, float degrees, float duration);
+Tween& MovePath(Entity* target, std::vector<Vector3> worldPoints, float duration);
+Tween& MovePathLocal(Entity* target, std::vector<Vector3> localPoints, float duration);
+Tween& MoveBy(Entity* target, Vector3 offset, float duration);
+Tween& ScaleTo(Entity* target, Vector3 scale, float duration);
+Tween& RotateTo(Entity* target, float degrees, float duration);
 // Shakes the z rotation by up to `strength` degrees, fading out, and returns to the start angle.
-Tween& ShakeRotation(GameObject* target, float strength, float duration);
+Tween& ShakeRotation(Entity* target, float strength, float duration);
 // Pushes the scale by `amount` and springs back to the start scale.
-Tween& PunchScale(GameObject* target, Vector3 amount, float duration);
+Tween& PunchScale(Entity* target, Vector3 amount, float duration);
 // Animates a number; the tween belongs to `owner` and ends with it (owner may be null).
-Tween& Value(GameObject* owner, float from, float to, float duration, std::function<void(float)> onUpdate);
+Tween& Value(Entity* owner, float from, float to, float duration, std::function<void(float)> onUpdate);
 
-void Stop(GameObject* target, const std::string& name = "");  // "" stops every tween of the object
-bool IsRunning(GameObject* target, const std::string& name = "");
+void Stop(Entity* target, const std::string& name = "");  // "" stops every tween of the object
+bool IsRunning(Entity* target, const std::string& name = "");
 void Update(float dt);   // main loop only
 size_t Count();
 // Time until the earliest running tween starts or ends; +inf if none. In between, a tween only

@@ -16,11 +16,11 @@ Handle<UIButton> g_pressed;
 Vector3 g_pressedScale{1, 1, 1};
 
 struct UIHit {
-    GameObject* object;
+    Entity* object;
     float x0, y0, x1, y1;  // screen pixels, y down
 };
 
-Vector3 ElementSize(GameObject* o) {
+Vector3 ElementSize(Entity* o) {
     if (auto* r = o->GetComponent<UIRect>()) return r->size;
     if (auto* i = o->GetComponent<UIImage>(); i && i->sprite) return {i->sprite->width, i->sprite->height, 0};
     return {0, 0, 0};
@@ -29,7 +29,7 @@ Vector3 ElementSize(GameObject* o) {
 // Visits the canvas subtree depth-first in drawing order, with each element's group alpha (its own
 // rect's alpha times its parents'). A group faded out to nothing hides its whole subtree.
 template <class F>
-void WalkVisible(GameObject* o, float parentAlpha, F&& visit) {
+void WalkVisible(Entity* o, float parentAlpha, F&& visit) {
     if (!o->activeSelf() || o->destroyed()) return;
     float alpha = parentAlpha;
     if (auto* r = o->GetComponent<UIRect>()) alpha *= r->alpha;
@@ -47,7 +47,7 @@ std::vector<Canvas*> SortedCanvases() {
     std::vector<Canvas*> canvases;
     // A canvas that never woke was never active: the awake ones are all there is to draw or hit.
     for (Canvas* c : AwokenCanvases().InCreationOrder())
-        if (c->enabled && c->gameObject()->activeInHierarchy()) canvases.push_back(c);
+        if (c->enabled && c->entity()->activeInHierarchy()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return canvases;
@@ -56,7 +56,7 @@ std::vector<Canvas*> SortedCanvases() {
 struct Placement {
     float cx, cy, w, h, scaleX, scaleY, angle;
 };
-Placement Place(GameObject* o, GameObject* canvas) {
+Placement Place(Entity* o, Entity* canvas) {
     const float s = Canvas::Scale();
     Vector3 p = canvas->InverseTransformPoint(o->position());
     Vector3 cs = canvas->lossyScale(), os = o->lossyScale();
@@ -98,10 +98,10 @@ void Canvas::Deserialize(const Json& f) {
 }
 
 void Canvas::CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) {
-    GameObject* root = gameObject();
+    Entity* root = entity();
     int order = 0;
     const int layer = 100000 + sortingOrder;
-    WalkVisible(root, 1.0f, [&](GameObject* o, float alpha) {
+    WalkVisible(root, 1.0f, [&](Entity* o, float alpha) {
         if (o == root && !o->GetComponent<UIImage>() && !o->GetComponent<UIText>()) return;
         Placement pl = Place(o, root);
         if (auto* img = o->GetComponent<UIImage>(); img && img->enabled && img->sprite) {
@@ -158,9 +158,9 @@ void UIRect::Deserialize(const Json& f) {
 void UIImage::SetSprite(const std::string& path) { sprite = Resources::LoadSprite(path); }
 
 void UIImage::CrossFadeAlpha(float target, float duration) {
-    Tweens::Stop(gameObject(), "CrossFadeAlpha");
+    Tweens::Stop(entity(), "CrossFadeAlpha");
     Handle<UIImage> self(this);
-    Tweens::Value(gameObject(), rendererAlpha, target, duration, [self](float v) {
+    Tweens::Value(entity(), rendererAlpha, target, duration, [self](float v) {
         if (UIImage* i = self.get()) i->rendererAlpha = v;
     }).SetName("CrossFadeAlpha");
 }
@@ -193,9 +193,9 @@ void UIText::Retranslate() {
     text = shown_ = Localization::Translate(source_);
 }
 
-bool InvokeBoundAction(GameObject* from, const std::string& target, const std::string& action) {
-    GameObject* start = target.empty() ? from : Find(target);
-    for (GameObject* o = start; o; o = target.empty() ? o->parent() : nullptr) {
+bool InvokeBoundAction(Entity* from, const std::string& target, const std::string& action) {
+    Entity* start = target.empty() ? from : Find(target);
+    for (Entity* o = start; o; o = target.empty() ? o->parent() : nullptr) {
         // The component list may change inside the action; walk by index.
         for (size_t i = 0; i < o->components().size(); ++i)
             if (o->components()[i]->InvokeAction(action)) return true;
@@ -210,18 +210,18 @@ void ReadBindings(const Json& list, std::vector<UIButton::Binding>& out) {
             out.push_back({b.value("target", std::string()), b["call"].get<std::string>()});
 }
 
-void InvokeClickHandlers(GameObject* from, const std::vector<std::function<void()>>& listeners,
+void InvokeClickHandlers(Entity* from, const std::vector<std::function<void()>>& listeners,
                          const std::vector<UIButton::Binding>& bindings) {
     auto handlers = listeners;
     auto bound = bindings;
-    Handle<GameObject> self(from);
+    Handle<Entity> self(from);
     for (auto& h : handlers) h();
     for (auto& b : bound)
-        if (GameObject* o = self.get()) InvokeBoundAction(o, b.target, b.action);
+        if (Entity* o = self.get()) InvokeBoundAction(o, b.target, b.action);
 }
 
 void UIButton::Click() {
-    if (interactable) InvokeClickHandlers(gameObject(), onClick, bindings);
+    if (interactable) InvokeClickHandlers(entity(), onClick, bindings);
 }
 
 void UIButton::Deserialize(const Json& f) {
@@ -292,7 +292,7 @@ void Animator::Update() {
     if (!st) return;
     float raw = st->duration > 0 ? Clamp01(elapsed_ / st->duration) : 1.0f;
     float e = Evaluate(st->ease, raw);
-    GameObject* o = gameObject();
+    Entity* o = entity();
     if (st->animScale) {
         float v = Lerp(st->scaleFrom, st->scaleTo, e);
         o->localScale = {v, v, 1};
@@ -306,17 +306,17 @@ void Animator::Update() {
         playing_ = false;
         StopUpdates();
     }
-    elapsed_ += Time::deltaTime();
+    elapsed_ += Time::frameSeconds();
 }
 
 // ---- pointer ----------------------------------------------------------------------------
 
-GameObject* UI::Raycast(Vector3 screen) {
+Entity* UI::Raycast(Vector3 screen) {
     float x = screen.x, y = static_cast<float>(Screen::height()) - screen.y;
-    GameObject* hit = nullptr;
+    Entity* hit = nullptr;
     for (Canvas* c : SortedCanvases()) {
-        GameObject* root = c->gameObject();
-        WalkVisible(root, 1.0f, [&](GameObject* o, float) {
+        Entity* root = c->entity();
+        WalkVisible(root, 1.0f, [&](Entity* o, float) {
             auto* img = o->GetComponent<UIImage>();
             bool target = (img && img->enabled && img->raycastTarget) || o->GetComponent<UIButton>();
             if (!target) return;
@@ -327,24 +327,24 @@ GameObject* UI::Raycast(Vector3 screen) {
     return hit;
 }
 
-bool UI::ScreenBoxOf(const GameObject* element, ScreenBox& out) {
+bool UI::ScreenBoxOf(const Entity* element, ScreenBox& out) {
     if (!element) return false;
     const Canvas* canvas = element->GetComponentInParent<Canvas>();
     if (!canvas) return false;
-    const Placement p = Place(const_cast<GameObject*>(element), canvas->gameObject());
+    const Placement p = Place(const_cast<Entity*>(element), canvas->entity());
     out = {p.cx - p.w / 2, p.cy - p.h / 2, p.w, p.h};
     return true;
 }
 
-void UI::VisitShown(const std::function<void(GameObject*, GameObject*)>& visit) {
+void UI::VisitShown(const std::function<void(Entity*, Entity*)>& visit) {
     for (Canvas* c : SortedCanvases()) {
-        GameObject* root = c->gameObject();
-        WalkVisible(root, 1.0f, [&](GameObject* o, float) { visit(o, root); });
+        Entity* root = c->entity();
+        WalkVisible(root, 1.0f, [&](Entity* o, float) { visit(o, root); });
     }
 }
 
 void UI::CancelPress() {
-    if (UIButton* b = g_pressed.get()) b->gameObject()->localScale = g_pressedScale;
+    if (UIButton* b = g_pressed.get()) b->entity()->localScale = g_pressedScale;
     g_pressed.reset();
 }
 
@@ -352,10 +352,10 @@ bool UI::IsPointerOverUI() { return Raycast(Input::mousePosition()) != nullptr; 
 
 void UI::ProcessPointer() {
     if (Input::GetMouseButtonDown()) {
-        if (UIButton* old = g_pressed.get()) old->gameObject()->localScale = g_pressedScale;
+        if (UIButton* old = g_pressed.get()) old->entity()->localScale = g_pressedScale;
         g_pressed.reset();
-        GameObject* hit = Raycast(Input::mousePosition());
-        for (GameObject* o = hit; o; o = o->parent())
+        Entity* hit = Raycast(Input::mousePosition());
+        for (Entity* o = hit; o; o = o->parent())
             if (auto* b = o->GetComponent<UIButton>()) {
                 if (b->interactable) {
                     auto downs = b->onPointerDown;
@@ -371,10 +371,10 @@ void UI::ProcessPointer() {
         UIButton* b = g_pressed.get();
         g_pressed.reset();
         if (!b) return;
-        b->gameObject()->localScale = g_pressedScale;
-        GameObject* hit = Raycast(Input::mousePosition());
-        for (GameObject* o = hit; o; o = o->parent())
-            if (o == b->gameObject()) {
+        b->entity()->localScale = g_pressedScale;
+        Entity* hit = Raycast(Input::mousePosition());
+        for (Entity* o = hit; o; o = o->parent())
+            if (o == b->entity()) {
                 b->Click();
                 break;
             }

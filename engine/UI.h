@@ -89,12 +89,12 @@ public:
 
 // Calls `action` on the first component that handles it: on `target` (by name) or, when the target
 // is empty, on `from` and then its ancestors. True when one did.
-bool InvokeBoundAction(GameObject* from, const std::string& target, const std::string& action);
+bool InvokeBoundAction(Entity* from, const std::string& target, const std::string& action);
 // Reads data bindings ([{ "target", "call" }]) into `out`.
 void ReadBindings(const Json& list, std::vector<UIButton::Binding>& out);
 // Runs code listeners, then bindings, for a click on `from`; works on copies, since a handler may
 // destroy the clicked object or add handlers.
-void InvokeClickHandlers(GameObject* from, const std::vector<std::function<void()>>& listeners,
+void InvokeClickHandlers(Entity* from, const std::vector<std::function<void()>>& listeners,
                          const std::vector<UIButton::Binding>& bindings);
 
 // Named animation states with triggers: each state animates the object's scale and group alpha.
@@ -133,16 +133,16 @@ void ProcessPointer();
 void CancelPress();
 // True when a raycast target of an open canvas lies under the pointer.
 bool IsPointerOverUI();
-GameObject* Raycast(Vector3 screen);
+Entity* Raycast(Vector3 screen);
 
 // Where a canvas element is drawn: its box in screen pixels, y measured down from the top edge.
 struct ScreenBox {
     float x = 0, y = 0, w = 0, h = 0;
 };
 // False when `element` is not under a canvas.
-bool ScreenBoxOf(const GameObject* element, ScreenBox& out);
+bool ScreenBoxOf(const Entity* element, ScreenBox& out);
 // Visits every element of every open canvas that is shown, in drawing order, with its canvas.
-void VisitShown(const std::function<void(GameObject* element, GameObject* canvas)>& visit);
+void VisitShown(const std::function<void(Entity* element, Entity* canvas)>& visit);
 }  // namespace UI
 
 }  // namespace engine

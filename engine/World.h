@@ -13,7 +13,7 @@ struct World {
     }
 
     struct Slot {
-        std::unique_ptr<GameObject> object;  // its generation is in detail::slotGenerations
+        std::unique_ptr<Entity> object;  // its generation is in detail::slotGenerations
     };
     std::vector<Slot> slots{1};  // slot 0 stays empty: the null handle
     std::vector<uint32_t> freeSlots;
@@ -21,14 +21,14 @@ struct World {
     // is compacted (once tombstones are an eighth of it, or when someone asks for AllObjects), so a
     // destroy does not shift the list; objectSlots says, without touching the object, which entries
     // are tombstones. The tombstones' shells (components already gone) wait in graveyard.
-    std::vector<GameObject*> objects;
+    std::vector<Entity*> objects;
     std::vector<SlotRef> objectSlots;
     size_t tombstones = 0;
-    std::vector<std::unique_ptr<GameObject>> graveyard;
-    std::vector<std::unique_ptr<GameObject>> spareObjects;  // emptied shells, ready for Create
+    std::vector<std::unique_ptr<Entity>> graveyard;
+    std::vector<std::unique_ptr<Entity>> spareObjects;  // emptied shells, ready for Create
     void CompactObjects();
-    std::vector<GameObject*> pendingDestroy;
-    std::vector<Handle<GameObject>> destroyBatch;
+    std::vector<Entity*> pendingDestroy;
+    std::vector<Handle<Entity>> destroyBatch;
     uint64_t nextCreation = 1;
 
     // Components that override Update, in the order they were added, and components awake but not
@@ -45,12 +45,12 @@ struct World {
     std::vector<Entry> askers;
     std::vector<Entry> pendingStart;
     std::vector<Entry> startBatch, startWaiting;  // kept between frames for their capacity
-    void Awoke(Component* c) { pendingStart.push_back({c, c->gameObject()->slot()}); }
+    void Awoke(Component* c) { pendingStart.push_back({c, c->entity()->slot()}); }
 
-    GameObject* Create(const std::string& name, GameObject* parent, bool live);
+    Entity* Create(const std::string& name, Entity* parent, bool live);
     // Lets Awake run on the subtree (after a template is fully assembled).
-    void MakeLive(GameObject* root);
-    void AwakeSubtree(GameObject* object);
+    void MakeLive(Entity* root);
+    void AwakeSubtree(Entity* object);
     void StartAndUpdate();
     // True while an active component's Update needs every frame (no headless fast-forward).
     bool AnyNeedsEveryFrame() const;
@@ -63,8 +63,8 @@ struct World {
     void BroadcastQuit();
 
 private:
-    void DestroyNow(GameObject* object);
-    static void MarkLive(GameObject* object);
+    void DestroyNow(Entity* object);
+    static void MarkLive(Entity* object);
 };
 
 }  // namespace engine

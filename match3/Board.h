@@ -58,10 +58,10 @@ public:
     engine::Handle<Item> touchedItem;
     engine::Handle<Item> swappedItem;
 
-    engine::Handle<engine::GameObject> target1;
-    engine::Handle<engine::GameObject> target2;
-    engine::Handle<engine::GameObject> target3;
-    engine::Handle<engine::GameObject> target4;
+    engine::Handle<engine::Entity> target1;
+    engine::Handle<engine::Entity> target2;
+    engine::Handle<engine::Entity> target3;
+    engine::Handle<engine::Entity> target4;
     engine::Handle<::UITarget> UITarget;
     engine::Handle<::UITop> UITop;
 
@@ -207,7 +207,7 @@ public:
     void BannerShow();
     void BannerHide();
     // The flight of an icon to target slot `order` (1..4).
-    engine::Routine CollectItemAnim(engine::Handle<engine::GameObject> item, int order);
+    engine::Routine CollectItemAnim(engine::Handle<engine::Entity> item, int order);
     // A score target counts as met once the score reaches its amount.
     void UpdateScoreTargets();
 

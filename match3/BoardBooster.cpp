@@ -98,16 +98,16 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
         engine::Handle<Item> piece(boosterItem);
         switch (booster) {
             case BOOSTER_TYPE::SINGLE_BREAKER: DestroySingleBooster(boosterItem); break;
-            case BOOSTER_TYPE::COLUMN_BREAKER: StartCoroutine(DestroyColumnBooster(piece), "DestroyColumnBooster"); break;
-            case BOOSTER_TYPE::ROW_BREAKER: StartCoroutine(DestroyRowBooster(piece), "DestroyRowBooster"); break;
-            case BOOSTER_TYPE::RAINBOW_BREAKER: StartCoroutine(DestroyRainbowBooster(piece), "DestroyRainbowBooster"); break;
+            case BOOSTER_TYPE::COLUMN_BREAKER: StartRoutine(DestroyColumnBooster(piece), "DestroyColumnBooster"); break;
+            case BOOSTER_TYPE::ROW_BREAKER: StartRoutine(DestroyRowBooster(piece), "DestroyRowBooster"); break;
+            case BOOSTER_TYPE::RAINBOW_BREAKER: StartRoutine(DestroyRainbowBooster(piece), "DestroyRainbowBooster"); break;
             default: break;
         }
         // The stock is taken as soon as the effect starts.
         Complete(*this);
         HideTutorialAt({7, 12, 15, 18});
     } else if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER) {
-        StartCoroutine(DestroyOvenBooster(engine::Handle<Item>(boosterItem)), "DestroyOvenBooster");
+        StartRoutine(DestroyOvenBooster(engine::Handle<Item>(boosterItem)), "DestroyOvenBooster");
     }
     // A collectible, or an immovable piece under the oven, does nothing and the booster stays armed.
 }
@@ -188,10 +188,10 @@ engine::Routine Board::DestroyOvenBooster(engine::Handle<Item> boosterItem) {
     cellB->AddOvenBoosterActive();
     Play(&AudioManager::OvenBoosterAudio);
     Play(&AudioManager::ButtonClickAudio);
-    engine::Vector3 atA = first->gameObject()->position();
-    engine::Vector3 atB = touched->gameObject()->position();
-    engine::Tweens::MoveTo(first->gameObject(), atB, SwapTime()).SetEase(engine::Ease::Linear);
-    engine::Tweens::MoveTo(touched->gameObject(), atA, SwapTime()).SetEase(engine::Ease::Linear);
+    engine::Vector3 atA = first->entity()->position();
+    engine::Vector3 atB = touched->entity()->position();
+    engine::Tweens::MoveTo(first->entity(), atB, SwapTime()).SetEase(engine::Ease::Linear);
+    engine::Tweens::MoveTo(touched->entity(), atA, SwapTime()).SetEase(engine::Ease::Linear);
     co_await engine::Wait{SwapTime()};
 
     if (Node* n = cellA.get()) n->RemoveOvenBoosterActive();
@@ -206,8 +206,8 @@ engine::Routine Board::DestroyOvenBooster(engine::Handle<Item> boosterItem) {
         nodeB->item = pieceA;
         pieceA->node = nodeB;
         pieceB->node = nodeA;
-        pieceA->gameObject()->SetParent(nodeB->gameObject(), true);
-        pieceB->gameObject()->SetParent(nodeA->gameObject(), true);
+        pieceA->entity()->SetParent(nodeB->entity(), true);
+        pieceB->entity()->SetParent(nodeA->entity(), true);
     }
     co_await engine::EndOfFrame{};
 
@@ -222,18 +222,18 @@ engine::Routine Board::DestroyOvenBooster(engine::Handle<Item> boosterItem) {
 void Node::AddOvenBoosterActive() {
     if (ovenActive) return;
     // Unseen, the marker is an empty stand-in: it still says where the oven aims.
-    engine::GameObject* marker = nullptr;
-    if (engine::Drawing::WillDraw()) marker = engine::Instantiate(Configure::BoosterActive(), gameObject());
+    engine::Entity* marker = nullptr;
+    if (engine::Drawing::WillDraw()) marker = engine::Spawn(Configure::BoosterActive(), entity());
     else if (engine::Resources::LoadTemplate(Configure::BoosterActive()))
-        marker = engine::CreateObject("Booster Active", gameObject());
+        marker = engine::CreateObject("Booster Active", entity());
     if (!marker) return;
     Board* b = board.get();
-    marker->SetPosition(item ? item->gameObject()->position()
-                             : (b ? gameObject()->TransformPoint(b->NodeLocalPosition(i, j)) : gameObject()->position()));
+    marker->SetPosition(item ? item->entity()->position()
+                             : (b ? entity()->TransformPoint(b->NodeLocalPosition(i, j)) : entity()->position()));
     ovenActive = marker;
 }
 
 void Node::RemoveOvenBoosterActive() {
-    if (engine::GameObject* marker = ovenActive.get()) engine::Destroy(marker);
+    if (engine::Entity* marker = ovenActive.get()) engine::Destroy(marker);
     ovenActive.reset();
 }

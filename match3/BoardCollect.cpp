@@ -53,8 +53,8 @@ int CountFor(Board& board, TARGET_TYPE kind, int color) {
 }
 
 // A sprite-only copy of the template's picture, above the board, where the counted thing was.
-GameObject* MakeIcon(const char* name, Vector3 where, const std::string& templ) {
-    GameObject* icon = CreateObject(name);
+Entity* MakeIcon(const char* name, Vector3 where, const std::string& templ) {
+    Entity* icon = CreateObject(name);
     icon->SetPosition(where);
     // Unseen, the icon is only what flies to the target and counts it there.
     if (!Drawing::WillDraw()) return icon;
@@ -116,34 +116,34 @@ void Board::CollectItem(Item* item) {
     }
     const int order = CountFor(*this, kind, item->color);
     if (order == 0) return;
-    GameObject* icon = MakeIcon(name, item->gameObject()->position(), templ);
-    StartCoroutine(CollectItemAnim(icon, order));
+    Entity* icon = MakeIcon(name, item->entity()->position(), templ);
+    StartRoutine(CollectItemAnim(icon, order));
 }
 
 void Board::CollectWaffle(Waffle* waffle) {
     if (!waffle) return;
     const int order = CountFor(*this, TARGET_TYPE::WAFFLE, 0);
     if (order == 0) return;
-    GameObject* icon = MakeIcon("Flying Waffle", waffle->gameObject()->position(), Configure::Waffle1());
+    Entity* icon = MakeIcon("Flying Waffle", waffle->entity()->position(), Configure::Waffle1());
     icon->localScale = {0.75f, 0.75f, 0};
-    StartCoroutine(CollectItemAnim(icon, order));
+    StartRoutine(CollectItemAnim(icon, order));
 }
 
 void Board::CollectCage(Cage* cage) {
     if (!cage) return;
     const int order = CountFor(*this, TARGET_TYPE::CAGE, 0);
     if (order == 0) return;
-    GameObject* icon = MakeIcon("Flying Cage", cage->gameObject()->position(), Configure::Cage1());
+    Entity* icon = MakeIcon("Flying Cage", cage->entity()->position(), Configure::Cage1());
     icon->localScale = {0.75f, 0.75f, 0};
-    StartCoroutine(CollectItemAnim(icon, order));
+    StartRoutine(CollectItemAnim(icon, order));
 }
 
-Routine Board::CollectItemAnim(Handle<GameObject> item, int order) {
+Routine Board::CollectItemAnim(Handle<Entity> item, int order) {
     co_await FixedStep{};
-    GameObject* icon = item.get();
+    Entity* icon = item.get();
     if (!icon) co_return;
-    const Handle<GameObject>* targets[] = {&target1, &target2, &target3, &target4};
-    GameObject* dest = order >= 1 && order <= 4 ? targets[order - 1]->get() : nullptr;
+    const Handle<Entity>* targets[] = {&target1, &target2, &target3, &target4};
+    Entity* dest = order >= 1 && order <= 4 ? targets[order - 1]->get() : nullptr;
     ++flyingItems;
     const Vector3 from = icon->position();
     const Vector3 to = dest ? ScenePointOf(dest) : from;
@@ -154,7 +154,7 @@ Routine Board::CollectItemAnim(Handle<GameObject> item, int order) {
     Handle<Board> self(this);
     Tweens::Value(icon, 0, 0.4f, 0.4f * speed,
                   [item, from, to, midX, midY](float d) {
-                      if (GameObject* o = item.get())
+                      if (Entity* o = item.get())
                           o->SetPosition({Curve(from.x, midX, to.x, d), Curve(from.y, midY, to.y, d), 0});
                   })
         .SetName("CollectItemAnim")
@@ -162,7 +162,7 @@ Routine Board::CollectItemAnim(Handle<GameObject> item, int order) {
             if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySingleSound(audio->collectTarget);
             Board* board = self.get();
             if (board && board->UITarget) board->UITarget->UpdateTargetAmount(order);
-            if (GameObject* o = item.get()) engine::Destroy(o);
+            if (Entity* o = item.get()) engine::Destroy(o);
             if (board) --board->flyingItems;
         });
 }

@@ -80,14 +80,14 @@ bool Board::CollectCollectible() {
             if (slots.type[k] != TARGET_TYPE::COLLECTIBLE || slots.color[k] != piece->color || *slots.left[k] < 1)
                 continue;
             --*slots.left[k];
-            engine::GameObject* icon = engine::CreateObject("Flying Collectible");
-            icon->SetPosition(piece->gameObject()->position());
+            engine::Entity* icon = engine::CreateObject("Flying Collectible");
+            icon->SetPosition(piece->entity()->position());
             if (engine::Drawing::WillDraw()) {
                 auto* sprite = icon->AddComponent<engine::SpriteRenderer>();
                 sprite->SetSprite(TemplateSpriteImage(ItemTemplatePath(ColorToCollectible(piece->color))));
                 sprite->sortingLayerName = "On Top UI";
             }
-            StartCoroutine(CollectItemAnim(icon, k + 1));
+            StartRoutine(CollectItemAnim(icon, k + 1));
             piece->Destroy(true);
             return true;
         }

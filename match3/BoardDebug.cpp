@@ -32,7 +32,7 @@ engine::Routine Board::DebugAutoDestroy() {
         co_await engine::Wait{debugAutoDestroy};
         if (destroyingItems > 0 || droppingItems > 0) continue;
         DebugDestroyRandomRun();
-        engine::RoutineRef cascade = StartCoroutine(DebugCascade());
+        engine::RoutineRef cascade = StartRoutine(DebugCascade());
         co_await cascade;
     }
 }

@@ -27,7 +27,7 @@ void MovePiece(Item* piece, Node* from, Node* to) {
     to->item = piece;
     piece->node = to;
     from->item.reset();
-    piece->gameObject()->SetParent(to->gameObject(), true);
+    piece->entity()->SetParent(to->entity(), true);
 }
 
 bool HoldsMovable(const Node* n) { return n && n->item && n->item->Movable(); }
@@ -210,7 +210,7 @@ void Board::GenerateNewItems(bool IsDrop, engine::Vector3 pos) {
                 kind = CalmCookie(*this, *level, i, j);
             }
             if (Item* piece = cell->GenerateItem(kind))
-                piece->gameObject()->SetPosition(IsDrop ? spawn : NodeLocalPosition(i, j));
+                piece->entity()->SetPosition(IsDrop ? spawn : NodeLocalPosition(i, j));
         }
     }
 }
@@ -258,10 +258,10 @@ void Item::Drop() {
     const bool reaim = dropping;
     if (reaim) {
         if (fallingTo.get() == cell) return;
-        engine::Tweens::Stop(gameObject(), "drop");
+        engine::Tweens::Stop(entity(), "drop");
     }
     dropping = true;
-    engine::GameObject* object = gameObject();
+    engine::Entity* object = entity();
     engine::Vector3 now = object->position();
     engine::Handle<Item> self(this);
     auto onStart = [self] {

@@ -22,7 +22,7 @@ T LayerAt(const std::vector<T>& layer, int order) {
 
 // The component of a freshly made object, added when its template does not carry one.
 template <class T>
-T* Ensure(engine::GameObject* object) {
+T* Ensure(engine::Entity* object) {
     T* c = object->GetComponent<T>();
     return c ? c : object->AddComponent<T>();
 }
@@ -100,9 +100,9 @@ bool Board::GenerateBoard() {
     nodes.reserve(static_cast<size_t>(level.row * level.column));
     for (int i = 0; i < level.row; ++i) {
         for (int j = 0; j < level.column; ++j) {
-            engine::GameObject* object = engine::Instantiate("Prefabs/PlayScene/Node", gameObject());
+            engine::Entity* object = engine::Spawn("Prefabs/PlayScene/Node", entity());
             // The cell is the board's bookkeeping, not just a picture: it exists without its template.
-            if (!object) object = engine::CreateObject("Node", gameObject());
+            if (!object) object = engine::CreateObject("Node", entity());
             object->name = "Node " + std::to_string(NodeOrder(i, j));
             Node* node = Ensure<Node>(object);
             node->board = this;
@@ -127,9 +127,9 @@ void Board::GenerateTileLayer() {
         Node* node = handle.get();
         if (!node) continue;
         TILE_TYPE type = LayerAt(level.tileLayerData, node->OrderOnBoard());
-        engine::GameObject* object = engine::Instantiate(TileTemplate(type), node->gameObject());
+        engine::Entity* object = engine::Spawn(TileTemplate(type), node->entity());
         // Without its picture a tile still decides where pieces rest and fall.
-        if (!object) object = engine::CreateObject("Tile", node->gameObject());
+        if (!object) object = engine::CreateObject("Tile", node->entity());
         object->name = "Tile";
         object->localPosition = NodeLocalPosition(node->i, node->j);
         Tile* tile = Ensure<Tile>(object);
@@ -151,8 +151,8 @@ void Board::GenerateWaffleLayer() {
         if (!node) continue;
         WAFFLE_TYPE type = LayerAt(level.waffleLayerData, node->OrderOnBoard());
         if (type == WAFFLE_TYPE::NONE) continue;
-        engine::GameObject* object =
-            engine::Instantiate("Prefabs/Items/waffle_" + std::to_string(static_cast<int>(type)), node->gameObject());
+        engine::Entity* object =
+            engine::Spawn("Prefabs/Items/waffle_" + std::to_string(static_cast<int>(type)), node->entity());
         if (!object) continue;
         object->name = "Waffle";
         object->localPosition = NodeLocalPosition(node->i, node->j);
@@ -169,7 +169,7 @@ void Board::GenerateItemLayer() {
         Node* node = handle.get();
         if (!node || !node->CanStoreItem()) continue;
         node->GenerateItem(LayerAt(level.itemLayerData, node->OrderOnBoard()));
-        if (engine::GameObject* mask = engine::Instantiate("Prefabs/PlayScene/Mask", node->gameObject())) {
+        if (engine::Entity* mask = engine::Spawn("Prefabs/PlayScene/Mask", node->entity())) {
             mask->name = "Mask";
             mask->localPosition = NodeLocalPosition(node->i, node->j);
         }
@@ -181,7 +181,7 @@ void Board::GenerateCageLayer() {
     for (auto& handle : nodes) {
         Node* node = handle.get();
         if (!node || LayerAt(level.cageLayerData, node->OrderOnBoard()) != CAGE_TYPE::CAGE_1) continue;
-        engine::GameObject* object = engine::Instantiate("Prefabs/Items/cage_1", node->gameObject());
+        engine::Entity* object = engine::Spawn("Prefabs/Items/cage_1", node->entity());
         if (!object) continue;
         object->name = "Cage";
         object->localPosition = NodeLocalPosition(node->i, node->j);
@@ -194,7 +194,7 @@ void Board::GenerateCageLayer() {
 
 namespace {
 void PlaceBox(Board& board, Node* node, float dropBelow) {
-    engine::GameObject* box = engine::Instantiate("Prefabs/Items/collectible_box", node->gameObject());
+    engine::Entity* box = engine::Spawn("Prefabs/Items/collectible_box", node->entity());
     if (!box) return;
     box->name = "Box";
     box->localPosition = board.NodeLocalPosition(node->i, node->j) + engine::Vector3{0, -dropBelow, 0};
@@ -270,8 +270,8 @@ void AddBorder(Tile& tile, const std::string& folder, const std::string& side, b
     std::string name = side + "_";
     name += diag1 ? bevel1 + "_bevel_" : straight1 ? side + "_" : corner1 + "_corner_";
     name += diag2 ? bevel2 + "_bevel" : straight2 ? side : corner2 + "_corner";
-    engine::GameObject* tileObject = tile.gameObject();
-    engine::GameObject* piece = engine::Instantiate(folder + name, tileObject);
+    engine::Entity* tileObject = tile.entity();
+    engine::Entity* piece = engine::Spawn(folder + name, tileObject);
     if (!piece) return;
     piece->name = name;
     piece->SetPosition(tileObject->position() + offset);

@@ -43,7 +43,7 @@ engine::Vector3 Board::ColumnFirstItemPosition(int i, int j) const {
     for (int r = i; r < Rows(); ++r) {
         Node* node = GetNode(r, j);
         if (!node) return engine::Vector3::Zero();
-        if (Item* item = node->item.get()) return item->gameObject()->position();
+        if (Item* item = node->item.get()) return item->entity()->position();
     }
     return engine::Vector3::Zero();
 }
@@ -56,7 +56,7 @@ std::vector<engine::Handle<Item>> Board::GetListItems() const {
 }
 
 namespace {
-void GrowBounds(const engine::GameObject* o, engine::Vector3& low, engine::Vector3& high, bool& any) {
+void GrowBounds(const engine::Entity* o, engine::Vector3& low, engine::Vector3& high, bool& any) {
     if (!o->activeSelf()) return;
     if (const auto* sprite = o->GetComponent<engine::SpriteRenderer>()) {
         const engine::Vector3 size = sprite->BoundsSize(), scale = o->lossyScale(), at = o->position();
@@ -67,11 +67,11 @@ void GrowBounds(const engine::GameObject* o, engine::Vector3& low, engine::Vecto
             any = true;
         }
     }
-    for (const engine::GameObject* child : o->children()) GrowBounds(child, low, high, any);
+    for (const engine::Entity* child : o->children()) GrowBounds(child, low, high, any);
 }
 
 // The top or bottom pixel row (y down) of a bar, or `fallback` when the bar is not there.
-float BarEdge(const engine::GameObject* bar, bool bottomEdge, float fallback) {
+float BarEdge(const engine::Entity* bar, bool bottomEdge, float fallback) {
     engine::UI::ScreenBox box;
     if (!bar || !bar->activeInHierarchy() || !engine::UI::ScreenBoxOf(bar, box)) return fallback;
     return bottomEdge ? box.y + box.h : box.y;
@@ -82,16 +82,16 @@ bool Board::DrawnBounds(engine::Vector3& low, engine::Vector3& high) const {
     low = {1e9f, 1e9f, 0};
     high = {-1e9f, -1e9f, 0};
     bool any = false;
-    for (const engine::GameObject* child : gameObject()->children()) GrowBounds(child, low, high, any);
+    for (const engine::Entity* child : entity()->children()) GrowBounds(child, low, high, any);
     return any;
 }
 
 void Board::BoardBand(float& top, float& bottom) const {
     const float h = static_cast<float>(engine::Screen::height());
     const ::UITop* bar = UITop.get();
-    top = BarEdge(bar ? bar->gameObject() : engine::Find("TopBar"), true, 0);
+    top = BarEdge(bar ? bar->entity() : engine::Find("TopBar"), true, 0);
     const ::UITarget* targets = UITarget.get();
-    bottom = std::min(BarEdge(targets ? targets->gameObject() : engine::Find("TargetBar"), false, h),
+    bottom = std::min(BarEdge(targets ? targets->entity() : engine::Find("TargetBar"), false, h),
                       BarEdge(engine::Find("BoosterBar"), false, h));
     if (bottom <= top) top = 0, bottom = h;
 }
@@ -117,7 +117,7 @@ void Board::ScaleToScreen() {
     if (!(fit > 0)) fit = 1;
     if (fit < 1) {
         localScale = {fit, fit, 1};
-        gameObject()->localScale = localScale;
+        entity()->localScale = localScale;
     }
     // The camera looks at the board's middle from where the band's middle is on the screen.
     const float middleY = (low.y + high.y) / 2 * localScale.x;

@@ -90,11 +90,11 @@ bool Board::MoveGingerbread() {
             upper->node = cell;
             upperCell->item = g;
             g->node = upperCell;
-            g->gameObject()->SetParent(upperCell->gameObject(), true);
-            upper->gameObject()->SetParent(cell->gameObject(), true);
-            if (auto* sprite = g->gameObject()->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = 1;
-            engine::Tweens::MoveTo(g->gameObject(), uAt, SwapTime()).SetEase(engine::Ease::Linear);
-            engine::Tweens::MoveTo(upper->gameObject(), gAt, SwapTime()).SetEase(engine::Ease::Linear);
+            g->entity()->SetParent(upperCell->entity(), true);
+            upper->entity()->SetParent(cell->entity(), true);
+            if (auto* sprite = g->entity()->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = 1;
+            engine::Tweens::MoveTo(g->entity(), uAt, SwapTime()).SetEase(engine::Ease::Linear);
+            engine::Tweens::MoveTo(upper->entity(), gAt, SwapTime()).SetEase(engine::Ease::Linear);
         } else if (!upper || !upper->node) {
             // Escape over the top: he is a plain cookie again and does not count.
             if (AudioManager* audio = AudioManager::instance.get()) audio->GingerbreadExplodeAudio();
@@ -154,9 +154,9 @@ void Item::ChangeToGingerbread(ITEM_TYPE check) {
         if (upper && upper != this && upper->IsGingerbread()) return;
     }
     if (AudioManager* audio = AudioManager::instance.get()) audio->GingerbreadAudio();
-    if (IsCookie()) engine::ParticlePool::Spawn(CookieExplosionPath(color), gameObject()->position());
+    if (IsCookie()) engine::ParticlePool::Spawn(CookieExplosionPath(color), entity()->position());
     color = ToInt(check) - ToInt(ITEM_TYPE::GINGERBREAD_1) + 1;
     effect = BREAKER_EFFECT::NORMAL;
     type = check;
-    CopyTemplateSprite(gameObject(), ItemTemplatePath(check));
+    CopyTemplateSprite(entity(), ItemTemplatePath(check));
 }

@@ -30,13 +30,13 @@ int Columns() { return LevelLoader::instance ? LevelLoader::instance->column : 0
 bool ShowHints() { return Configure::instance && Configure::instance->showHint; }
 float HintDelay() { return Configure::instance ? Configure::instance->hintDelay : 5.0f; }
 
-void Upright(engine::GameObject* object) { engine::Tweens::RotateTo(object, 0, 0.2f); }
+void Upright(engine::Entity* object) { engine::Tweens::RotateTo(object, 0, 0.2f); }
 
 }  // namespace
 
 // ---- the idle cycle ---------------------------------------------------------------------------
 
-void Board::Hint() { StartCoroutine(CheckHint(), "CheckHint"); }
+void Board::Hint() { StartRoutine(CheckHint(), "CheckHint"); }
 
 engine::Routine Board::CheckHint() {
     if (++checkHintCall > 1) {
@@ -53,7 +53,7 @@ engine::Routine Board::CheckHint() {
     while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await engine::Wait{0.1f};
 
     if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) {
-        StartCoroutine(ShowHint(), "ShowHint");
+        StartRoutine(ShowHint(), "ShowHint");
         --checkHintCall;
         co_return;
     }
@@ -69,15 +69,15 @@ engine::Routine Board::CheckHint() {
     if (PopupOpener* opener = noMatchesPopup.get()) opener->OpenPopup();
     co_await engine::Wait{1.0f};
 
-    if (engine::GameObject* dialog = engine::Find(kNoMatchesPopup))
+    if (engine::Entity* dialog = engine::Find(kNoMatchesPopup))
         if (Popup* popup = dialog->GetComponent<Popup>()) popup->Close();
     co_await engine::Wait{0.5f};
 
     // Out by one screen width to the left, recolour, and back.
     const engine::Camera& camera = engine::Camera::main();
-    engine::Vector3 home = gameObject()->position();
+    engine::Vector3 home = entity()->position();
     engine::Vector3 away{-2 * camera.aspect() * camera.orthographicSize, home.y, home.z};
-    engine::Tweens::MoveTo(gameObject(), away, 0.5f).SetEase(engine::Ease::OutBack);
+    engine::Tweens::MoveTo(entity(), away, 0.5f).SetEase(engine::Ease::OutBack);
     co_await engine::Wait{0.5f};
 
     bool found = false;
@@ -101,7 +101,7 @@ engine::Routine Board::CheckHint() {
     }
 
     engine::Vector3 back{0, home.y, home.z};
-    engine::Tweens::MoveTo(gameObject(), back, 0.5f).SetEase(engine::Ease::OutBack);
+    engine::Tweens::MoveTo(entity(), back, 0.5f).SetEase(engine::Ease::OutBack);
     co_await engine::Wait{0.5f};
 
     if (!found) {
@@ -132,15 +132,15 @@ engine::Routine Board::ShowHint() {
     for (const auto& entry : GetListItems()) {
         Item* piece = entry.get();
         if (!piece || std::find(hintItems.begin(), hintItems.end(), entry) != hintItems.end()) continue;
-        engine::Tweens::Stop(piece->gameObject(), kHintTween);
-        piece->gameObject()->localRotation = 0;
+        engine::Tweens::Stop(piece->entity(), kHintTween);
+        piece->entity()->localRotation = 0;
     }
     engine::Handle<Board> self(this);
     for (const auto& entry : hintItems) {
         Item* piece = entry.get();
         if (!piece) continue;
         engine::Handle<Item> shaken = entry;
-        engine::Tweens::ShakeRotation(piece->gameObject(), 50, 1.0f)
+        engine::Tweens::ShakeRotation(piece->entity(), 50, 1.0f)
             .SetEase(engine::Ease::OutBack)
             .SetName(kHintTween)
             .OnComplete([self, shaken] {
@@ -149,21 +149,21 @@ engine::Routine Board::ShowHint() {
     }
     if (!hintItems.empty()) co_await engine::Wait{1.5f};
     --showHintCall;
-    StartCoroutine(CheckHint(), "CheckHint");
+    StartRoutine(CheckHint(), "CheckHint");
 }
 
 void Board::HideHint() {
     for (const auto& entry : hintItems) {
         Item* piece = entry.get();
         if (!piece) continue;
-        engine::Tweens::Stop(piece->gameObject(), kHintTween);
-        Upright(piece->gameObject());
+        engine::Tweens::Stop(piece->entity(), kHintTween);
+        Upright(piece->entity());
     }
     hintItems.clear();
 }
 
 void Board::OnCompleteShowHint(engine::Handle<Item> item) {
-    if (Item* piece = item.get()) Upright(piece->gameObject());
+    if (Item* piece = item.get()) Upright(piece->entity());
 }
 
 // ---- the three searches -------------------------------------------------------------------------

@@ -30,26 +30,26 @@ bool CheckSwapOn() {
 
 void SetOrder(Item* piece, int order) {
     if (!piece) return;
-    if (auto* sprite = piece->gameObject()->GetComponent<SpriteRenderer>()) sprite->sortingOrder = order;
+    if (auto* sprite = piece->entity()->GetComponent<SpriteRenderer>()) sprite->sortingOrder = order;
 }
 
 // Hands `piece` to `cell`, keeping where it is shown.
 void Place(Item* piece, Node* cell) {
     cell->item = piece;
     piece->node = cell;
-    piece->gameObject()->SetParent(cell->gameObject(), true);
+    piece->entity()->SetParent(cell->entity(), true);
 }
 
 // Slides the two pieces into each other's places over one swap time; the callbacks ride on the
 // first piece's move.
 void TradePlaces(Item* piece, Item* partner, std::function<void()> onStart, std::function<void()> onComplete) {
-    const Vector3 mine = piece->gameObject()->position(), theirs = partner->gameObject()->position();
-    Tweens::MoveTo(piece->gameObject(), theirs, SwapTime())
+    const Vector3 mine = piece->entity()->position(), theirs = partner->entity()->position();
+    Tweens::MoveTo(piece->entity(), theirs, SwapTime())
         .SetEase(Ease::Linear)
         .SetName("swap")
         .OnStart(std::move(onStart))
         .OnComplete(std::move(onComplete));
-    Tweens::MoveTo(partner->gameObject(), mine, SwapTime()).SetEase(Ease::Linear).SetName("swap");
+    Tweens::MoveTo(partner->entity(), mine, SwapTime()).SetEase(Ease::Linear).SetName("swap");
 }
 
 // The level and step of the running tutorial; false when none runs.
@@ -81,11 +81,11 @@ void Board::HandleTouch() {
     const bool down = Input::GetMouseButtonDown(), up = Input::GetMouseButtonUp();
     if (!down && !up) return;
     if (const Configure* c = Configure::instance.get(); c && c->touchIsSwallowed)
-        if (GameObject* help = Find("Help"); help && help->activeInHierarchy()) return;
+        if (Entity* help = Find("Help"); help && help->activeInHierarchy()) return;
 
     const Vector3 point = Camera::main().ScreenToWorldPoint(Input::mousePosition());
     Item* piece = nullptr;
-    if (Collider2D* hit = Physics2D::OverlapPoint(point)) piece = hit->gameObject()->GetComponent<Item>();
+    if (Collider2D* hit = Physics2D::OverlapPoint(point)) piece = hit->entity()->GetComponent<Item>();
 
     if (booster == BOOSTER_TYPE::NONE) {
         if (down && piece && piece->Movable()) {
@@ -306,11 +306,11 @@ void Item::OnCompleteSwapBack() {
     SetOrder(this, 0);
     SwapItemBack();
     Board* b = board.get();
-    if (b && node) gameObject()->SetPosition(b->NodeLocalPosition(node->i, node->j));
+    if (b && node) entity()->SetPosition(b->NodeLocalPosition(node->i, node->j));
     Reset();
     if (b) {
         b->lockSwap = false;
-        b->StartCoroutine(b->ShowHint(), "ShowHint");
+        b->StartRoutine(b->ShowHint(), "ShowHint");
     }
 }
 

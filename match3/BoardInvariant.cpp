@@ -51,9 +51,9 @@ std::string Board::BrokenInvariant() const {
         }
         if (!cell->CanStoreItem()) why << "cell " << CellName(*cell) << " cannot hold a piece but holds one; ";
         if (piece->node.get() != cell) why << "the piece of cell " << CellName(*cell) << " belongs elsewhere; ";
-        if (piece->gameObject()->parent() != cell->gameObject())
+        if (piece->entity()->parent() != cell->entity())
             why << "the piece of cell " << CellName(*cell) << " is drawn under another object; ";
-        const engine::Vector3 shownAt = piece->gameObject()->position();
+        const engine::Vector3 shownAt = piece->entity()->position();
         const engine::Vector3 home = const_cast<Board*>(this)->NodeLocalPosition(cell->i, cell->j);
         if (std::fabs(shownAt.x - home.x) > kAtRest || std::fabs(shownAt.y - home.y) > kAtRest)
             why << "the piece of cell " << CellName(*cell) << " is shown " << (home.y - shownAt.y) / NodeSize()
@@ -70,9 +70,9 @@ std::string Board::BrokenInvariant() const {
 
     // Pieces drawn on the board but held by no cell (a piece shown over another).
     std::vector<Item*> shown;
-    gameObject()->GetComponentsInChildren(shown);
+    entity()->GetComponentsInChildren(shown);
     for (const Item* piece : shown) {
-        if (piece->gameObject()->destroyed() || std::binary_search(held.begin(), held.end(), piece)) continue;
+        if (piece->entity()->destroyed() || std::binary_search(held.begin(), held.end(), piece)) continue;
         const Node* cell = piece->node.get();
         why << "a piece no cell holds is left on the board" << (cell ? " at " + CellName(*cell) : std::string()) << "; ";
     }

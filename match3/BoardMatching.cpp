@@ -277,7 +277,7 @@ void Board::SetSwapBreakers(Item* dragged, Item* partner) {
     size_t nd = RunSize(dragged);
     size_t ns = RunSize(partner);
     // Which way the pieces moved decides the stripe, not which way the run lies.
-    engine::Vector3 moved = dragged->gameObject()->position() - partner->gameObject()->position();
+    engine::Vector3 moved = dragged->entity()->position() - partner->entity()->position();
     if (nd == 4)
         dragged->next = Item::GetColRowBreaker(dragged->type, moved);
     else if (ns == 4)

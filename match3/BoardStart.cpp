@@ -27,7 +27,7 @@ void Board::Start() {
     TargetPopup();
     BannerShow();
     ScaleToScreen();
-    if (debugAutoDestroy > 0) StartCoroutine(DebugAutoDestroy(), "DebugAutoDestroy");
+    if (debugAutoDestroy > 0) StartRoutine(DebugAutoDestroy(), "DebugAutoDestroy");
 }
 
 void Board::Deserialize(const engine::Json& fields) {

@@ -31,20 +31,20 @@ void PlayClip(AudioClipRef AudioManager::*clip) {
     if (AudioManager* audio = Sounds()) audio->PlaySingleSound(audio->*clip);
 }
 
-GameObject* Open(const Handle<PopupOpener>& opener) {
+Entity* Open(const Handle<PopupOpener>& opener) {
     PopupOpener* o = opener.get();
     return o ? o->OpenPopup() : nullptr;
 }
 
 void CloseIfOpen(const char* name) {
-    if (GameObject* dialog = Find(name))
+    if (Entity* dialog = Find(name))
         if (auto* popup = dialog->GetComponent<Popup>()) popup->Close();
 }
 
 // "Board/Openers/Win" style paths: the first name is looked up in the scene, the rest below it.
-GameObject* FindPath(const std::string& path) {
+Entity* FindPath(const std::string& path) {
     size_t slash = path.find('/');
-    GameObject* root = Find(path.substr(0, slash));
+    Entity* root = Find(path.substr(0, slash));
     if (!root || slash == std::string::npos) return root;
     return root->FindChild(path.substr(slash + 1));
 }
@@ -90,9 +90,9 @@ void Board::ResolveSceneLinks() {
                               {"noMatchesPopup", &noMatchesPopup},   {"plus5MovesPopup", &plus5MovesPopup},
                               {"amazingPopup", &amazingPopup},       {"excellentPopup", &excellentPopup},
                               {"greatPopup", &greatPopup}};
-    Handle<GameObject>* targets[] = {&target1, &target2, &target3, &target4};
+    Handle<Entity>* targets[] = {&target1, &target2, &target3, &target4};
     for (const auto& [field, path] : sceneLinks) {
-        GameObject* o = FindPath(path);
+        Entity* o = FindPath(path);
         if (!o) continue;
         for (const Opener& opener : openers)
             if (field == opener.name) *opener.field = o->GetComponent<PopupOpener>();
@@ -105,7 +105,7 @@ void Board::ResolveSceneLinks() {
 
 // ---- the level's opening ----------------------------------------------------------------------
 
-void Board::TargetPopup() { StartCoroutine(StartTargetPopup(), "StartTargetPopup"); }
+void Board::TargetPopup() { StartRoutine(StartTargetPopup(), "StartTargetPopup"); }
 
 Routine Board::StartTargetPopup() {
     state = GAME_STATE::OPENING_POPUP;
@@ -118,7 +118,7 @@ Routine Board::StartTargetPopup() {
     state = GAME_STATE::WAITING_USER_SWAP;
     TutorialStepOrHint(*this);
     if (Configure* settings = Configure::instance.get(); settings && settings->beginFiveMoves)
-        StartCoroutine(Plus5MovesPopup(), "Plus5MovesPopup");
+        StartRoutine(Plus5MovesPopup(), "Plus5MovesPopup");
 }
 
 Routine Board::Plus5MovesPopup() {
@@ -130,7 +130,7 @@ Routine Board::Plus5MovesPopup() {
 
 // ---- the cascade ----------------------------------------------------------------------------
 
-void Board::FindMatches() { StartCoroutine(DestroyMatches(), "DestroyMatches"); }
+void Board::FindMatches() { StartRoutine(DestroyMatches(), "DestroyMatches"); }
 
 bool Board::IsLevelCompleted() const {
     return target1Left == 0 && target2Left == 0 && target3Left == 0 && target4Left == 0;
@@ -162,7 +162,7 @@ Routine Board::DestroyMatches() {
 
     if (state == GAME_STATE::WAITING_USER_SWAP) {
         if (moveLeft >= 1 && IsLevelCompleted()) {
-            StartCoroutine(PreWinAutoPlay(), "PreWinAutoPlay");
+            StartRoutine(PreWinAutoPlay(), "PreWinAutoPlay");
         } else if (moveLeft >= 1) {
             if (MoveGingerbread()) {
                 co_await Wait{SwapTime()};
@@ -180,13 +180,13 @@ Routine Board::DestroyMatches() {
             result = LevelResult::WON;
             Open(winPopup);
             PlayClip(&AudioManager::UIPopupWin);
-            StartCoroutine(ShowPopupAds(), "ShowPopupAds");
+            StartRoutine(ShowPopupAds(), "ShowPopupAds");
         } else {
             state = GAME_STATE::OPENING_POPUP;
             result = LevelResult::LOST;
             Open(losePopup);
             PlayClip(&AudioManager::UIPopupLose);
-            StartCoroutine(ShowPopupAds(), "ShowPopupAds");
+            StartRoutine(ShowPopupAds(), "ShowPopupAds");
         }
     }
 
@@ -208,15 +208,15 @@ void Board::ShowInspiringPopup() {
     // Which of the three cheers shows only changes looks.
     switch (Random::Visual().Range(0, 3)) {
         case 0:
-            StartCoroutine(InspiringPopup(amazingPopup, 0), "InspiringPopup");
+            StartRoutine(InspiringPopup(amazingPopup, 0), "InspiringPopup");
             PlayClip(&AudioManager::amazing);
             break;
         case 1:
-            StartCoroutine(InspiringPopup(excellentPopup, 1), "InspiringPopup");
+            StartRoutine(InspiringPopup(excellentPopup, 1), "InspiringPopup");
             PlayClip(&AudioManager::exellent);
             break;
         default:
-            StartCoroutine(InspiringPopup(greatPopup, 2), "InspiringPopup");
+            StartRoutine(InspiringPopup(greatPopup, 2), "InspiringPopup");
             PlayClip(&AudioManager::great);
             break;
     }
@@ -251,28 +251,28 @@ std::vector<Handle<Item>> Board::GetRandomItems(int number) {
 void Board::FlyStar(Handle<Item> piece) {
     Item* p = piece.get();
     if (!p) return;
-    Vector3 start = UITop && UITop->movesText ? ScenePointOf(UITop->movesText->gameObject()) : p->gameObject()->position();
-    GameObject* star = Drawing::WillDraw() ? Instantiate(Configure::StarGold(), start) : nullptr;
+    Vector3 start = UITop && UITop->movesText ? ScenePointOf(UITop->movesText->entity()) : p->entity()->position();
+    Entity* star = Drawing::WillDraw() ? Spawn(Configure::StarGold(), start) : nullptr;
     if (!star) {
         // Without the picture (or anyone to see it) the piece still turns into its breaker when the
         // star would land.
         star = CreateObject("StarGold");
         star->SetPosition(start);
     }
-    Handle<GameObject> flying(star);
+    Handle<Entity> flying(star);
     Tweens::Value(star, 0, 0.2f, 0.2f,
                   [flying, piece, start](float t) {
-                      GameObject* s = flying.get();
+                      Entity* s = flying.get();
                       Item* target = piece.get();
                       if (!s || !target) return;
                       float f = t / 0.2f;
-                      Vector3 end = target->gameObject()->position();
+                      Vector3 end = target->entity()->position();
                       Vector3 arc = Vector3{1, 1, 0} * std::sin(3.14159265f * std::fmin(f, 1.0f));
                       s->SetPosition(Vector3::Lerp(start, end, f) + arc);
                   })
         .SetName("StarFlight")
         .OnComplete([flying, piece] {
-            if (GameObject* s = flying.get()) engine::Destroy(s);
+            if (Entity* s = flying.get()) engine::Destroy(s);
             if (Item* target = piece.get()) target->Destroy(false);
         });
 }
@@ -305,7 +305,7 @@ Routine Board::PreWinAutoPlay() {
     for (;;) {
         std::vector<Handle<Item>> specials = GetAllSpecialItems();
         if (specials.empty()) {
-            co_await StartCoroutine(DestroyMatches(), "DestroyMatches");
+            co_await StartRoutine(DestroyMatches(), "DestroyMatches");
             if (GetAllSpecialItems().empty()) break;
             continue;
         }
@@ -369,7 +369,7 @@ Routine Board::ShowPopupAds() {
     Korvane::Utils::AdsCallPoints::Sink().ShowInterstitial();
 }
 
-void Board::ShowAds() { StartCoroutine(ShowPopupAds(), "ShowPopupAds"); }
+void Board::ShowAds() { StartRoutine(ShowPopupAds(), "ShowPopupAds"); }
 
 void Board::BannerShow() {
     Korvane::Utils::AdsCallPoints::Sink().ShowBanner();

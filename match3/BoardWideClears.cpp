@@ -15,7 +15,7 @@ namespace {
 
 int Columns() { return LevelLoader::instance ? LevelLoader::instance->column : 0; }
 
-void Sparkle(const Item& piece) { engine::ParticlePool::Spawn(Configure::RainbowExplosion(), piece.gameObject()->position()); }
+void Sparkle(const Item& piece) { engine::ParticlePool::Spawn(Configure::RainbowExplosion(), piece.entity()->position()); }
 
 // Keeps the board in DESTROYING_ITEMS for the life of one sequence. Released by hand before the
 // closing cascade starts; a sequence cut short (its routine stopped) lets go on its way out.
@@ -70,7 +70,7 @@ void Item::DestroyItemsSameColor(int color) {
     b->DestroySameColorList();
 }
 
-void Board::DestroySameColorList() { StartCoroutine(StartDestroySameColorList(), "StartDestroySameColorList"); }
+void Board::DestroySameColorList() { StartRoutine(StartDestroySameColorList(), "StartDestroySameColorList"); }
 
 bool Board::DestroySameColorEntry(size_t index) {
     Item* piece = sameColorList[index].get();
@@ -109,7 +109,7 @@ void Item::ChangeItemsType(int color, ITEM_TYPE changeToType) {
     b->DestroyChangingList();
 }
 
-void Board::DestroyChangingList() { StartCoroutine(StartDestroyChangingList(), "StartDestroyChangingList"); }
+void Board::DestroyChangingList() { StartRoutine(StartDestroyChangingList(), "StartDestroyChangingList"); }
 
 void Board::DestroyChangingEntry(size_t index) {
     if (Item* piece = changingList[index].get()) piece->Destroy(false);
@@ -135,7 +135,7 @@ engine::Routine Board::StartDestroyChangingList() {
 
 // ---- the whole board ------------------------------------------------------------------------
 
-void Board::DoubleRainbowDestroy() { StartCoroutine(DestroyWholeBoard(), "DestroyWholeBoard"); }
+void Board::DoubleRainbowDestroy() { StartRoutine(DestroyWholeBoard(), "DestroyWholeBoard"); }
 
 void Board::DestroyWholeColumn(int column) {
     for (const auto& entry : ColumnItems(column)) {

@@ -78,18 +78,18 @@ void Booster::SaveStock(BOOSTER_TYPE check, int amount) {
 
 void Booster::Awake() {
     if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
+        engine::Destroy(entity());
         return;
     }
     instance = this;
     for (BOOSTER_TYPE type : kInGame) {
         Slot slot = SlotOf(type);
-        engine::GameObject* button = gameObject()->FindChild(slot.child);
+        engine::Entity* button = entity()->FindChild(slot.child);
         if (!button) continue;
         *slot.button = button->GetComponent<engine::UIButton>();
         *slot.popup = button->GetComponent<PopupOpener>();
         *slot.active = button->FindChild("Active");
-        engine::GameObject* label = button->FindChild("Amount");
+        engine::Entity* label = button->FindChild("Amount");
         if (!label) label = button->FindChild("Badge/Amount");
         if (label) *slot.amount = label->GetComponent<engine::UIText>();
     }
@@ -100,15 +100,15 @@ void Booster::OnDestroy() {
 }
 
 void Booster::Start() {
-    if (engine::GameObject* o = engine::Find("Board")) board = o->GetComponent<Board>();
+    if (engine::Entity* o = engine::Find("Board")) board = o->GetComponent<Board>();
     int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
     for (BOOSTER_TYPE type : kInGame) {
         Slot slot = SlotOf(type);
-        if (engine::GameObject* active = slot.active->get()) active->SetActive(false);
+        if (engine::Entity* active = slot.active->get()) active->SetActive(false);
         engine::UIButton* button = slot.button->get();
         if (!button) continue;
         bool shown = level >= ShownFromLevel(type);
-        button->gameObject()->SetActive(shown);
+        button->entity()->SetActive(shown);
         if (shown) SetAmount(type, Stock(type));
     }
     // On the level that introduces a booster the tutorial goes in among the buttons, just before
@@ -116,8 +116,8 @@ void Booster::Start() {
     if (Help* tutorial = Help::instance.get())
         for (int slot = 0; slot < static_cast<int>(std::size(kInGame)); ++slot)
             if (level == ShownFromLevel(kInGame[slot])) {
-                tutorial->gameObject()->SetParent(gameObject(), true);
-                tutorial->gameObject()->SetSiblingIndex(slot);
+                tutorial->entity()->SetParent(entity(), true);
+                tutorial->entity()->SetSiblingIndex(slot);
             }
 }
 
@@ -171,7 +171,7 @@ void Booster::ActiveBooster(BOOSTER_TYPE check) {
     Slot slot = SlotOf(check);
     if (!slot.button) return;
     if (Board* b = board.get()) b->booster = check;
-    if (engine::GameObject* active = slot.active->get()) active->SetActive(true);
+    if (engine::Entity* active = slot.active->get()) active->SetActive(true);
     SetOthersInteractable(check, false);
 }
 
@@ -188,7 +188,7 @@ void Booster::CancelBooster(BOOSTER_TYPE check) {
             b->ovenTouchItem.reset();
         }
     }
-    if (engine::GameObject* active = slot.active->get()) active->SetActive(false);
+    if (engine::Entity* active = slot.active->get()) active->SetActive(false);
     SetOthersInteractable(check, true);
 }
 

@@ -16,7 +16,7 @@ public:
 
     engine::Handle<Board> board;
     engine::Handle<engine::UIButton> singleBooster, rowBooster, columnBooster, rainbowBooster, ovenBooster;
-    engine::Handle<engine::GameObject> singleActive, rowActive, columnActive, rainbowActive, ovenActive;
+    engine::Handle<engine::Entity> singleActive, rowActive, columnActive, rainbowActive, ovenActive;
     engine::Handle<engine::UIText> singleAmount, rowAmount, columnAmount, rainbowAmount, ovenAmount;
     engine::Handle<PopupOpener> singleBoosterPopup, rowBoosterPopup, columnBoosterPopup, rainbowBoosterPopup,
         ovenBoosterPopup;
@@ -49,7 +49,7 @@ public:
 private:
     struct Slot {
         engine::Handle<engine::UIButton>* button;
-        engine::Handle<engine::GameObject>* active;
+        engine::Handle<engine::Entity>* active;
         engine::Handle<engine::UIText>* amount;
         engine::Handle<PopupOpener>* popup;
         const char* child;  // the button's object under the bar

@@ -129,18 +129,18 @@ void Item::BombBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem) {
 void Item::ChangeToBig() {
     if (changing) return;
     changing = true;
-    if (auto* picture = gameObject()->GetComponent<engine::SpriteRenderer>()) picture->sortingLayerName = "Effect";
+    if (auto* picture = entity()->GetComponent<engine::SpriteRenderer>()) picture->sortingLayerName = "Effect";
     engine::Handle<Item> self(this);
     engine::Handle<Board> owner = board;
-    engine::Vector3 from = gameObject()->localScale;
+    engine::Vector3 from = entity()->localScale;
     const engine::Vector3 to{2.5f, 2.5f, 0};
     // The growth belongs to the board, not the piece: should the piece be taken by something else
     // while it grows, the cascade still starts and the turn still ends.
-    engine::GameObject* host = owner ? owner->gameObject() : gameObject();
+    engine::Entity* host = owner ? owner->entity() : entity();
     engine::Tweens::Value(host, 0, 1, ChangingTime(),
                           [self, from, to](float t) {
                               Item* piece = self.get();
-                              if (piece && !piece->destroying) piece->gameObject()->localScale = from + (to - from) * t;
+                              if (piece && !piece->destroying) piece->entity()->localScale = from + (to - from) * t;
                           })
         .SetEase(engine::Ease::Linear)
         .OnComplete([self, owner] {

@@ -49,7 +49,7 @@ void Item::Destroy(bool forced) {
     if (Board* b = board.get()) ++b->destroyingItems;
     engine::Handle<Item> self(this);
     // The start work runs in a later tween phase, so a whole wave is marked before any of it.
-    engine::Tweens::ScaleTo(gameObject(), engine::Vector3::Zero(), TuningDestroyTime())
+    engine::Tweens::ScaleTo(entity(), engine::Vector3::Zero(), TuningDestroyTime())
         .SetEase(engine::Ease::Linear)
         .OnStart([self] {
             if (Item* piece = self.get()) piece->OnStartDestroy();
@@ -117,7 +117,7 @@ void Item::OnCompleteDestroy() {
     }
     if (replacement != ITEM_TYPE::NONE && cell) {
         if (Item* fresh = cell->GenerateItem(replacement); fresh && b)
-            fresh->gameObject()->SetPosition(b->NodeLocalPosition(cell->i, cell->j));
+            fresh->entity()->SetPosition(b->NodeLocalPosition(cell->i, cell->j));
     }
 
     if (destroying) {
@@ -127,7 +127,7 @@ void Item::OnCompleteDestroy() {
             dropping = false;
             if (b) --b->droppingItems;
         }
-        engine::Destroy(gameObject());
+        engine::Destroy(entity());
     }
 }
 
@@ -140,29 +140,29 @@ engine::Routine Item::ResetDestroying(engine::Handle<Item> item) {
 
 void Item::CookieExplosion() {
     Play(&AudioManager::CookieCrushAudio);
-    ShowEffect(CookieExplosionPath(IsCookie() ? color : 0), gameObject()->position());
+    ShowEffect(CookieExplosionPath(IsCookie() ? color : 0), entity()->position());
 }
 
 void Item::GingerbreadExplosion() {
     Play(&AudioManager::GingerbreadExplodeAudio);
     ShowEffect(CookieExplosionPath(IsGingerbread() ? ToInt(type) - ToInt(ITEM_TYPE::GINGERBREAD_1) + 1 : 0),
-               gameObject()->position());
+               entity()->position());
 }
 
 void Item::MarshmallowExplosion() {
     Play(&AudioManager::MarshmallowExplodeAudio);
-    ShowEffect("Effects/Marshmallow Explosion", gameObject()->position());
+    ShowEffect("Effects/Marshmallow Explosion", entity()->position());
 }
 
 void Item::ChocolateExplosion() {
     Play(&AudioManager::ChocolateExplodeAudio);
-    ShowEffect("Effects/Chocolate Explosion", gameObject()->position());
+    ShowEffect("Effects/Chocolate Explosion", entity()->position());
 }
 
 void Item::RockCandyExplosion() {
     Play(&AudioManager::RockCandyExplodeAudio);
     ShowEffect(CookieExplosionPath(IsRockCandy() ? ToInt(type) - ToInt(ITEM_TYPE::ROCK_CANDY_1) + 1 : 0),
-               gameObject()->position());
+               entity()->position());
 }
 
 void Item::CollectibleExplosion() { Play(&AudioManager::CollectibleExplodeAudio); }
@@ -223,15 +223,15 @@ void Node::WaffleExplode() {
     if (Board* b = board.get()) b->CollectWaffle(w);
     switch (w->type) {
         case WAFFLE_TYPE::WAFFLE_3:
-            CopyTemplateSprite(w->gameObject(), "Prefabs/Items/waffle_2");
+            CopyTemplateSprite(w->entity(), "Prefabs/Items/waffle_2");
             w->type = WAFFLE_TYPE::WAFFLE_2;
             break;
         case WAFFLE_TYPE::WAFFLE_2:
-            CopyTemplateSprite(w->gameObject(), "Prefabs/Items/waffle_1");
+            CopyTemplateSprite(w->entity(), "Prefabs/Items/waffle_1");
             w->type = WAFFLE_TYPE::WAFFLE_1;
             break;
         default:
-            engine::Destroy(w->gameObject());
+            engine::Destroy(w->entity());
             waffle.reset();
             break;
     }
@@ -244,15 +244,15 @@ void Node::CageExplode() {
     if (piece) {
         ITEM_TYPE cookie = Item::GetCookie(piece->type);
         if (cookie != ITEM_TYPE::NONE)
-            ShowEffect(CookieExplosionPath(ItemColorOf(cookie)), piece->gameObject()->position());
+            ShowEffect(CookieExplosionPath(ItemColorOf(cookie)), piece->entity()->position());
     }
     if (Board* b = board.get()) b->CollectCage(c);
     Play(&AudioManager::CageExplodeAudio);
-    engine::Destroy(c->gameObject());
+    engine::Destroy(c->entity());
     cage.reset();
     // The freed piece shrugs off further hits for a moment.
     if (piece) {
         piece->cageGrace = true;
-        StartCoroutine(Item::ResetDestroying(piece));
+        StartRoutine(Item::ResetDestroying(piece));
     }
 }

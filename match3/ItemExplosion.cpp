@@ -49,9 +49,9 @@ engine::Vector3 InFront(engine::Vector3 at) {
     return at;
 }
 
-engine::Routine RemoveAfter(engine::Handle<engine::GameObject> object, float seconds) {
+engine::Routine RemoveAfter(engine::Handle<engine::Entity> object, float seconds) {
     co_await engine::Wait{seconds};
-    if (engine::GameObject* o = object.get()) engine::Destroy(o);
+    if (engine::Entity* o = object.get()) engine::Destroy(o);
 }
 
 void ShowEffect(const std::string& path, engine::Vector3 where) {
@@ -69,12 +69,12 @@ void ShowEffect(const PathOf (&table)[6], int colour, engine::Vector3 where) {
 void ShowStripe(const Item& piece, const std::string& path, float degrees) {
     if (path.empty()) return;
     Board* board = piece.board.get();
-    engine::GameObject* parent = board ? board->gameObject() : nullptr;
-    engine::GameObject* stripe = nullptr;
-    if (engine::Drawing::WillDraw()) stripe = engine::Instantiate(path, parent);
+    engine::Entity* parent = board ? board->entity() : nullptr;
+    engine::Entity* stripe = nullptr;
+    if (engine::Drawing::WillDraw()) stripe = engine::Spawn(path, parent);
     else if (engine::Resources::LoadTemplate(path)) stripe = engine::CreateObject("Stripe", parent);
     if (!stripe) return;
-    stripe->SetPosition(InFront(piece.gameObject()->position()));
+    stripe->SetPosition(InFront(piece.entity()->position()));
     stripe->localRotation = degrees;
     engine::Routines::Start(stripe, RemoveAfter(stripe, 1.0f));
 }
@@ -137,14 +137,14 @@ void Item::RowDestroy(int row) {
 void Item::BombBreakerExplosion() {
     Play(&AudioManager::BombExplodeAudio);
     BombBreakerDestroy();
-    ShowEffect(kBlast, IfBombBreaker(*this), InFront(gameObject()->position()));
+    ShowEffect(kBlast, IfBombBreaker(*this), InFront(entity()->position()));
 }
 
 void Item::XBreakerExplosion() {
     Play(&AudioManager::ColRowBreakerExplodeAudio);
     XBreakerDestroy();
     int colour = AnyColoured(*this);
-    ShowEffect(kStripeEffect, colour, gameObject()->position());
+    ShowEffect(kStripeEffect, colour, entity()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 45);
     ShowStripe(*this, ByColour(kStripe, colour), -45);
 }
@@ -153,7 +153,7 @@ void Item::ColumnBreakerExplosion() {
     Play(&AudioManager::ColRowBreakerExplodeAudio);
     ColumnDestroy(-1);
     int colour = IfColumnBreaker(*this);
-    ShowEffect(kStripeEffect, colour, gameObject()->position());
+    ShowEffect(kStripeEffect, colour, entity()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 0);
 }
 
@@ -161,7 +161,7 @@ void Item::RowBreakerExplosion() {
     Play(&AudioManager::ColRowBreakerExplodeAudio);
     RowDestroy(-1);
     int colour = IfRowBreaker(*this);
-    ShowEffect(kStripeEffect, colour, gameObject()->position());
+    ShowEffect(kStripeEffect, colour, entity()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 90);
 }
 
@@ -174,7 +174,7 @@ void Item::BigColumnBreakerExplosion() {
         ColumnDestroy(j + 1);
     }
     int colour = IfColumnBreaker(*this);
-    ShowEffect(kStripeEffect, colour, gameObject()->position());
+    ShowEffect(kStripeEffect, colour, entity()->position());
     ShowStripe(*this, ByColour(kBigStripe, colour), 0);
 }
 
@@ -187,7 +187,7 @@ void Item::BigRowBreakerExplosion() {
         RowDestroy(i + 1);
     }
     int colour = IfRowBreaker(*this);
-    ShowEffect(kStripeEffect, colour, gameObject()->position());
+    ShowEffect(kStripeEffect, colour, entity()->position());
     ShowStripe(*this, ByColour(kBigStripe, colour), 90);
 }
 
@@ -196,14 +196,14 @@ void Item::CrossBreakerExplosion() {
     ColumnDestroy(-1);
     RowDestroy(-1);
     int colour = AnyColoured(*this);
-    ShowEffect(kStripeEffect, colour, gameObject()->position());
+    ShowEffect(kStripeEffect, colour, entity()->position());
     ShowStripe(*this, ByColour(kStripe, colour), 0);
     ShowStripe(*this, ByColour(kStripe, colour), 90);
 }
 
 void Item::RainbowExplosion() {
     Play(&AudioManager::RainbowExplodeAudio);
-    ShowEffect(Configure::RainbowExplosion(), gameObject()->position());
+    ShowEffect(Configure::RainbowExplosion(), entity()->position());
 }
 
 void Item::BombXBreakerExplosion() {

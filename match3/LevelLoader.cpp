@@ -615,9 +615,9 @@ std::string LevelLoader::Title() const {
 void LevelLoader::Awake() {
     if (!instance) {
         instance = this;
-        engine::DontDestroyOnLoad(gameObject());
+        engine::KeepAcrossScenes(entity());
     } else if (instance.get() != this) {
-        engine::Destroy(gameObject());  // the map scene visited again brings a second copy
+        engine::Destroy(entity());  // the map scene visited again brings a second copy
     }
 }
 

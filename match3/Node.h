@@ -21,7 +21,7 @@ public:
     engine::Handle<Waffle> waffle;   // under the piece
     engine::Handle<Item> item;       // the piece resting here
     engine::Handle<Cage> cage;       // over the piece
-    engine::Handle<engine::GameObject> ovenActive;  // highlight while the oven booster aims here
+    engine::Handle<engine::Entity> ovenActive;  // highlight while the oven booster aims here
     int i = 0;  // row, 0 = top
     int j = 0;  // column, 0 = left
 
@@ -49,7 +49,7 @@ public:
     Item* GenerateRandomCookie();
     Item* GenerateRandomGingerbread();
     Item* GenerateRandomRockCandy();
-    Item* InstantiateItem(ITEM_TYPE type);
+    Item* SpawnItem(ITEM_TYPE type);
 
     // The straight run through this cell's piece: none when there is no matchable piece, empty
     // when the run is shorter than `matches`.

@@ -95,12 +95,12 @@ Item* Node::GenerateItem(ITEM_TYPE type) {
         default: break;
     }
     if (V(type) < 2 || V(type) > 73) return nullptr;
-    return InstantiateItem(type);
+    return SpawnItem(type);
 }
 
 Item* Node::GenerateRandomCookie() {
     LevelLoader* loader = LevelLoader::instance.get();
-    return loader ? InstantiateItem(loader->RandomCookie()) : nullptr;
+    return loader ? SpawnItem(loader->RandomCookie()) : nullptr;
 }
 
 Item* Node::GenerateRandomGingerbread() {
@@ -109,7 +109,7 @@ Item* Node::GenerateRandomGingerbread() {
     // Gingerbread men take the cookie weights, not their own.
     int color = ItemColorOf(loader->RandomCookie());
     if (color < 1 || color > 6) return nullptr;
-    return InstantiateItem(ToItemType(V(ITEM_TYPE::GINGERBREAD_1) + color - 1));
+    return SpawnItem(ToItemType(V(ITEM_TYPE::GINGERBREAD_1) + color - 1));
 }
 
 Item* Node::GenerateRandomRockCandy() {
@@ -117,13 +117,13 @@ Item* Node::GenerateRandomRockCandy() {
     if (!loader) return nullptr;
     int color = ItemColorOf(loader->RandomCookie());
     if (color < 1 || color > 6) return nullptr;
-    return InstantiateItem(ToItemType(V(ITEM_TYPE::ROCK_CANDY_1) + color - 1));
+    return SpawnItem(ToItemType(V(ITEM_TYPE::ROCK_CANDY_1) + color - 1));
 }
 
-Item* Node::InstantiateItem(ITEM_TYPE type) {
+Item* Node::SpawnItem(ITEM_TYPE type) {
     const std::string& path = ItemTemplatePath(type);
     if (path.empty()) return nullptr;
-    engine::GameObject* object = engine::Instantiate(path, gameObject());
+    engine::Entity* object = engine::Spawn(path, entity());
     if (!object) return nullptr;
     object->name = "Item";
     Board* owner = board.get();
@@ -134,7 +134,7 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
     piece->board = board;
     piece->type = type;
     piece->color = ItemColorOf(type);
-    object->localScale = gameObject()->localScale;
+    object->localScale = entity()->localScale;
     item = piece;
     return piece;
 }
@@ -144,31 +144,31 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
 void Item::ChangeSpriteAndType(int itemColor) {
     if (itemColor < 1 || itemColor > 6) return;
     type = ToItemType(4 * itemColor - 1);
-    CopyTemplateSprite(gameObject(), CookieTemplatePath(itemColor));
+    CopyTemplateSprite(entity(), CookieTemplatePath(itemColor));
 }
 
 void Item::ChangeToRainbow() {
     color = 0;
     type = ITEM_TYPE::COOKIE_RAINBOW;
-    CopyTemplateSprite(gameObject(), ItemTemplatePath(type));
+    CopyTemplateSprite(entity(), ItemTemplatePath(type));
 }
 
 void Item::ChangeToBombBreaker() {
     if (!IsCookie()) return;
     type = GetBombBreaker(type);
-    CopyTemplateSprite(gameObject(), ItemTemplatePath(type));
+    CopyTemplateSprite(entity(), ItemTemplatePath(type));
 }
 
 void Item::ChangeToXBreaker() {
     if (!IsCookie()) return;
     type = GetXBreaker(type);
-    CopyTemplateSprite(gameObject(), ItemTemplatePath(type));
+    CopyTemplateSprite(entity(), ItemTemplatePath(type));
 }
 
 void Item::ChangeToColRowBreaker() {
     if (!IsCookie()) return;
     type = engine::Random::Range(0, 2) == 0 ? GetColumnBreaker(type) : GetRowBreaker(type);
-    CopyTemplateSprite(gameObject(), ItemTemplatePath(type));
+    CopyTemplateSprite(entity(), ItemTemplatePath(type));
 }
 
 void Item::SetRandomNextType() {

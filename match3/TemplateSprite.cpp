@@ -13,7 +13,7 @@ std::string TemplateSpriteImage(const std::string& templatePath) {
     return image->get<std::string>();
 }
 
-bool CopyTemplateSprite(engine::GameObject* target, const std::string& templatePath) {
+bool CopyTemplateSprite(engine::Entity* target, const std::string& templatePath) {
     if (!target) return false;
     auto* renderer = target->GetComponent<engine::SpriteRenderer>();
     if (!renderer) return false;

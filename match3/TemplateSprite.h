@@ -8,4 +8,4 @@
 // The sprite image path of a template ("" when the template or its sprite is missing).
 std::string TemplateSpriteImage(const std::string& templatePath);
 // Gives `target`'s sprite renderer the picture of the template; false when nothing changed.
-bool CopyTemplateSprite(engine::GameObject* target, const std::string& templatePath);
+bool CopyTemplateSprite(engine::Entity* target, const std::string& templatePath);

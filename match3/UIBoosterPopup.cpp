@@ -20,22 +20,22 @@ void UIBoosterPopup::Deserialize(const engine::Json& fields) {
 
 namespace {
 // The first object of that name anywhere below `root`.
-engine::GameObject* FindBelow(engine::GameObject* root, const std::string& name) {
-    for (engine::GameObject* child : root->children()) {
+engine::Entity* FindBelow(engine::Entity* root, const std::string& name) {
+    for (engine::Entity* child : root->children()) {
         if (child->name == name) return child;
-        if (engine::GameObject* found = FindBelow(child, name)) return found;
+        if (engine::Entity* found = FindBelow(child, name)) return found;
     }
     return nullptr;
 }
 }  // namespace
 
 void UIBoosterPopup::Awake() {
-    if (engine::GameObject* o = FindBelow(gameObject(), "Cost1")) cost1 = o->GetComponentInChildren<engine::UIText>();
-    if (engine::GameObject* o = FindBelow(gameObject(), "Cost2")) cost2 = o->GetComponentInChildren<engine::UIText>();
+    if (engine::Entity* o = FindBelow(entity(), "Cost1")) cost1 = o->GetComponentInChildren<engine::UIText>();
+    if (engine::Entity* o = FindBelow(entity(), "Cost2")) cost2 = o->GetComponentInChildren<engine::UIText>();
     if (shopPopupPrefab.empty())
         shopPopupPrefab = booster >= BOOSTER_TYPE::BEGIN_FIVE_MOVES ? "Prefabs/MapScene/ShopPopupMap"
                                                                    : "Prefabs/PlayScene/Popups/ShopPopupPlay";
-    auto* opener = engine::CreateObject("ShopOpener", gameObject())->AddComponent<PopupOpener>();
+    auto* opener = engine::CreateObject("ShopOpener", entity())->AddComponent<PopupOpener>();
     opener->popupPrefab = shopPopupPrefab;
     shopPopup = opener;
 }
@@ -44,7 +44,7 @@ void UIBoosterPopup::Start() {
     if (engine::UIText* t = cost1.get()) t->text = std::to_string(Price(1));
     if (engine::UIText* t = cost2.get()) t->text = std::to_string(Price(2));
     for (int package : {1, 2})
-        if (engine::GameObject* o = gameObject()->FindChild("Package" + std::to_string(package) + "/Count"))
+        if (engine::Entity* o = entity()->FindChild("Package" + std::to_string(package) + "/Count"))
             if (auto* label = o->GetComponent<engine::UIText>()) label->text = "x " + std::to_string(Amount(package));
 }
 
@@ -97,7 +97,7 @@ std::string UIBoosterPopup::OpenedName(BOOSTER_TYPE type) {
 void UIBoosterPopup::BuyButtonClick(int package) {
     if (clicking) return;  // a second tap within a second is ignored
     clicking = true;
-    StartCoroutine(ResetButtonClick(), "ResetButtonClick");
+    StartRoutine(ResetButtonClick(), "ResetButtonClick");
 
     int price = Price(package);
     int amount = Amount(package);
@@ -113,7 +113,7 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
 
     auto close = [](const std::string& name) {
-        engine::GameObject* dialog = engine::Find(name);
+        engine::Entity* dialog = engine::Find(name);
         Popup* popup = dialog ? dialog->GetComponent<Popup>() : nullptr;
         if (popup) popup->Close();
         return popup != nullptr;
@@ -133,13 +133,13 @@ void UIBoosterPopup::BuyButtonClick(int package) {
         bar->ActiveBooster(booster);
     }
     if (!close(OpenedName(booster))) return;
-    if (engine::GameObject* o = engine::Find("Board"))
+    if (engine::Entity* o = engine::Find("Board"))
         if (Board* b = o->GetComponent<Board>()) b->state = GAME_STATE::WAITING_USER_SWAP;
 }
 
 void UIBoosterPopup::CloseButtonClick() {
     ButtonClickAudio();
-    if (engine::GameObject* o = engine::Find("Board"))
+    if (engine::Entity* o = engine::Find("Board"))
         if (Board* b = o->GetComponent<Board>()) b->state = GAME_STATE::WAITING_USER_SWAP;
 }
 

@@ -10,7 +10,7 @@ using namespace engine;
 
 std::string UILevelText::Fill(const std::string& pattern) {
     const LevelLoader* level = LevelLoader::instance.get();
-    GameObject* boardObject = Find("Board");
+    Entity* boardObject = Find("Board");
     const Board* board = boardObject ? boardObject->GetComponent<Board>() : nullptr;
     std::vector<std::pair<std::string, std::string>> values = {
         {"{level}", Num(level ? level->level : 0)},
@@ -37,5 +37,5 @@ void UILevelText::Deserialize(const Json& fields) {
 }
 
 void UILevelText::Start() {
-    if (auto* label = gameObject()->GetComponent<UIText>()) label->text = Fill(format);
+    if (auto* label = entity()->GetComponent<UIText>()) label->text = Fill(format);
 }

@@ -29,7 +29,7 @@ Slot SlotOf(const LevelLoader& level, int n) {
 }
 
 void Show(Component* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
+    if (c) c->entity()->SetActive(on);
 }
 
 }  // namespace
@@ -69,14 +69,14 @@ void UITarget::Resolve() {
     Handle<UIText>* amounts[] = {&target1Amount, &target2Amount, &target3Amount, &target4Amount};
     Handle<UIImage>* ticks[] = {&target1Tick, &target2Tick, &target3Tick, &target4Tick};
     for (int k = 0; k < 4; ++k) {
-        GameObject* slot = gameObject()->FindChild(slots_[k]);
+        Entity* slot = entity()->FindChild(slots_[k]);
         if (!slot) continue;
         if (!*icons[k])
-            if (GameObject* o = slot->FindChild("Icon")) *icons[k] = o->GetComponent<UIImage>();
+            if (Entity* o = slot->FindChild("Icon")) *icons[k] = o->GetComponent<UIImage>();
         if (!*amounts[k])
-            if (GameObject* o = slot->FindChild("Amount")) *amounts[k] = o->GetComponent<UIText>();
+            if (Entity* o = slot->FindChild("Amount")) *amounts[k] = o->GetComponent<UIText>();
         if (!*ticks[k])
-            if (GameObject* o = slot->FindChild("Tick")) *ticks[k] = o->GetComponent<UIImage>();
+            if (Entity* o = slot->FindChild("Tick")) *ticks[k] = o->GetComponent<UIImage>();
     }
 }
 
@@ -103,7 +103,7 @@ void UITarget::Start() {
         int type = static_cast<int>(slot.type);
         // A score target is shown too: the points still missing, ticked once the score is there.
         if ((type < 2 || type > 13) && slot.type != TARGET_TYPE::SCORE) {
-            if (icon && icon->gameObject()->parent()) icon->gameObject()->parent()->SetActive(false);
+            if (icon && icon->entity()->parent()) icon->entity()->parent()->SetActive(false);
             continue;
         }
         Show(icon, true);
@@ -115,9 +115,9 @@ void UITarget::Start() {
             switch (slot.type) {
                 case TARGET_TYPE::COOKIE:
                 case TARGET_TYPE::MARSHMALLOW:
-                case TARGET_TYPE::COLLECTIBLE: icon->gameObject()->localScale = {1, 1, 0}; break;
+                case TARGET_TYPE::COLLECTIBLE: icon->entity()->localScale = {1, 1, 0}; break;
                 case TARGET_TYPE::WAFFLE:
-                case TARGET_TYPE::CAGE: icon->gameObject()->localScale = {0.75f, 0.75f, 0}; break;
+                case TARGET_TYPE::CAGE: icon->entity()->localScale = {0.75f, 0.75f, 0}; break;
                 default: break;
             }
         }
@@ -129,10 +129,10 @@ void UITarget::Start() {
 
 void UITarget::CentreShownSlots() {
     // The slots keep their spacing and close ranks in the middle of the bar.
-    std::vector<GameObject*> shown, all;
+    std::vector<Entity*> shown, all;
     for (int n = 1; n <= 4; ++n) {
         UIImage* icon = Icon(n);
-        GameObject* slot = icon ? icon->gameObject()->parent() : nullptr;
+        Entity* slot = icon ? icon->entity()->parent() : nullptr;
         if (!slot) continue;
         all.push_back(slot);
         if (slot->activeSelf()) shown.push_back(slot);
@@ -167,11 +167,11 @@ void UITarget::UpdateScoreTarget(int target, int left) {
     }
 }
 
-Vector3 ScenePointOf(const GameObject* object) {
+Vector3 ScenePointOf(const Entity* object) {
     if (!object) return {};
     const Canvas* canvas = object->GetComponentInParent<Canvas>();
     if (!canvas) return object->position();
-    Vector3 p = canvas->gameObject()->InverseTransformPoint(object->position());
+    Vector3 p = canvas->entity()->InverseTransformPoint(object->position());
     const float s = Canvas::Scale();
     Vector3 screen{Screen::width() / 2.0f + p.x * s, Screen::height() / 2.0f + p.y * s, 0};
     Vector3 world = Camera::main().ScreenToWorldPoint(screen);

@@ -44,4 +44,4 @@ private:
 
 // Where a UI element (or any object) shows in the scene: canvas elements are converted through
 // the screen, so a piece can fly to a slot of the target bar.
-engine::Vector3 ScenePointOf(const engine::GameObject* object);
+engine::Vector3 ScenePointOf(const engine::Entity* object);

@@ -33,13 +33,13 @@ void UITop::Deserialize(const Json& fields) {
 }
 
 void UITop::Resolve() {
-    GameObject* self = gameObject();
+    Entity* self = entity();
     auto text = [self](const std::string& path) -> UIText* {
-        GameObject* o = self->FindChild(path);
+        Entity* o = self->FindChild(path);
         return o ? o->GetComponent<UIText>() : nullptr;
     };
     auto image = [self](const std::string& path) -> UIImage* {
-        GameObject* o = self->FindChild(path);
+        Entity* o = self->FindChild(path);
         return o ? o->GetComponent<UIImage>() : nullptr;
     };
     if (!levelText) levelText = text(paths_[0]);
@@ -59,7 +59,7 @@ void UITop::Start() {
     const float across = static_cast<float>(Screen::width()) / Canvas::Scale();
     if (across < kReferenceWidth) {
         const float fit = across / kReferenceWidth;
-        gameObject()->localScale = {fit, fit, 1};
+        entity()->localScale = {fit, fit, 1};
     }
     const LevelLoader* level = LevelLoader::instance.get();
     const Configure* settings = Configure::instance.get();
@@ -85,9 +85,9 @@ void UITop::ReachBand(bool& greeting, const char* ending, Handle<UIImage>& star)
     const LevelLoader* level = LevelLoader::instance.get();
     if (UIImage* picture = cake.get()) {
         picture->SetSprite(CakePicture(level ? level->cake : 1, ending));
-        Tweens::PunchScale(picture->gameObject(), {0.5f, 0.5f, 0}, 2.0f);
+        Tweens::PunchScale(picture->entity(), {0.5f, 0.5f, 0}, 2.0f);
     }
-    StartCoroutine(Star2Gold(star));
+    StartRoutine(Star2Gold(star));
 }
 
 void UITop::UpdateProgressBar(int score) {
@@ -115,7 +115,7 @@ void UITop::StartUpdateProgress(float target) {
     if (!bar) return;
     const float from = bar->fillAmount;
     Handle<UIImage> fill(bar);
-    Tweens::Value(gameObject(), 0, 1, duration, [fill, from, target](float t) {
+    Tweens::Value(entity(), 0, 1, duration, [fill, from, target](float t) {
         if (UIImage* b = fill.get()) b->fillAmount = Clamp01(Lerp(from, target, t));
     }).SetName("StartUpdateProgress");
 }
@@ -123,7 +123,7 @@ void UITop::StartUpdateProgress(float target) {
 void UITop::StartUpdateScore(int target) {
     Handle<UITop> self(this);
     // The counter reads `start` as it goes: it moves only when an earlier counter ends.
-    Tweens::Value(gameObject(), 0, 1, duration,
+    Tweens::Value(entity(), 0, 1, duration,
                   [self, target](float t) {
                       UITop* top = self.get();
                       // Unseen, the counter only needs its last figure, which completion writes.
@@ -150,7 +150,7 @@ Routine UITop::Star2Gold(Handle<UIImage> star) {
 
 void UITop::Ring() {
     if (UIText* label = movesText.get())
-        ParticlePool::Spawn(Configure::RingExplosion(), ScenePointOf(label->gameObject()));
+        ParticlePool::Spawn(Configure::RingExplosion(), ScenePointOf(label->entity()));
 }
 
 void UITop::DecreaseMoves(bool effect) {

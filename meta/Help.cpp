@@ -82,7 +82,7 @@ bool Finished(int level) {
 }
 
 void StartBoardHint() {
-    if (GameObject* o = Find("Board"))
+    if (Entity* o = Find("Board"))
         if (Board* board = o->GetComponent<Board>()) board->Hint();
 }
 
@@ -92,7 +92,7 @@ void StartBoardHint() {
 
 Help* Help::Running() {
     Help* h = instance.get();
-    return h && h->help && h->gameObject()->activeInHierarchy() ? h : nullptr;
+    return h && h->help && h->entity()->activeInHierarchy() ? h : nullptr;
 }
 
 int Help::Level() { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
@@ -110,7 +110,7 @@ void Help::Deserialize(const Json& f) {
 
 void Help::Awake() {
     if (instance && instance.get() != this) {
-        Destroy(gameObject());
+        Destroy(entity());
         return;
     }
     instance = this;
@@ -135,7 +135,7 @@ bool Help::Advance(Trigger trigger) {
     if (!row) return false;
     step = row->after;
     current.reset();
-    if (GameObject* overlay = Instantiate(row->path(), gameObject())) {
+    if (Entity* overlay = Spawn(row->path(), entity())) {
         overlay->name = row->name;
         overlay->localScale = Vector3::One();
         current = overlay;
@@ -162,7 +162,7 @@ void Help::ShowOnMap() {
 void Help::Hide() {
     const int level = Level();
     if (OneOf(level, {1, 2, 3, 4, 5, 6, 7, 9, 12, 15, 18, 25}))
-        if (GameObject* overlay = current.get()) overlay->SetActive(false);
+        if (Entity* overlay = current.get()) overlay->SetActive(false);
     // One-step levels end with the first swap; the booster levels once their booster is in use.
     if (OneOf(level, {6, 9, 16, 31, 61, 76}) || (OneOf(level, {7, 12, 15, 18, 25}) && step == 2)) {
         step = 0;
@@ -189,5 +189,5 @@ void Help::OnBoosterButton() {
 
 void Help::SwitchOff() {
     help = false;
-    gameObject()->SetActive(false);
+    entity()->SetActive(false);
 }

@@ -20,7 +20,7 @@ public:
     enum class Trigger { SHOW, NEXT_BUTTON, BOOSTER_BUTTON, SHOW_ON_MAP };
 
     int step = 0;                                // the last step shown on this level
-    engine::Handle<engine::GameObject> current;  // the overlay shown last
+    engine::Handle<engine::Entity> current;  // the overlay shown last
     bool help = false;                           // scene value: a tutorial is running
     bool onMap = false;                          // scene value: this Help belongs to the map
 

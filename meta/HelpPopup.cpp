@@ -19,7 +19,7 @@ void Swallow(bool swallowed) {
 
 // The pointer travels one scene unit down (in its own frame, so a turned pointer travels
 // sideways), then starts again.
-void Bob(GameObject* pointer) {
+void Bob(Entity* pointer) {
     const float sceneUnit = kReferenceHeight / (2 * Camera::main().orthographicSize);
     Tweens::MoveBy(pointer, {0, -sceneUnit, 0}, kBobSeconds)
         .SetEase(Ease::OutQuad)
@@ -43,19 +43,19 @@ void HelpPopup::Deserialize(const Json& f) {
 
 void HelpPopup::Awake() {
     if (arrowPath_.empty()) return;
-    if (GameObject* o = gameObject()->FindChild(arrowPath_)) arrow = o->GetComponent<UIImage>();
+    if (Entity* o = entity()->FindChild(arrowPath_)) arrow = o->GetComponent<UIImage>();
 }
 
 void HelpPopup::Start() {
-    LessonPlacement::Place(gameObject(), follows_, keepClear_);
+    LessonPlacement::Place(entity(), follows_, keepClear_);
     UIImage* image = arrow.get();
     const int level = Help::Level();
     if (!image || !Bobs(level)) return;
-    GameObject* pointer = image->gameObject();
+    Entity* pointer = image->entity();
     Bob(pointer);
     // The oven takes two pieces: the second pointer, placed right after the first, bobs too.
     const Help* help = Help::instance.get();
-    GameObject* parent = pointer->parent();
+    Entity* parent = pointer->parent();
     if (level == 25 && help && help->step == 2 && parent) {
         const size_t next = static_cast<size_t>(pointer->GetSiblingIndex()) + 1;
         if (next < parent->children().size()) Bob(parent->children()[next]);
@@ -82,7 +82,7 @@ void HelpPopup::NextButtonUp() {
     Swallow(false);
     Help* help = Help::instance.get();
     // Only the steps that read on to a second page have a next step here.
-    if (help && help->Advance(Help::Trigger::NEXT_BUTTON)) gameObject()->SetActive(false);
+    if (help && help->Advance(Help::Trigger::NEXT_BUTTON)) entity()->SetActive(false);
 }
 
 void HelpPopup::SkipButtonUp() {

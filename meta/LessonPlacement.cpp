@@ -35,8 +35,8 @@ struct Carry {
 
 Vector3 SceneToCanvas(Vector3 scene) { return Canvas::ScreenToCanvas(Camera::main().WorldToScreenPoint(scene)); }
 
-Vector3 CanvasOf(const GameObject* element) {
-    const GameObject* canvas = Find("Canvas");
+Vector3 CanvasOf(const Entity* element) {
+    const Entity* canvas = Find("Canvas");
     return canvas ? canvas->InverseTransformPoint(element->position()) : element->position();
 }
 
@@ -67,9 +67,9 @@ bool BoardBox(const Board& board, Box& out) {
     return true;
 }
 
-bool DrawnHole(GameObject* mask, Box& out) {
+bool DrawnHole(Entity* mask, Box& out) {
     auto part = [&](const char* name, Vector3& at, Vector3& size) {
-        GameObject* o = mask->FindChild(name);
+        Entity* o = mask->FindChild(name);
         auto* rect = o ? o->GetComponent<UIRect>() : nullptr;
         if (!rect) return false;
         at = o->localPosition, size = rect->size;
@@ -88,13 +88,13 @@ float OnPixel(float units) {
 }
 
 // The dim around `hole`: four pieces reaching past every screen edge.
-void Dim(GameObject* mask, Box hole) {
+void Dim(Entity* mask, Box hole) {
     hole = {OnPixel(hole.l), OnPixel(hole.r), OnPixel(hole.b), OnPixel(hole.t)};
     const Vector3 screen = Canvas::VisibleSize();
     const float w = screen.x + 400, h = screen.y + 400;  // a little past the edges
     const float top = h / 2, bottom = -h / 2, left = -w / 2, right = w / 2;
     auto set = [&](const char* name, float l, float r, float b, float t) {
-        GameObject* o = mask->FindChild(name);
+        Entity* o = mask->FindChild(name);
         auto* rect = o ? o->GetComponent<UIRect>() : nullptr;
         if (!rect) return;
         o->localPosition = {(l + r) / 2, (b + t) / 2, 0};
@@ -106,7 +106,7 @@ void Dim(GameObject* mask, Box hole) {
     set("Right", hole.r, right, hole.b, hole.t);
 }
 
-Box BoxOf(const GameObject* o) {
+Box BoxOf(const Entity* o) {
     const auto* rect = o->GetComponent<UIRect>();
     const Vector3 at = CanvasOf(o), scale = o->lossyScale();
     const Vector3 size = rect ? rect->size : Vector3{};
@@ -117,7 +117,7 @@ Box BoxOf(const GameObject* o) {
 // Moves the caption up or down until it leaves `clear` alone, staying on the screen above the
 // advertisement strip: the shorter way when both have room, else the way that leaves the least
 // of it over `clear`.
-void KeepCaptionOff(GameObject* caption, const Box& clear) {
+void KeepCaptionOff(Entity* caption, const Box& clear) {
     const Box box = BoxOf(caption);
     if (!box.Meets(clear)) return;
     const Vector3 frame = Canvas::FrameSize();
@@ -133,14 +133,14 @@ void KeepCaptionOff(GameObject* caption, const Box& clear) {
 
 }  // namespace
 
-void Place(GameObject* overlay, const std::string& follows, const std::string& keepClear) {
-    GameObject* boardObject = Find("Board");
+void Place(Entity* overlay, const std::string& follows, const std::string& keepClear) {
+    Entity* boardObject = Find("Board");
     Board* board = boardObject ? boardObject->GetComponent<Board>() : nullptr;
     if (!board || !overlay) return;
-    GameObject* mask = overlay->FindChild("Mask");
-    GameObject* pointer = overlay->FindChild("Pointer");
-    GameObject* frame = overlay->FindChild("Frame");
-    GameObject* caption = overlay->FindChild("Caption");
+    Entity* mask = overlay->FindChild("Mask");
+    Entity* pointer = overlay->FindChild("Pointer");
+    Entity* frame = overlay->FindChild("Frame");
+    Entity* caption = overlay->FindChild("Caption");
     // How much larger a cell is on this screen than where the overlay was drawn.
     const float pitchRatio = 0.96f * board->localScale.x * CanvasPerScene() / kDrawnPitch;
     Carry carry;
@@ -154,7 +154,7 @@ void Place(GameObject* overlay, const std::string& follows, const std::string& k
     } else if (follows == "board") {
         carry = {{}, SceneToCanvas(boardObject->position()), pitchRatio};
     } else if (follows == "targets" || follows == "boosters") {
-        GameObject* bar = Find(follows == "targets" ? "TargetBar" : "BoosterBar");
+        Entity* bar = Find(follows == "targets" ? "TargetBar" : "BoosterBar");
         if (!bar) return;
         carry = {follows == "targets" ? kDrawnTargets : kDrawnBoosters, CanvasOf(bar), 1};
     } else {
@@ -173,7 +173,7 @@ void Place(GameObject* overlay, const std::string& follows, const std::string& k
             }
             Dim(mask, hole);
         }
-        for (GameObject* part : {frame, pointer}) {
+        for (Entity* part : {frame, pointer}) {
             if (!part) continue;
             part->localPosition = carry.Of(part->localPosition);
             part->localScale = part->localScale * carry.scale;
@@ -191,7 +191,7 @@ void Place(GameObject* overlay, const std::string& follows, const std::string& k
     };
     if (holed) add(hole);
     if (pointer)
-        for (GameObject* image : pointer->children()) add(BoxOf(image));
+        for (Entity* image : pointer->children()) add(BoxOf(image));
     if ((follows == "board" || keepClear == "board") && boardShown) add(boardBox);
     if (any) KeepCaptionOff(caption, clear);
 }

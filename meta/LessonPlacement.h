@@ -15,6 +15,6 @@
 
 namespace LessonPlacement {
 
-void Place(engine::GameObject* overlay, const std::string& follows, const std::string& keepClear);
+void Place(engine::Entity* overlay, const std::string& follows, const std::string& keepClear);
 
 }  // namespace LessonPlacement

@@ -33,8 +33,8 @@ bool Parse(const Json& j, Stocks& out) {
 }
 
 void Forget() {
-    PlayerPrefs::DeleteKey(PrizeJournal::kPreferenceKey);
-    PlayerPrefs::Save();
+    Preferences::DeleteKey(PrizeJournal::kPreferenceKey);
+    Preferences::Save();
 }
 
 }  // namespace
@@ -45,26 +45,26 @@ bool Book(const std::function<void(GameData&)>& prize, const std::function<void(
     GameData* data = GameData::instance.get();
     if (!data) {
         if (mark) mark();
-        PlayerPrefs::Save();
+        Preferences::Save();
         Log::Info("prizes: no progress data, the prize is not booked");
         return false;
     }
     const Stocks before = Read(*data);
     prize(*data);
     const Stocks after = Read(*data);
-    PlayerPrefs::SetString(kPreferenceKey, Json{{"before", before}, {"after", after}}.dump());
+    Preferences::SetString(kPreferenceKey, Json{{"before", before}, {"after", after}}.dump());
     if (mark) mark();
-    PlayerPrefs::Save();
+    Preferences::Save();
     // A save file that cannot be written keeps the journal, so the next start books the prize.
     if (data->SaveGameData(data->PrepareGameData())) Forget();
     return true;
 }
 
 void Settle() {
-    if (!PlayerPrefs::HasKey(kPreferenceKey)) return;
+    if (!Preferences::HasKey(kPreferenceKey)) return;
     GameData* data = GameData::instance.get();
     if (!data) return;
-    const Json j = Json::parse(PlayerPrefs::GetString(kPreferenceKey, ""), nullptr, false);
+    const Json j = Json::parse(Preferences::GetString(kPreferenceKey, ""), nullptr, false);
     Stocks before{}, after{};
     if (!j.is_object() || !Parse(j.value("before", Json()), before) || !Parse(j.value("after", Json()), after)) {
         Log::Info("prizes: the journal \"", kPreferenceKey, "\" is unreadable; dropped");

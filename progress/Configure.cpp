@@ -107,9 +107,9 @@ void Configure::Deserialize(const Json& fields) {
 void Configure::Awake() {
     if (!instance) {
         instance = this;
-        engine::DontDestroyOnLoad(gameObject());
+        engine::KeepAcrossScenes(entity());
     } else if (instance.get() != this) {
-        engine::Destroy(gameObject());  // a later scene's copy: the first one's values stand
+        engine::Destroy(entity());  // a later scene's copy: the first one's values stand
     }
 }
 
@@ -125,11 +125,11 @@ float Configure::OneLifeRecoveryTime() const {
 }
 
 namespace {
-namespace PlayerPrefs = engine::PlayerPrefs;
+namespace Preferences = engine::Preferences;
 
 // A stored value that exists but cannot be read as its type (the store keeps each value's type).
 bool WrongType(const std::string& key, bool readable) {
-    if (!PlayerPrefs::HasKey(key) || readable) return false;
+    if (!Preferences::HasKey(key) || readable) return false;
     engine::Log::Info("Configure: the stored \"", key, "\" is not of its type; using the default");
     return true;
 }
@@ -139,7 +139,7 @@ void Configure::LoadLifeInfo() {
     const float recovery = OneLifeRecoveryTime();
     // life
     const int kMissing = -2147483647 - 1;
-    int storedLife = PlayerPrefs::GetInt(stringLife, kMissing);
+    int storedLife = Preferences::GetInt(stringLife, kMissing);
     if (storedLife == kMissing) {
         WrongType(stringLife, false);
         life = maxLife;
@@ -151,11 +151,11 @@ void Configure::LoadLifeInfo() {
         life = storedLife;
     }
     // timer
-    float storedTimer = PlayerPrefs::GetFloat(stringTimer, -1.0f);
-    const bool timerOk = PlayerPrefs::HasKey(stringTimer) && storedTimer >= 0;
+    float storedTimer = Preferences::GetFloat(stringTimer, -1.0f);
+    const bool timerOk = Preferences::HasKey(stringTimer) && storedTimer >= 0;
     if (WrongType(stringTimer, storedTimer != -1.0f)) {
         timer = 0;
-    } else if (!PlayerPrefs::HasKey(stringTimer)) {
+    } else if (!Preferences::HasKey(stringTimer)) {
         timer = 0;
     } else if (!timerOk || !(storedTimer <= recovery)) {
         // Negative, not a number, or longer than one life takes: the countdown starts afresh.
@@ -166,8 +166,8 @@ void Configure::LoadLifeInfo() {
         timer = storedTimer;
     }
     // exitDateTime
-    std::string storedTime = PlayerPrefs::GetString(exit_date_time, DateText::Zero());
-    if (WrongType(exit_date_time, PlayerPrefs::GetString(exit_date_time, "\x01") != "\x01")) {
+    std::string storedTime = Preferences::GetString(exit_date_time, DateText::Zero());
+    if (WrongType(exit_date_time, Preferences::GetString(exit_date_time, "\x01") != "\x01")) {
         exitDateTime = DateText::Zero();
     } else if (!DateText::Parse(storedTime)) {
         // No time is credited for a moment that cannot be read (the catch-up starts from now).
@@ -189,10 +189,10 @@ void Configure::SaveLifeInfo() {
     // start), so that is the moment it is measured from; and a clock turned back never moves the
     // stored moment back, which would credit the same time twice once the clock is right again.
     if (reference && (!Life::Running() || *reference > now)) stamp = *reference;
-    PlayerPrefs::SetFloat(stringTimer, timer);
-    PlayerPrefs::SetInt(stringLife, life);
-    PlayerPrefs::SetString(exit_date_time, DateText::Format(stamp));
-    PlayerPrefs::Save();
+    Preferences::SetFloat(stringTimer, timer);
+    Preferences::SetInt(stringLife, life);
+    Preferences::SetString(exit_date_time, DateText::Format(stamp));
+    Preferences::Save();
 }
 
 void Configure::OnApplicationPause(bool pauseStatus) {

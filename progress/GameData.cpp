@@ -301,9 +301,9 @@ void GameData::Deserialize(const Json& fields) {
 }
 
 void GameData::Awake() {
-    engine::DontDestroyOnLoad(gameObject());
+    engine::KeepAcrossScenes(entity());
     if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());  // a later scene's copy: the save was read once already
+        engine::Destroy(entity());  // a later scene's copy: the save was read once already
         return;
     }
     instance = this;

@@ -3,6 +3,6 @@
 #include "engine/Prefs.h"
 
 void InitialPreferences::Awake() {
-    if (!engine::PlayerPrefs::HasKey("music_on")) engine::PlayerPrefs::SetInt("music_on", 1);
-    if (!engine::PlayerPrefs::HasKey("sound_on")) engine::PlayerPrefs::SetInt("sound_on", 1);
+    if (!engine::Preferences::HasKey("music_on")) engine::Preferences::SetInt("music_on", 1);
+    if (!engine::Preferences::HasKey("sound_on")) engine::Preferences::SetInt("sound_on", 1);
 }

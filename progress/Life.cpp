@@ -19,7 +19,7 @@ std::string TwoDigits(int v) {
 }  // namespace
 
 Life* Life::Running() {
-    GameObject* bar = Find("LifeBar");
+    Entity* bar = Find("LifeBar");
     Life* life = bar ? bar->GetComponent<Life>() : nullptr;
     return life && life->started_ ? life : nullptr;
 }
@@ -36,17 +36,17 @@ void Life::ShowLives() {
 }
 
 void Life::Start() {
-    if (GameObject* o = gameObject()->FindChild(lifeTextName_)) lifeText = o->GetComponent<UIText>();
-    if (GameObject* o = gameObject()->FindChild(timerTextName_)) timerText = o->GetComponent<UIText>();
+    if (Entity* o = entity()->FindChild(lifeTextName_)) lifeText = o->GetComponent<UIText>();
+    if (Entity* o = entity()->FindChild(timerTextName_)) timerText = o->GetComponent<UIText>();
     Configure* c = Settings();
     if (!c) return;
-    if (!PlayerPrefs::HasKey(Configure::stringLife)) {
+    if (!Preferences::HasKey(Configure::stringLife)) {
         // First run: a full set of lives.
         c->life = c->maxLife;
         ShowLives();
         if (UIText* t = timerText.get()) t->text = std::to_string(c->life) + "/" + std::to_string(c->life);
-        PlayerPrefs::SetInt(Configure::stringLife, c->life);
-        PlayerPrefs::Save();
+        Preferences::SetInt(Configure::stringLife, c->life);
+        Preferences::Save();
     }
     if (c->timer == 0) c->LoadLifeInfo();
     c->lifeStateKnown = true;
@@ -59,10 +59,10 @@ void Life::Update() {
     Configure* c = Settings();
     if (!c) return;
     if (runTimer) {
-        CalculateTimer(Time::deltaTime());
+        CalculateTimer(Time::frameSeconds());
     } else if (c->life < c->maxLife && CheckRecoveryTime()) {
         runTimer = true;
-        CalculateTimer(Time::deltaTime());
+        CalculateTimer(Time::frameSeconds());
     }
     if (c->life < c->maxLife) {
         const float T = std::max(0.0f, c->timer);

@@ -128,7 +128,7 @@ protected:
         engine::Resources::SetRoots({std::string(BAKESHOP_ASSETS_DIR), std::string(BAKESHOP_ASSETS_GEN_DIR),
                                      std::string(BAKESHOP_TEST_DIR) + "/fixtures"});
         engine::Random::SeedAll(1234);
-        engine::GameObject* managers = engine::CreateObject("Managers");
+        engine::Entity* managers = engine::CreateObject("Managers");
         configure = managers->AddComponent<Configure>();
         configure->destroyTime = kDestroyTime;
         configure->dropTime = kDropTime;
@@ -149,7 +149,7 @@ protected:
         return Start(true);
     }
     Board* Start(bool viaStart) {
-        engine::GameObject* o = engine::CreateObject("Board");
+        engine::Entity* o = engine::CreateObject("Board");
         board = o->AddComponent<Board>();
         if (viaStart) {
             Frames(1);

@@ -11,7 +11,7 @@ inline void SetUpBotWorld(int openedLevel = 0) {
     RegisterGameComponents();
     engine::Screen::SetSize(720, 1280);
     engine::Camera::main() = engine::Camera{};
-    engine::PlayerPrefs::Load();
+    engine::Preferences::Load();
     if (openedLevel > 0) {
         engine::CreateObject("GameData")->AddComponent<GameData>()->SaveOpendedLevel(openedLevel);
         engine::Engine::ResetForTest();

@@ -27,9 +27,9 @@ protected:
         std::error_code ec;
         std::filesystem::remove(folder.path() / "cookie.dat", ec);
         std::filesystem::remove(folder.path() / "prefs.json", ec);
-        engine::PlayerPrefs::Load();
+        engine::Preferences::Load();
         engine::SetNowSource([this] { return now; });
-        engine::Instantiate("Prefabs/Managers");
+        engine::Spawn("Prefabs/Managers");
         configure = Configure::instance.get();
         data = GameData::instance.get();
     }
@@ -39,30 +39,30 @@ protected:
     }
     // Opens the map scene and lets it start.
     void OpenMap() {
-        engine::SceneManager::LoadScene("Map");
-        ASSERT_TRUE(engine::SceneManager::ApplyPending());
+        engine::Scenes::LoadScene("Map");
+        ASSERT_TRUE(engine::Scenes::ApplyPending());
         Frames(2);
     }
     // A restart: every object goes, the store is read again from the data folder.
     void Restart() {
-        engine::PlayerPrefs::Save();
+        engine::Preferences::Save();
         engine::Engine::ResetForTest();
         engine::Resources::SetRoots({std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/map", BAKESHOP_ASSETS_DIR,
                                      BAKESHOP_ASSETS_GEN_DIR});
         engine::Screen::SetSize(720, 1280);
-        engine::PlayerPrefs::Load();
-        engine::Instantiate("Prefabs/Managers");
+        engine::Preferences::Load();
+        engine::Spawn("Prefabs/Managers");
         configure = Configure::instance.get();
         data = GameData::instance.get();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     UILevel* Button(int n) {
-        engine::GameObject* o = engine::Find("Level" + std::to_string(n));
+        engine::Entity* o = engine::Find("Level" + std::to_string(n));
         return o ? o->GetComponent<UILevel>() : nullptr;
     }
     // A press and release on a UI object's middle, through the touch path.
     void Tap(const std::string& name) {
-        engine::GameObject* o = engine::Find(name);
+        engine::Entity* o = engine::Find(name);
         ASSERT_NE(o, nullptr) << name;
         engine::Vector3 at = ScreenOf(o);
         engine::Input::Queue({engine::InputEvent::Type::PointerDown, at.x, at.y});
@@ -70,20 +70,20 @@ protected:
         engine::Input::Queue({engine::InputEvent::Type::PointerUp, at.x, at.y});
         Frames(1);
     }
-    static engine::Vector3 ScreenOf(engine::GameObject* o) {
-        engine::GameObject* canvas = engine::Find("Canvas");
+    static engine::Vector3 ScreenOf(engine::Entity* o) {
+        engine::Entity* canvas = engine::Find("Canvas");
         engine::Vector3 p = canvas->InverseTransformPoint(o->position());
         const float s = engine::Canvas::Scale();
         return {engine::Screen::width() / 2.0f + p.x * s, engine::Screen::height() / 2.0f + p.y * s, 0};
     }
     std::string Text(const std::string& path) {
-        engine::GameObject* o = FindPath(path);
+        engine::Entity* o = FindPath(path);
         auto* t = o ? o->GetComponentInChildren<engine::UIText>() : nullptr;
         return t ? t->text : "<none>";
     }
-    static engine::GameObject* FindPath(const std::string& path) {
+    static engine::Entity* FindPath(const std::string& path) {
         size_t slash = path.find('/');
-        engine::GameObject* root = engine::Find(path.substr(0, slash));
+        engine::Entity* root = engine::Find(path.substr(0, slash));
         if (!root || slash == std::string::npos) return root;
         return root->FindChild(path.substr(slash + 1));
     }

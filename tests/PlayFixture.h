@@ -22,10 +22,10 @@ protected:
         configure->encouragingPopup = 100;
         configure->package1Amount = 3;
         configure->package2Amount = 10;
-        engine::PlayerPrefs::Load();
-        engine::PlayerPrefs::SetInt("sound_on", 1);
+        engine::Preferences::Load();
+        engine::Preferences::SetInt("sound_on", 1);
         engine::Audio::ClearLog();
-        engine::GameObject* managers = engine::Find("Managers");
+        engine::Entity* managers = engine::Find("Managers");
         data = managers->AddComponent<GameData>();
         audio = engine::CreateObject("AudioManager")->AddComponent<AudioManager>();
         engine::CreateObject("Canvas")->AddComponent<engine::Canvas>();
@@ -44,7 +44,7 @@ protected:
         EXPECT_TRUE(loader->LoadLevelFromText(boardtest::LevelText(picture), "picture"));
         loader->moves = moves;
         tune(*loader);
-        engine::GameObject* o = engine::CreateObject("Board");
+        engine::Entity* o = engine::CreateObject("Board");
         board = o->AddComponent<Board>();
         board->noMatchesPopup = Opener("NoMatchesdPopup");
         Frames(1);
@@ -60,10 +60,10 @@ protected:
 
     // The booster bar of the play scene, as its template builds it.
     Booster* AddBoosterBar() {
-        engine::GameObject* bar = engine::CreateObject("BoosterBar", engine::Find("Canvas"));
+        engine::Entity* bar = engine::CreateObject("BoosterBar", engine::Find("Canvas"));
         const char* names[] = {"Single", "Row", "Column", "Rainbow", "Oven"};
         for (const char* name : names) {
-            engine::GameObject* button = engine::CreateObject(name, bar);
+            engine::Entity* button = engine::CreateObject(name, bar);
             button->AddComponent<engine::UIRect>();
             button->AddComponent<engine::UIImage>();
             button->AddComponent<engine::UIButton>();
@@ -79,7 +79,7 @@ protected:
 
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     engine::Vector3 ScreenAt(int i, int j) const {
-        return engine::Camera::main().WorldToScreenPoint(PieceAt(i, j)->gameObject()->position());
+        return engine::Camera::main().WorldToScreenPoint(PieceAt(i, j)->entity()->position());
     }
     void Tap(int i, int j) {
         engine::Vector3 at = ScreenAt(i, j);
@@ -91,7 +91,7 @@ protected:
     // Press on (i, j), drag by `by` in scene units, release.
     void Drag(int i, int j, engine::Vector3 by) {
         engine::Vector3 from = ScreenAt(i, j);
-        engine::Vector3 to = engine::Camera::main().WorldToScreenPoint(PieceAt(i, j)->gameObject()->position() + by);
+        engine::Vector3 to = engine::Camera::main().WorldToScreenPoint(PieceAt(i, j)->entity()->position() + by);
         engine::Input::Queue({engine::InputEvent::Type::PointerDown, from.x, from.y});
         Frames(1);
         engine::Input::Queue({engine::InputEvent::Type::PointerMove, to.x, to.y});

@@ -22,8 +22,8 @@ protected:
         now = engine::DateTime::FromParts(2026, 3, 10, 9, 0, 0);
         engine::SetNowSource([this] { return now; });
         engine::Log::SetSink([this](const std::string& line) { log.push_back(line); });
-        engine::PlayerPrefs::Load();
-        engine::PlayerPrefs::SetInt("sound_on", 1);
+        engine::Preferences::Load();
+        engine::Preferences::SetInt("sound_on", 1);
         StartRun();
     }
     void TearDown() override {
@@ -35,7 +35,7 @@ protected:
     void StartRun() {
         engine::Resources::SetRoots({std::string(BAKESHOP_ASSETS_DIR), std::string(BAKESHOP_ASSETS_GEN_DIR)});
         engine::Audio::ClearLog();
-        engine::Instantiate("Prefabs/Managers");
+        engine::Spawn("Prefabs/Managers");
         data = GameData::instance.get();
         configure = Configure::instance.get();
         engine::CreateObject("AudioManager")->AddComponent<AudioManager>();
@@ -45,13 +45,13 @@ protected:
     // The game is killed (nothing more is written) and started again from the files on disk.
     void Reopen() {
         engine::Engine::ResetForTest();
-        engine::PlayerPrefs::Load();
+        engine::Preferences::Load();
         StartRun();
     }
-    engine::GameObject* Open(const std::string& templatePath) {
+    engine::Entity* Open(const std::string& templatePath) {
         auto* opener = engine::CreateObject("Opener")->AddComponent<PopupOpener>();
         opener->popupPrefab = templatePath;
-        engine::GameObject* dialog = opener->OpenPopup();
+        engine::Entity* dialog = opener->OpenPopup();
         Frames(1);
         return dialog;
     }
@@ -73,7 +73,7 @@ protected:
         for (auto& [frame, path] : engine::Audio::PlayedLog()) n += path == "Sounds/" + clip;
         return n;
     }
-    static bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+    static bool Shown(engine::Entity* o) { return o && o->activeInHierarchy(); }
 
     DataFolder folder;
     engine::DateTime now;

@@ -25,7 +25,7 @@ TEST_F(BoardTest, CagedCookieAbsorbsTheHitAndIsImmuneForAMoment) {
     Frames(2);
     EXPECT_EQ(PieceAt(0, 0), caged);
     EXPECT_EQ(board->destroyingItems, 0);
-    EXPECT_EQ(caged->gameObject()->localScale, engine::Vector3::One());
+    EXPECT_EQ(caged->entity()->localScale, engine::Vector3::One());
     Frames(FramesFor(kDestroyTime));
     EXPECT_FALSE(caged->destroying);
     EXPECT_TRUE(caged->Movable());
@@ -145,7 +145,7 @@ TEST_F(BoardTest, ReplacementAndEffectsOnCompletion) {
     EXPECT_EQ(board->destroyingItems, 3);
     RunUntilStill();
     EXPECT_EQ(KindAt(0, 0), ITEM_TYPE::COOKIE_1_BOMB_BREAKER);
-    EXPECT_NEAR(PieceAt(0, 0)->gameObject()->position().x, board->NodeLocalPosition(0, 0).x, 1e-4);
+    EXPECT_NEAR(PieceAt(0, 0)->entity()->position().x, board->NodeLocalPosition(0, 0).x, 1e-4);
     EXPECT_EQ(PieceAt(0, 1), nullptr);
     EXPECT_EQ(board->score, 3 * 3 * 10);  // each piece once, times the cascade step
 }
@@ -209,7 +209,7 @@ TEST_F(BoardTest, EachKindSoundsAsItGoes) {
         SCOPED_TRACE(c.what);
         engine::Engine::ResetForTest();
         SetUp();
-        engine::PlayerPrefs::SetInt("sound_on", 1);
+        engine::Preferences::SetInt("sound_on", 1);
         engine::CreateObject("AudioManager")->AddComponent<AudioManager>();
         LevelPicture p;
         p.items = {c.token};

@@ -8,7 +8,7 @@ namespace {
 int FramesFor(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
 
 void ExpectAt(Board* board, Item* piece, int i, int j) {
-    engine::Vector3 shown = piece->gameObject()->position();
+    engine::Vector3 shown = piece->entity()->position();
     engine::Vector3 cell = board->NodeLocalPosition(i, j);
     EXPECT_NEAR(shown.x, cell.x, 1e-3) << "piece for " << i << "," << j;
     EXPECT_NEAR(shown.y, cell.y, 1e-3) << "piece for " << i << "," << j;
@@ -23,7 +23,7 @@ TEST_F(BoardTest, ThreeEmptyTopCellsFillFromAStackAboveTheBoard) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(PieceAt(i, 0), nullptr);
         // Lowest new piece in the row above row 0, the others stacked above it.
-        engine::Vector3 spawn = PieceAt(i, 0)->gameObject()->position();
+        engine::Vector3 spawn = PieceAt(i, 0)->entity()->position();
         EXPECT_NEAR(spawn.y, board->NodeLocalPosition(i - 3, 0).y, 1e-3) << "row " << i;
     }
     EXPECT_EQ(board->droppingItems, 3);
@@ -48,7 +48,7 @@ TEST_F(BoardTest, StraightFallsCrossGapsAndStopOnImmovablePieces) {
     EXPECT_EQ(PieceAt(1, 0), nullptr);
     EXPECT_EQ(PieceAt(0, 1), green);  // the chocolate below holds it up
     EXPECT_EQ(red->node.get(), At(3, 0));
-    EXPECT_EQ(red->gameObject()->parent(), At(3, 0)->gameObject());
+    EXPECT_EQ(red->entity()->parent(), At(3, 0)->entity());
 }
 
 TEST_F(BoardTest, TwoGapsOnTopSpawnAtTheSecondGapRow) {
@@ -58,7 +58,7 @@ TEST_F(BoardTest, TwoGapsOnTopSpawnAtTheSecondGapRow) {
     Build(p);
     board->Drop();
     ASSERT_NE(PieceAt(2, 0), nullptr);
-    EXPECT_NEAR(PieceAt(2, 0)->gameObject()->position().y, board->NodeLocalPosition(1, 0).y, 1e-3);
+    EXPECT_NEAR(PieceAt(2, 0)->entity()->position().y, board->NodeLocalPosition(1, 0).y, 1e-3);
     EXPECT_EQ(PieceAt(0, 0), nullptr);
     EXPECT_EQ(PieceAt(1, 0), nullptr);
     RunUntilStill();
@@ -72,7 +72,7 @@ TEST_F(BoardTest, UnderAnImmovablePieceTheLeftDiagonalFillsFirst) {
     Item* fromLeft = PieceAt(1, 0);
     Item* aboveIt = PieceAt(0, 0);
     Item* right = PieceAt(1, 2);
-    engine::Vector3 topOfLeftColumn = aboveIt->gameObject()->position();
+    engine::Vector3 topOfLeftColumn = aboveIt->entity()->position();
     board->Drop();
     EXPECT_EQ(PieceAt(2, 1), fromLeft);
     ASSERT_EQ(fromLeft->dropPath.size(), 2u);
@@ -83,7 +83,7 @@ TEST_F(BoardTest, UnderAnImmovablePieceTheLeftDiagonalFillsFirst) {
     Item* fresh = PieceAt(0, 0);
     ASSERT_NE(fresh, nullptr);
     // The newcomer queues one pitch behind the piece that was on top of that column.
-    EXPECT_NEAR(fresh->gameObject()->position().y, topOfLeftColumn.y + 0.96f, 1e-3);
+    EXPECT_NEAR(fresh->entity()->position().y, topOfLeftColumn.y + 0.96f, 1e-3);
     EXPECT_EQ(KindAt(1, 1), ITEM_TYPE::CHOCOLATE_1_LAYER);
     RunUntilStill();
     for (int i = 0; i < 4; ++i)

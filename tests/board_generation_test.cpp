@@ -5,14 +5,14 @@
 #include "match3/Cage.h"
 #include "match3/Waffle.h"
 
-using engine::GameObject;
+using engine::Entity;
 
 namespace {
 // Names of the border pieces under a cell's tile.
 std::set<std::string> Borders(Node* node) {
     std::set<std::string> names;
-    GameObject* tile = node->tile->gameObject();
-    for (GameObject* c : tile->children()) names.insert(c->name);
+    Entity* tile = node->tile->entity();
+    for (Entity* c : tile->children()) names.insert(c->name);
     return names;
 }
 }  // namespace
@@ -24,21 +24,21 @@ TEST_F(BoardTest, CellsTilesPiecesAndMasksAreNamedAndPlaced) {
     Build(p);
     ASSERT_EQ(board->nodes.size(), 6u);
     for (int order = 0; order < 6; ++order)
-        EXPECT_EQ(board->nodes[order]->gameObject()->name, "Node " + std::to_string(order));
+        EXPECT_EQ(board->nodes[order]->entity()->name, "Node " + std::to_string(order));
     EXPECT_EQ(At(0, 1)->tile->type, TILE_TYPE::DARD_TILE);
     EXPECT_EQ(At(0, 2)->tile->type, TILE_TYPE::PASS_THROUGH);
     EXPECT_EQ(At(1, 1)->tile->type, TILE_TYPE::NONE);
-    EXPECT_EQ(At(0, 0)->tile->gameObject()->name, "Tile");
+    EXPECT_EQ(At(0, 0)->tile->entity()->name, "Tile");
     EXPECT_EQ(KindAt(0, 0), ITEM_TYPE::COOKIE_1);
     EXPECT_EQ(PieceAt(0, 0)->color, 1);
-    EXPECT_EQ(PieceAt(0, 0)->gameObject()->name, "Item");
+    EXPECT_EQ(PieceAt(0, 0)->entity()->name, "Item");
     EXPECT_EQ(KindAt(1, 2), ITEM_TYPE::COOKIE_6);
     // Neither a gap nor a missing cell holds a piece or a mask; a playable cell has its mask.
     EXPECT_EQ(PieceAt(0, 2), nullptr);
-    EXPECT_EQ(At(0, 2)->gameObject()->FindChild("Mask"), nullptr);
-    EXPECT_NE(At(1, 2)->gameObject()->FindChild("Mask"), nullptr);
-    EXPECT_NE(At(0, 1)->gameObject()->FindChild("Mask"), nullptr);  // an empty playable cell too
-    engine::Vector3 pos = PieceAt(1, 2)->gameObject()->position();
+    EXPECT_EQ(At(0, 2)->entity()->FindChild("Mask"), nullptr);
+    EXPECT_NE(At(1, 2)->entity()->FindChild("Mask"), nullptr);
+    EXPECT_NE(At(0, 1)->entity()->FindChild("Mask"), nullptr);  // an empty playable cell too
+    engine::Vector3 pos = PieceAt(1, 2)->entity()->position();
     engine::Vector3 cell = board->NodeLocalPosition(1, 2);
     EXPECT_NEAR(pos.x, cell.x, 1e-4);
     EXPECT_NEAR(pos.y, cell.y, 1e-4);
@@ -98,7 +98,7 @@ TEST_F(BoardTest, ObstacleLayersAreBuilt) {
     EXPECT_EQ(At(1, 1)->waffle->type, WAFFLE_TYPE::WAFFLE_2);
     EXPECT_FALSE(At(0, 1)->waffle);
     EXPECT_EQ(At(0, 0)->cage->type, CAGE_TYPE::CAGE_1);
-    EXPECT_EQ(At(0, 0)->cage->gameObject()->name, "Cage");
+    EXPECT_EQ(At(0, 0)->cage->entity()->name, "Cage");
     EXPECT_EQ(At(1, 2)->cage->node.get(), At(1, 2));
     struct { int i, j; ITEM_TYPE type; int color; } pieces[] = {
         {0, 1, ITEM_TYPE::MARSHMALLOW, 0},   {0, 2, ITEM_TYPE::CHOCOLATE_4_LAYER, 0},
@@ -126,15 +126,15 @@ TEST_F(BoardTest, CollectibleExitBoxesFollowTheirMarkers) {
     Start(false);
     auto boxes = [](Node* n) {
         int count = 0;
-        for (GameObject* c : n->gameObject()->children()) count += c->name == "Box";
+        for (Entity* c : n->entity()->children()) count += c->name == "Box";
         return count;
     };
     EXPECT_EQ(boxes(At(1, 0)), 1);
     EXPECT_EQ(boxes(At(1, 1)), 1);  // the cell marker, without the storable test
     EXPECT_EQ(boxes(At(0, 2)), 1);
     EXPECT_EQ(boxes(At(1, 2)), 0);
-    GameObject* box = nullptr;
-    for (GameObject* c : At(1, 0)->gameObject()->children())
+    Entity* box = nullptr;
+    for (Entity* c : At(1, 0)->entity()->children())
         if (c->name == "Box") box = c;
     EXPECT_NEAR(box->localPosition.y, board->NodeLocalPosition(1, 0).y - 0.86f, 1e-4);
 }
@@ -146,7 +146,7 @@ TEST_F(BoardTest, NoExitBoxesWithoutACollectibleTarget) {
     map["properties"]["collectible_collect_marker"] = "0";
     ASSERT_TRUE(loader->LoadLevelFromText(map.dump(), "noboxes"));
     Start(false);
-    EXPECT_EQ(At(0, 0)->gameObject()->FindChild("Box"), nullptr);
+    EXPECT_EQ(At(0, 0)->entity()->FindChild("Box"), nullptr);
 }
 
 TEST_F(BoardTest, RandomBoardsStartWithoutRunsForManySeeds) {
@@ -233,7 +233,7 @@ TEST_F(BoardTest, EmptyWeightedPoolIsRefusedWithALogLine) {
     p.items = {"? B", "G ?"};
     p.weights = "0,0,0,0,0,0";
     ASSERT_TRUE(loader->LoadLevelFromText(boardtest::LevelText(p), "zero"));
-    GameObject* o = engine::CreateObject("Board");
+    Entity* o = engine::CreateObject("Board");
     board = o->AddComponent<Board>();
     Frames(2);
     engine::Log::SetSink(nullptr);
@@ -274,5 +274,5 @@ TEST_F(BoardTest, ConversionsChangeOnlyWhatTheyShould) {
     // The placeholders and values past the catalogue make nothing.
     Node* cell = At(0, 3);
     for (ITEM_TYPE none : {ITEM_TYPE::NONE, ToItemType(74), ToItemType(-3)}) EXPECT_EQ(cell->GenerateItem(none), nullptr);
-    EXPECT_EQ(cell->InstantiateItem(ITEM_TYPE::COOKIE_RAMDOM), nullptr);
+    EXPECT_EQ(cell->SpawnItem(ITEM_TYPE::COOKIE_RAMDOM), nullptr);
 }

@@ -21,7 +21,7 @@ TEST_F(BoardTest, TheRestCheckNamesEveryWayABoardCanBeOutOfOrder) {
         {"a fillable cell left empty",
          [](Board& b) {
              Node* cell = b.GetNode(2, 1);
-             engine::Destroy(cell->item->gameObject());
+             engine::Destroy(cell->item->entity());
              cell->item.reset();
          },
          "cell (2, 1) is empty but can be filled"},
@@ -30,7 +30,7 @@ TEST_F(BoardTest, TheRestCheckNamesEveryWayABoardCanBeOutOfOrder) {
         {"a piece shown a cell above its own",
          [](Board& b) {
              Item* piece = b.GetNode(2, 2)->item.get();
-             piece->gameObject()->SetPosition(b.NodeLocalPosition(1, 2));
+             piece->entity()->SetPosition(b.NodeLocalPosition(1, 2));
          },
          "the piece of cell (2, 2) is shown -1 cells below"},
         {"a piece still being destroyed", [](Board& b) { b.GetNode(1, 1)->item->destroying = true; },

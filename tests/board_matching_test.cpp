@@ -120,10 +120,10 @@ void SwapPieces(Board* board, Node* a, Node* b) {
     b->item = pa;
     pa->node = b;
     pb->node = a;
-    pa->gameObject()->SetParent(b->gameObject(), true);
-    pb->gameObject()->SetParent(a->gameObject(), true);
-    pa->gameObject()->SetPosition(board->NodeLocalPosition(b->i, b->j));
-    pb->gameObject()->SetPosition(board->NodeLocalPosition(a->i, a->j));
+    pa->entity()->SetParent(b->entity(), true);
+    pb->entity()->SetParent(a->entity(), true);
+    pa->entity()->SetPosition(board->NodeLocalPosition(b->i, b->j));
+    pb->entity()->SetPosition(board->NodeLocalPosition(a->i, a->j));
 }
 }  // namespace
 

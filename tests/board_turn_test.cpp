@@ -42,7 +42,7 @@ protected:
     Board* Play(const LevelPicture& picture, int moves) {
         EXPECT_TRUE(loader->LoadLevelFromText(boardtest::LevelText(picture), "picture"));
         loader->moves = moves;
-        GameObject* o = CreateObject("Board");
+        Entity* o = CreateObject("Board");
         board = o->AddComponent<Board>();
         board->targetPopup = openers[0];
         board->completedPopup = openers[1];
@@ -83,7 +83,7 @@ TEST_F(TurnTest, RefusedSwapSwingsBackKeepsMovesAndUnlocks) {
     EXPECT_EQ(board->moveLeft, 5);
     EXPECT_FALSE(board->lockSwap);
     EXPECT_FALSE(dragged->drag);
-    EXPECT_EQ(dragged->gameObject()->position(), board->NodeLocalPosition(0, 0));
+    EXPECT_EQ(dragged->entity()->position(), board->NodeLocalPosition(0, 0));
     EXPECT_EQ(Played("swap"), 1u);
     EXPECT_EQ(Played("swapBack"), 1u);
     EXPECT_TRUE(board->WaitingForTouch());
@@ -216,7 +216,7 @@ TEST_F(TurnTest, EncouragementShowsOnceWhileOnScreen) {
     Frames(2);
     int open = 0;
     for (const char* name : {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"})
-        for (GameObject* o : AllObjects()) open += o->name == name && !o->destroyed();
+        for (Entity* o : AllObjects()) open += o->name == name && !o->destroyed();
     EXPECT_GE(open, 1);
     EXPECT_TRUE(board->showingInspiringPopup);
     Seconds(2.2);
@@ -253,12 +253,12 @@ TEST_F(TurnTest, IconsFlyLongerWhileOthersAreInTheAir) {
     p.items = kStill;
     Play(p, 5);
     auto flight = [&](int alreadyFlying) {
-        for (int k = 0; k < alreadyFlying; ++k) board->StartCoroutine(board->CollectItemAnim(CreateObject("Other"), 1));
+        for (int k = 0; k < alreadyFlying; ++k) board->StartRoutine(board->CollectItemAnim(CreateObject("Other"), 1));
         Frames(2);
         EXPECT_EQ(board->flyingItems, alreadyFlying);
-        GameObject* icon = CreateObject("Flying Cookie");
-        board->StartCoroutine(board->CollectItemAnim(icon, 1));
-        Handle<GameObject> watched(icon);
+        Entity* icon = CreateObject("Flying Cookie");
+        board->StartRoutine(board->CollectItemAnim(icon, 1));
+        Handle<Entity> watched(icon);
         double started = -1;
         for (int f = 0; f < 300; ++f) {
             Frames(1);
@@ -294,16 +294,16 @@ class BarTest : public TurnTest {
 protected:
     void SetUp() override {
         TurnTest::SetUp();
-        GameObject* top = CreateObject("TopBar");
+        Entity* top = CreateObject("TopBar");
         for (const char* path : {"Level", "Score", "Moves"}) CreateObject(path, top)->AddComponent<UIText>();
         CreateObject("Count", top->FindChild("Moves"))->AddComponent<UIText>();
-        GameObject* bar = CreateObject("ProgressBar", top);
+        Entity* bar = CreateObject("ProgressBar", top);
         for (const char* path : {"Fill", "Star1", "Star2", "Star3"}) CreateObject(path, bar)->AddComponent<UIImage>();
         CreateObject("Cake", top)->AddComponent<UIImage>();
         ui = top->AddComponent<UITop>();
-        GameObject* bar2 = CreateObject("TargetBar");
+        Entity* bar2 = CreateObject("TargetBar");
         for (int n = 1; n <= 4; ++n) {
-            GameObject* slot = CreateObject("Slot" + std::to_string(n), bar2);
+            Entity* slot = CreateObject("Slot" + std::to_string(n), bar2);
             CreateObject("Icon", slot)->AddComponent<UIImage>();
             CreateObject("Amount", slot)->AddComponent<UIText>();
             CreateObject("Tick", slot)->AddComponent<UIImage>();
@@ -360,9 +360,9 @@ TEST_F(BarTest, ScoreCounterCatchesUpAndTargetsTickOffOnArrival) {
     EXPECT_EQ(targets->target2Amount->text, "500") << "a score slot shows the points still missing";
     targets->UpdateTargetAmount(1);
     targets->UpdateTargetAmount(1);
-    EXPECT_FALSE(targets->target1Amount->gameObject()->activeSelf());
-    EXPECT_TRUE(targets->target1Tick->gameObject()->activeSelf());
-    EXPECT_FALSE(targets->target3->gameObject()->parent()->activeSelf()) << "an empty slot is hidden";
+    EXPECT_FALSE(targets->target1Amount->entity()->activeSelf());
+    EXPECT_TRUE(targets->target1Tick->entity()->activeSelf());
+    EXPECT_FALSE(targets->target3->entity()->parent()->activeSelf()) << "an empty slot is hidden";
 }
 
 // ---- sounds of a wave -------------------------------------------------------------------------
@@ -429,7 +429,7 @@ TEST_F(TurnTest, SettingsOpenOnlyBetweenTurnsAndHoldTheBoard) {
     LevelPicture p;
     p.items = kStill;
     Play(p, 5);
-    GameObject* button = CreateObject("Settings");
+    Entity* button = CreateObject("Settings");
     auto* opener = button->AddComponent<PopupOpener>();
     opener->popupPrefab = "Prefabs/PlayScene/Popups/SettingsPopup";
     auto* settings = button->AddComponent<UISettings>();
@@ -443,7 +443,7 @@ TEST_F(TurnTest, SettingsOpenOnlyBetweenTurnsAndHoldTheBoard) {
     board->state = GAME_STATE::WAITING_USER_SWAP;
     settings->SettingsClick();
     Frames(1);
-    GameObject* dialog = Find("SettingsPopup(Clone)");
+    Entity* dialog = Find("SettingsPopup(Clone)");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
     EXPECT_FALSE(board->WaitingForTouch());

@@ -54,13 +54,13 @@ TEST_F(BoosterTest, EachLevelShowsTheButtonsItHasReached) {
         loader->level = c.level;
         Booster* b = AddBoosterBar();
         for (const char* name : {"Single", "Row", "Column", "Rainbow", "Oven"}) {
-            GameObject* button = b->gameObject()->FindChild(name);
+            Entity* button = b->entity()->FindChild(name);
             EXPECT_EQ(button->activeSelf(), c.shown.count(name) == 1) << "level " << c.level << " " << name;
             if (c.shown.count(name)) {
                 EXPECT_EQ(button->FindChild("Amount")->GetComponent<UIText>()->text, "2");
             }
         }
-        Destroy(b->gameObject());
+        Destroy(b->entity());
         Frames(1);
     }
 }
@@ -192,7 +192,7 @@ TEST_F(BoosterTest, OvenSwapsOppositeCornersWithoutAMatch) {
     UntilTurnEnds();
     EXPECT_EQ(PieceAt(0, 0), b.get());
     EXPECT_EQ(PieceAt(3, 3), a.get());
-    EXPECT_EQ(a->gameObject()->parent(), At(3, 3)->gameObject()) << "the pieces live under their new cells";
+    EXPECT_EQ(a->entity()->parent(), At(3, 3)->entity()) << "the pieces live under their new cells";
     EXPECT_FALSE(At(0, 0)->ovenActive);
     EXPECT_FALSE(At(3, 3)->ovenActive);
     EXPECT_FALSE(board->ovenTouchItem);
@@ -246,7 +246,7 @@ TEST_F(BoosterTest, EmptyStockOffersThePurchaseAndBuyingArmsIt) {
     PlayWithBar(kCalm);
     bar->RowBoosterClick();
     EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
-    GameObject* dialog = Find("RowBoosterPopup(Clone)");
+    Entity* dialog = Find("RowBoosterPopup(Clone)");
     ASSERT_TRUE(dialog);
     Frames(1);
     auto* popup = dialog->GetComponent<UIBoosterPopup>();
@@ -272,7 +272,7 @@ TEST_F(BoosterTest, NotEnoughCoinsBuysNothingAndClosingGivesTheBoardBack) {
     configure->singleBreakerCost1 = 80;
     PlayWithBar(kCalm);
     bar->SingleBoosterClick();
-    GameObject* dialog = Find("SingleBoosterPopup(Clone)");
+    Entity* dialog = Find("SingleBoosterPopup(Clone)");
     ASSERT_TRUE(dialog);
     Frames(1);
     auto* popup = dialog->GetComponent<UIBoosterPopup>();

@@ -39,8 +39,8 @@ protected:
         KorvaneClientFactory::Use(nullptr);
         Api::ResetFacadesForTest();
         RegisterBridgeComponents();
-        PlayerPrefs::Load();
-        PlayerPrefs::DeleteAll();
+        Preferences::Load();
+        Preferences::DeleteAll();
         Application::SetSystemLanguage("zh_CN");
         Application::SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
@@ -64,14 +64,14 @@ protected:
     }
     // The controllers the start-up scene carries.
     Utils::AdsController* StartControllers() {
-        GameObject* managers = CreateObject("Managers");
+        Entity* managers = CreateObject("Managers");
         CreateObject("SdkProxyController", managers)->AddComponent<Utils::SdkProxyController>();
         CreateObject("GameConfig", managers)->AddComponent<Utils::GameConfig>();
         auto* ads = CreateObject("AdsController", managers)->AddComponent<Utils::AdsController>();
         Frames(1);
         return ads;
     }
-    void Click(GameObject* button) {
+    void Click(Entity* button) {
         ASSERT_NE(button, nullptr);
         button->GetComponent<UIButton>()->Click();
     }
@@ -171,7 +171,7 @@ TEST_F(BridgeTest, ToastsShowOneAtATimeAndFadeAway) {
     Frames(1);
     EXPECT_EQ(Desktop::ToastView::Current(), "恭喜获得20金币！") << "the new message replaces the old one";
     int toasts = 0;
-    for (GameObject* o : AllObjects()) toasts += o->name == "Toast" && !o->destroyed();
+    for (Entity* o : AllObjects()) toasts += o->name == "Toast" && !o->destroyed();
     EXPECT_EQ(toasts, 1);
     Seconds(Desktop::ToastView::kSeconds + Desktop::ToastView::kFadeSeconds + 0.1);
     EXPECT_EQ(Desktop::ToastView::Current(), "");
@@ -184,7 +184,7 @@ TEST_F(BridgeTest, TheExitDialogConfirmsOrStaysAndAsksOnceAtATime) {
     controller->Exit([&] { ++confirmed; }, [&] { ++cancelled; });
     controller->Exit([&] { ++confirmed; }, [&] { ++cancelled; });
     int dialogs = 0;
-    for (GameObject* o : AllObjects()) dialogs += o->name == "ExitDialog" && !o->destroyed();
+    for (Entity* o : AllObjects()) dialogs += o->name == "ExitDialog" && !o->destroyed();
     EXPECT_EQ(dialogs, 1);
 
     Click(Desktop::ExitDialog::NoButton());
@@ -304,7 +304,7 @@ TEST_F(BridgeTest, ARewardedVideoGrantsItsCoinsOnlyWhenWatchedToTheEnd) {
             continue;
         }
         Frames(1);
-        GameObject* view = network.View(AdKind::RewardVideo);
+        Entity* view = network.View(AdKind::RewardVideo);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(network.State(AdKind::RewardVideo), AdState::Showing);
         if (c.closeEarly) {
@@ -346,10 +346,10 @@ TEST_F(BridgeTest, TheInterstitialCanBeClosedOnlyAfterItsCountdown) {
     Seconds(0.6);
     ads->ShowInterstitial();
     Frames(1);
-    GameObject* view = Desktop::HouseAds::Get().View(AdKind::Interstitial);
+    Entity* view = Desktop::HouseAds::Get().View(AdKind::Interstitial);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(opened, 1);
-    GameObject* close = view->FindChild("Card/Close");
+    Entity* close = view->FindChild("Card/Close");
     EXPECT_FALSE(close->activeSelf());
     Seconds(Desktop::HouseAds::Get().interstitialCloseDelay + 0.1);
     EXPECT_TRUE(close->activeSelf());
@@ -489,9 +489,9 @@ TEST_F(BridgeTest, TheSingleInstanceIsMadeOnceAndNotAgainAfterItsObjectIsGone) {
     Utils::Singleton<Shop>::ResetForTest();
     Shop* shop = Shop::Instance();
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->gameObject()->name, "~Shop");
+    EXPECT_EQ(shop->entity()->name, "~Shop");
     EXPECT_EQ(Shop::Instance(), shop);
-    Destroy(shop->gameObject());
+    Destroy(shop->entity());
     Frames(1);
     EXPECT_EQ(Shop::Instance(), nullptr);
     EXPECT_EQ(Logged("[Singleton] Instance 'Shop' already destroyed on application quit. Won't create again - returning null."), 1);

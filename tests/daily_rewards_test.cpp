@@ -20,7 +20,7 @@ const std::vector<int> kTable{10, 20, 30, 50, 100, 200};
 class DailyRewardsTest : public RewardsTest {
 protected:
     DailyRewardsInterface* OpenDialog() {
-        GameObject* dialog = Open("Prefabs/MapScene/DailyRewardsPopup");
+        Entity* dialog = Open("Prefabs/MapScene/DailyRewardsPopup");
         EXPECT_TRUE(dialog);
         EXPECT_EQ(dialog->name, "DailyRewardsPopup(Clone)");
         return dialog ? dialog->GetComponent<DailyRewardsInterface>() : nullptr;
@@ -31,7 +31,7 @@ protected:
     // Presses card i as a finger does: its button.
     void Press(DailyRewardsInterface* dialog, int i) {
         ASSERT_TRUE(Card(dialog, i));
-        Card(dialog, i)->gameObject()->GetComponent<UIButton>()->Click();
+        Card(dialog, i)->entity()->GetComponent<UIButton>()->Click();
     }
     bool FaceDown(DailyRewardUI* card) { return Shown(card->Unknown.get()) && !Shown(card->Coins.get()); }
     bool FaceUp(DailyRewardUI* card) { return !Shown(card->Unknown.get()) && Shown(card->Coins.get()); }
@@ -51,8 +51,8 @@ TEST_F(DailyRewardsTest, FirstPickDealsTheTableFaceDownAndTheClaimIsOnDiskAtOnce
     std::vector<int> dealt;
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(FaceDown(Card(dialog, i))) << i;
-        EXPECT_EQ(Card(dialog, i)->gameObject()->name, std::to_string(i));
-        dealt.push_back(PlayerPrefs::GetInt("coin" + std::to_string(i)));
+        EXPECT_EQ(Card(dialog, i)->entity()->name, std::to_string(i));
+        dealt.push_back(Preferences::GetInt("coin" + std::to_string(i)));
     }
     std::vector<int> sorted = dealt;
     std::sort(sorted.begin(), sorted.end());
@@ -62,8 +62,8 @@ TEST_F(DailyRewardsTest, FirstPickDealsTheTableFaceDownAndTheClaimIsOnDiskAtOnce
     const int won = dealt[3];
     EXPECT_EQ(data->GetPlayerCoin(), 40 + won);
     EXPECT_NE(SaveFileText().find("\"player_coin\":" + std::to_string(40 + won)), std::string::npos);
-    EXPECT_EQ(PlayerPrefs::GetInt("LastReward"), 3);
-    EXPECT_EQ(PlayerPrefs::GetString("Next_claim_Time"), "2026-03-10T10:00:00.0000000");
+    EXPECT_EQ(Preferences::GetInt("LastReward"), 3);
+    EXPECT_EQ(Preferences::GetString("Next_claim_Time"), "2026-03-10T10:00:00.0000000");
     Seconds(1.5);
     EXPECT_EQ(Played("coinAdd"), 1u);
     for (int i = 0; i < 6; ++i) {
@@ -91,10 +91,10 @@ TEST_F(DailyRewardsTest, ASecondPressInTheWaitOnlyShakesTheCards) {
     Seconds(1.5);
     Press(dialog, 1);
     EXPECT_EQ(data->GetPlayerCoin(), coins);
-    EXPECT_EQ(PlayerPrefs::GetInt("LastReward"), 0);
-    EXPECT_TRUE(Tweens::IsRunning(Card(dialog, 1)->gameObject())) << "the cards shake";
+    EXPECT_EQ(Preferences::GetInt("LastReward"), 0);
+    EXPECT_TRUE(Tweens::IsRunning(Card(dialog, 1)->entity())) << "the cards shake";
     Seconds(0.5);
-    EXPECT_FLOAT_EQ(Card(dialog, 1)->gameObject()->localRotation, 0) << "and come back upright";
+    EXPECT_FLOAT_EQ(Card(dialog, 1)->entity()->localRotation, 0) << "and come back upright";
 }
 
 // After a claim at 09:00 the game is started again at another time; does it offer a pick?
@@ -115,7 +115,7 @@ TEST_F(DailyRewardsTest, ThePickReturnsAfterTheWaitWhateverTheClockDid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PlayerPrefs::DeleteAll();
+        Preferences::DeleteAll();
         now = DateTime::FromParts(2026, 3, 10, 9, 0, 0);
         Reopen();
         data->SavePlayerCoin(0);
@@ -125,7 +125,7 @@ TEST_F(DailyRewardsTest, ThePickReturnsAfterTheWaitWhateverTheClockDid) {
         Reopen();
         DailyRewardsInterface* dialog = OpenDialog();
         EXPECT_EQ(DailyRewards::Instance()->availableReward, c.pickOffered);
-        EXPECT_EQ(PlayerPrefs::GetString("Next_claim_Time"), c.nextClaimAfter);
+        EXPECT_EQ(Preferences::GetString("Next_claim_Time"), c.nextClaimAfter);
         Press(dialog, 4);
         const int second = GameData::instance->GetPlayerCoin() - afterFirst;
         EXPECT_EQ(second > 0, c.pickOffered) << "won " << second;
@@ -136,7 +136,7 @@ TEST_F(DailyRewardsTest, ThePickReturnsAfterTheWaitWhateverTheClockDid) {
 }
 
 TEST_F(DailyRewardsTest, TheMapButtonCountsDownAndShowsTheReadyMark) {
-    GameObject* button = CreateObject("DailyRewardsButton");
+    Entity* button = CreateObject("DailyRewardsButton");
     CreateObject("Time", button)->AddComponent<UIText>();
     CreateObject("TimeOk", button)->AddComponent<UIImage>();
     auto* rewards = button->AddComponent<DailyRewards>();
@@ -161,7 +161,7 @@ TEST_F(DailyRewardsTest, TheMapButtonCountsDownAndShowsTheReadyMark) {
     Frames(1);
     EXPECT_TRUE(Shown(button->FindChild("TimeOk")));
     EXPECT_FALSE(Shown(button->FindChild("Time")));
-    EXPECT_EQ(PlayerPrefs::GetInt("LastReward"), -1);
+    EXPECT_EQ(Preferences::GetInt("LastReward"), -1);
     Seconds(1.5);
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(FaceDown(Card(dialog, i))) << i;
 }
@@ -175,30 +175,30 @@ TEST_F(DailyRewardsTest, BrokenPreferencesFallBackToASoundState) {
         int marked;  // the card shown as picked while waiting (a missing index means card 0)
     };
     const Case cases[] = {
-        {"unreadable next-pick time", [] { PlayerPrefs::SetString("Next_claim_Time", "next tuesday"); }, true,
+        {"unreadable next-pick time", [] { Preferences::SetString("Next_claim_Time", "next tuesday"); }, true,
          "is unreadable", -1},
-        {"next-pick time of the wrong type", [] { PlayerPrefs::SetInt("Next_claim_Time", 5); }, true,
+        {"next-pick time of the wrong type", [] { Preferences::SetInt("Next_claim_Time", 5); }, true,
          "is not a date-time text", -1},
-        {"next-pick time years ahead", [] { PlayerPrefs::SetString("Next_claim_Time", "2031-01-01T00:00:00.0000000+08:00"); },
+        {"next-pick time years ahead", [] { Preferences::SetString("Next_claim_Time", "2031-01-01T00:00:00.0000000+08:00"); },
          false, "the clock moved back", 0},
         {"picked card out of the table",
          [] {
-             PlayerPrefs::SetString("Next_claim_Time", "2026-03-10T09:30:00.0000000");
-             PlayerPrefs::SetInt("LastReward", 17);
+             Preferences::SetString("Next_claim_Time", "2026-03-10T09:30:00.0000000");
+             Preferences::SetInt("LastReward", 17);
          },
          false, "no card is marked", -1},
         {"dealt amount not in the table",
          [] {
-             PlayerPrefs::SetString("Next_claim_Time", "2026-03-10T09:30:00.0000000");
-             PlayerPrefs::SetInt("coin2", -400);
+             Preferences::SetString("Next_claim_Time", "2026-03-10T09:30:00.0000000");
+             Preferences::SetInt("coin2", -400);
          },
          false, "holds no amount of the table", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PlayerPrefs::DeleteAll();
+        Preferences::DeleteAll();
         c.write();
-        PlayerPrefs::Save();
+        Preferences::Save();
         log.clear();
         Reopen();
         DailyRewardsInterface* dialog = OpenDialog();
@@ -219,7 +219,7 @@ TEST_F(DailyRewardsTest, BrokenPreferencesFallBackToASoundState) {
 }
 
 TEST_F(DailyRewardsTest, ATableWithRepeatsOrZeroDealsItsUsableAmounts) {
-    GameObject* holder = CreateObject("DailyRewards");
+    Entity* holder = CreateObject("DailyRewards");
     auto* rewards = holder->AddComponent<DailyRewards>();
     rewards->rewardsCoin = {10, 0, 20, 20, -5, 30};
     Frames(1);

@@ -18,13 +18,13 @@ using Lines = std::vector<std::string>;
 // own teardown, which destroys what is left).
 struct Recorder : Component {
     std::shared_ptr<Lines> log;
-    void Start() override { log->push_back("start " + gameObject()->name); }
-    void OnDestroy() override { log->push_back("destroy " + gameObject()->name); }
+    void Start() override { log->push_back("start " + entity()->name); }
+    void OnDestroy() override { log->push_back("destroy " + entity()->name); }
 };
 
 // Looks things up from inside the destroy pass (and reports to something that outlives it).
 struct Probe {
-    GameObject* found = nullptr;
+    Entity* found = nullptr;
     std::vector<std::string> seen;
 };
 struct Prober : Component {
@@ -33,7 +33,7 @@ struct Prober : Component {
     bool createOnDestroy = false;
     void OnDestroy() override {
         probe->found = Find(wanted);
-        for (GameObject* o : AllObjects()) probe->seen.push_back(o->name);
+        for (Entity* o : AllObjects()) probe->seen.push_back(o->name);
         if (createOnDestroy) CreateObject(wanted);
     }
 };
@@ -55,7 +55,7 @@ struct OnRequest : Component {
 
 std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (GameObject* o : AllObjects()) names.push_back(o->name);
+    for (Entity* o : AllObjects()) names.push_back(o->name);
     return names;
 }
 
@@ -63,7 +63,7 @@ std::vector<std::string> Names() {
 
 TEST_F(EngineTest, StartWaitsForAnInactiveObjectAndKeepsItsPlaceAheadOfLaterComponents) {
     auto log = std::make_shared<Lines>();
-    GameObject* first = CreateObject("first");
+    Entity* first = CreateObject("first");
     first->AddComponent<Recorder>()->log = log;
     first->SetActive(false);  // awake, not started
     CreateObject("second")->AddComponent<Recorder>()->log = log;
@@ -89,14 +89,14 @@ TEST_F(EngineTest, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
         {"an eager updater, disabled", [] { CreateObject("e")->AddComponent<Eager>()->enabled = false; }, false},
         {"an eager updater on an inactive object",
          [] {
-             GameObject* o = CreateObject("e");
+             Entity* o = CreateObject("e");
              o->AddComponent<Eager>();
              o->SetActive(false);
          },
          false},
         {"an eager updater under an inactive parent",
          [] {
-             GameObject* p = CreateObject("p");
+             Entity* p = CreateObject("p");
              CreateObject("e", p)->AddComponent<Eager>();
              p->SetActive(false);
          },
@@ -105,7 +105,7 @@ TEST_F(EngineTest, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
          false},
         {"an eager updater destroyed",
          [] {
-             GameObject* o = CreateObject("e");
+             Entity* o = CreateObject("e");
              o->AddComponent<Eager>();
              Destroy(o);
          },
@@ -123,7 +123,7 @@ TEST_F(EngineTest, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
     // Destroyed after it held the clock: the clock is free again.
     Engine::ResetForTest();
     Tweens::MoveTo(CreateObject("far"), {1, 0, 0}, 5.0f);
-    GameObject* eager = CreateObject("e");
+    Entity* eager = CreateObject("e");
     eager->AddComponent<Eager>();
     Frames(1);
     EXPECT_EQ(Engine::FastForwardDelta(0.01, 10.0), 0.01);
@@ -143,12 +143,12 @@ TEST_F(EngineTest, OnRequestUpdatesStillRunEveryFrameWhileListed) {
 
 TEST_F(EngineTest, DestroyGoesChildrenFirstAndLeavesTheOthersInCreationOrder) {
     auto log = std::make_shared<Lines>();
-    GameObject* a = CreateObject("a");
-    GameObject* b = CreateObject("b", a);
-    GameObject* c = CreateObject("c", a);
-    GameObject* d = CreateObject("d");
-    GameObject* e = CreateObject("e");
-    for (GameObject* o : {a, b, c, d, e}) o->AddComponent<Recorder>()->log = log;
+    Entity* a = CreateObject("a");
+    Entity* b = CreateObject("b", a);
+    Entity* c = CreateObject("c", a);
+    Entity* d = CreateObject("d");
+    Entity* e = CreateObject("e");
+    for (Entity* o : {a, b, c, d, e}) o->AddComponent<Recorder>()->log = log;
     Frames(1);
     log->clear();
     Destroy(d);
@@ -165,8 +165,8 @@ TEST_F(EngineTest, DestroyGoesChildrenFirstAndLeavesTheOthersInCreationOrder) {
 TEST_F(EngineTest, FindAroundDestroysKeepsTheFirstLiveObjectInCreationOrder) {
     // Enough bystanders that a single destroy leaves its tombstone in the list for a while.
     for (int i = 0; i < 20; ++i) CreateObject("bystander");
-    GameObject* x1 = CreateObject("x");
-    GameObject* x2 = CreateObject("x");
+    Entity* x1 = CreateObject("x");
+    Entity* x2 = CreateObject("x");
 
     Destroy(x1);
     EXPECT_EQ(Find("x"), x1) << "a destroy waits for the end of the frame";
@@ -174,8 +174,8 @@ TEST_F(EngineTest, FindAroundDestroysKeepsTheFirstLiveObjectInCreationOrder) {
     EXPECT_EQ(Find("x"), x2) << "then the next one in creation order answers";
 
     // Inside the destroy pass: objects already taken apart are neither found nor listed.
-    GameObject* x3 = CreateObject("x");
-    GameObject* probe = CreateObject("probe");
+    Entity* x3 = CreateObject("x");
+    Entity* probe = CreateObject("probe");
     auto* prober = probe->AddComponent<Prober>();
     prober->wanted = "x";
     const std::shared_ptr<Probe> report = prober->probe;
@@ -188,7 +188,7 @@ TEST_F(EngineTest, FindAroundDestroysKeepsTheFirstLiveObjectInCreationOrder) {
     EXPECT_EQ(Find("x"), x3);
 
     // One created during the destroy pass comes after the older ones.
-    GameObject* maker = CreateObject("maker");
+    Entity* maker = CreateObject("maker");
     auto* m = maker->AddComponent<Prober>();
     m->wanted = "x";
     m->createOnDestroy = true;
@@ -197,30 +197,30 @@ TEST_F(EngineTest, FindAroundDestroysKeepsTheFirstLiveObjectInCreationOrder) {
     EXPECT_EQ(Find("x"), x3);
     Destroy(x3);
     Frames(1);
-    GameObject* late = Find("x");
+    Entity* late = Find("x");
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(Names().back(), "x");
     EXPECT_EQ(late, AllObjects().back());
 }
 
 TEST_F(EngineTest, AReusedObjectStartsFreshAndOldHandlesStayEmpty) {
-    GameObject* parent = CreateObject("parent");
-    GameObject* old = CreateObject("a rather long object name", parent);
+    Entity* parent = CreateObject("parent");
+    Entity* old = CreateObject("a rather long object name", parent);
     old->localPosition = {1, 2, 3};
     old->localScale = {4, 4, 4};
     old->localRotation = 30;
     old->AddComponent<Quiet>();
     CreateObject("child", old);
-    Handle<GameObject> oldHandle(old);
+    Handle<Entity> oldHandle(old);
     Handle<Quiet> oldComponent(old->GetComponent<Quiet>());
     Destroy(old);
     Frames(1);
     (void)AllObjects();  // compacts now, so the shell is ready for reuse
 
-    GameObject* fresh = CreateObject("fresh");
+    Entity* fresh = CreateObject("fresh");
     EXPECT_FALSE(oldHandle);
     EXPECT_FALSE(oldComponent);
-    EXPECT_TRUE(Handle<GameObject>(fresh));
+    EXPECT_TRUE(Handle<Entity>(fresh));
     EXPECT_EQ(fresh->name, "fresh");
     EXPECT_EQ(fresh->parent(), nullptr);
     EXPECT_TRUE(fresh->children().empty());
@@ -238,9 +238,9 @@ TEST_F(EngineTest, AReusedObjectStartsFreshAndOldHandlesStayEmpty) {
 }
 
 TEST_F(EngineTest, AReusedTweenCarriesNothingOfTheOneBefore) {
-    GameObject* first = CreateObject("first");
-    GameObject* second = CreateObject("second");
-    Handle<GameObject> firstHandle(first);
+    Entity* first = CreateObject("first");
+    Entity* second = CreateObject("second");
+    Handle<Entity> firstHandle(first);
     int firstStarts = 0, firstCompletions = 0, secondCompletions = 0;
     auto captured = std::make_shared<int>(0);
     Tweens::MovePath(first, {{1, 0, 0}, {1, 1, 0}, {5, 5, 0}}, 0.2f)
@@ -276,7 +276,7 @@ TEST_F(EngineTest, AReusedTweenCarriesNothingOfTheOneBefore) {
     Destroy(first);
     Frames(1);
     (void)AllObjects();
-    GameObject* reuser = CreateObject("reuser");
+    Entity* reuser = CreateObject("reuser");
     Tweens::RotateTo(reuser, 45, 0.1f);
     Tweens::Stop(reuser, "spin");
     Frames(10);
@@ -312,13 +312,13 @@ struct FrameUser : Component {
 
 TEST_F(EngineTest, AReusedRoutineFrameStartsFreshAndOldRefsStayEnded) {
     auto* u = CreateObject("o")->AddComponent<FrameUser>();
-    RoutineRef first = u->StartCoroutine(u->Count(7));
+    RoutineRef first = u->StartRoutine(u->Count(7));
     EXPECT_TRUE(first.Running());
     Frames(3);
     EXPECT_FALSE(first.Running());
     EXPECT_EQ(u->ended, 1);
 
-    RoutineRef second = u->StartCoroutine(u->Count(11));
+    RoutineRef second = u->StartRoutine(u->Count(11));
     ASSERT_EQ(u->localAddresses.size(), 2u);
     EXPECT_EQ(u->localAddresses[0], u->localAddresses[1]) << "the ended routine's frame is reused";
     EXPECT_EQ(u->firstValues, (std::vector<int>{7, 11}));
@@ -327,7 +327,7 @@ TEST_F(EngineTest, AReusedRoutineFrameStartsFreshAndOldRefsStayEnded) {
     EXPECT_EQ(Routines::Count(), 1u);
 
     // Stopped while waiting: its locals are destroyed once and the frame goes back for reuse.
-    u->StopAllCoroutines();
+    u->StopAllRoutines();
     EXPECT_EQ(u->ended, 2);
     EXPECT_FALSE(second.Running());
     EXPECT_EQ(Routines::Count(), 0u);
@@ -335,18 +335,18 @@ TEST_F(EngineTest, AReusedRoutineFrameStartsFreshAndOldRefsStayEnded) {
 
 TEST_F(EngineTest, RoutinesAreFoundByIdAmongManyThatEndInAnyOrder) {
     auto* u = CreateObject("o")->AddComponent<FrameUser>();
-    GameObject* other = CreateObject("other");
+    Entity* other = CreateObject("other");
     auto* v = other->AddComponent<FrameUser>();
     std::vector<RoutineRef> refs;
     for (int i = 0; i < 12; ++i) {
         FrameUser* owner = i % 3 == 0 ? v : u;
-        refs.push_back(owner->StartCoroutine(owner->Count(i)));
+        refs.push_back(owner->StartRoutine(owner->Count(i)));
     }
     Destroy(other);  // every third ends with its owner
     Frames(1);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(refs[i].Running(), i % 3 != 0) << i;
     EXPECT_EQ(Routines::Count(), 8u);
-    RoutineRef late = u->StartCoroutine(u->Count(99));
+    RoutineRef late = u->StartRoutine(u->Count(99));
     Frames(3);
     for (const RoutineRef& r : refs) EXPECT_FALSE(r.Running());
     EXPECT_FALSE(late.Running());

@@ -48,7 +48,7 @@ struct Stepper : Component {
         frames.push_back(Time::frameCount());
     }
     Routine Parent() {
-        co_await StartCoroutine(Child());
+        co_await StartRoutine(Child());
         frames.push_back(Time::frameCount() + 1000);
     }
 };
@@ -58,7 +58,7 @@ struct Stepper : Component {
 TEST_F(EngineTest, RoutineWaitResumesOnTheFrameItsTimeIsReached) {
     Frames(3);  // start mid-run: game time 0.05
     auto* s = CreateObject("o")->AddComponent<Stepper>();
-    s->StartCoroutine(s->WaitHalfSecond());
+    s->StartRoutine(s->WaitHalfSecond());
     ASSERT_EQ(s->frames.size(), 1u);
     Frames(29);
     EXPECT_EQ(s->frames.size(), 1u) << "0.483 s have passed, the wait is not over";
@@ -69,7 +69,7 @@ TEST_F(EngineTest, RoutineWaitResumesOnTheFrameItsTimeIsReached) {
 
 TEST_F(EngineTest, AwaitingAnotherRoutineResumesAfterItEnds) {
     auto* s = CreateObject("o")->AddComponent<Stepper>();
-    s->StartCoroutine(s->Parent());
+    s->StartRoutine(s->Parent());
     Frames(12);
     ASSERT_EQ(s->frames.size(), 2u);
     EXPECT_EQ(s->frames[0], 6u);            // child: 0.1 s after frame 0
@@ -78,22 +78,22 @@ TEST_F(EngineTest, AwaitingAnotherRoutineResumesAfterItEnds) {
 
 TEST_F(EngineTest, EndOfFrameRunsAfterEveryUpdate) {
     std::vector<std::string> log;
-    GameObject* o = CreateObject("o");
+    Entity* o = CreateObject("o");
     o->AddComponent<Trace>()->log = &log;
     auto* s = o->AddComponent<Stepper>();
-    s->StartCoroutine(s->EndOfFrames(&log));
+    s->StartRoutine(s->EndOfFrames(&log));
     Frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "end", "update", "end", "update", "end"}));
 }
 
 TEST_F(EngineTest, DestroyEndsRoutinesAndEmptiesHandlesAtTheEndOfTheFrame) {
     bool routineDestroyed = false;
-    GameObject* o = CreateObject("piece");
-    GameObject* child = CreateObject("child", o);
+    Entity* o = CreateObject("piece");
+    Entity* child = CreateObject("child", o);
     auto* s = o->AddComponent<Stepper>();
     s->destroyedFlag = &routineDestroyed;
-    s->StartCoroutine(s->Forever(), "forever");
-    Handle<GameObject> ho(o), hc(child);
+    s->StartRoutine(s->Forever(), "forever");
+    Handle<Entity> ho(o), hc(child);
     Handle<Stepper> hs(s);
     Frames(2);
     ASSERT_EQ(s->frames.size(), 2u);
@@ -108,16 +108,16 @@ TEST_F(EngineTest, DestroyEndsRoutinesAndEmptiesHandlesAtTheEndOfTheFrame) {
     EXPECT_EQ(Find("piece"), nullptr);
 
     // The slot is reused by a new object; the old handle must stay empty.
-    GameObject* reuse = CreateObject("new");
+    Entity* reuse = CreateObject("new");
     EXPECT_FALSE(ho);
-    EXPECT_TRUE(Handle<GameObject>(reuse));
+    EXPECT_TRUE(Handle<Entity>(reuse));
 }
 
-TEST_F(EngineTest, StopCoroutineByName) {
+TEST_F(EngineTest, StopRoutineByName) {
     auto* s = CreateObject("o")->AddComponent<Stepper>();
-    s->StartCoroutine(s->Forever(), "forever");
+    s->StartRoutine(s->Forever(), "forever");
     Frames(2);
-    s->StopCoroutine("forever");
+    s->StopRoutine("forever");
     Frames(3);
     EXPECT_EQ(s->frames.size(), 2u);
     EXPECT_EQ(Routines::Count(), 0u);
@@ -139,7 +139,7 @@ TEST_F(EngineTest, EasingCurves) {
 }
 
 TEST_F(EngineTest, TweenCallbacksAndTiming) {
-    GameObject* o = CreateObject("o");
+    Entity* o = CreateObject("o");
     std::vector<uint64_t> started, completed;
     Tweens::MoveTo(o, {6, 0, 0}, 0.5f)
         .SetDelay(0.25f)
@@ -161,8 +161,8 @@ TEST_F(EngineTest, TweenCallbacksAndTiming) {
 }
 
 TEST_F(EngineTest, TweenStopsWithItsObjectOrByName) {
-    GameObject* a = CreateObject("a");
-    GameObject* b = CreateObject("b");
+    Entity* a = CreateObject("a");
+    Entity* b = CreateObject("b");
     int completions = 0;
     Tweens::ScaleTo(a, {2, 2, 2}, 1.0f).OnComplete([&] { ++completions; });
     Tweens::RotateTo(b, 90, 1.0f).SetName("spin").OnComplete([&] { ++completions; });
@@ -176,7 +176,7 @@ TEST_F(EngineTest, TweenStopsWithItsObjectOrByName) {
 }
 
 TEST_F(EngineTest, PingPongLoopComesBack) {
-    GameObject* o = CreateObject("o");
+    Entity* o = CreateObject("o");
     Tweens::MoveLocalTo(o, {1, 0, 0}, 0.5f).SetLoops(LoopType::PingPong, 2);
     Frames(30);
     EXPECT_NEAR(o->localPosition.x, 1.0f, 1e-3f);
@@ -189,21 +189,21 @@ TEST_F(EngineTest, MissingAndBrokenResourcesAreNull) {
     std::vector<std::string> lines;
     Log::SetSink([&](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/Nothing/here"), nullptr);
-    EXPECT_EQ(Instantiate("Prefabs/Nothing/here"), nullptr);
+    EXPECT_EQ(Spawn("Prefabs/Nothing/here"), nullptr);
     EXPECT_EQ(Resources::LoadSprite("nothing"), nullptr);
     EXPECT_EQ(Resources::LoadAudio("Sounds/nothing"), nullptr);
     EXPECT_FALSE(Resources::LoadText("../secrets"));
     EXPECT_TRUE(lines.empty()) << "a missing resource is not an error";
 
-    EXPECT_EQ(Instantiate("broken"), nullptr);
+    EXPECT_EQ(Spawn("broken"), nullptr);
     Log::SetSink(nullptr);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("broken.json"), std::string::npos) << lines[0];
 }
 
-TEST_F(EngineTest, InstantiateBuildsTheTemplateTree) {
-    GameObject* parent = CreateObject("Board");
-    GameObject* o = Instantiate("piece", {1, 2, 0}, parent);
+TEST_F(EngineTest, SpawnBuildsTheTemplateTree) {
+    Entity* parent = CreateObject("Board");
+    Entity* o = Spawn("piece", {1, 2, 0}, parent);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->name, "piece(Clone)");
     EXPECT_EQ(o->parent(), parent);
@@ -217,16 +217,16 @@ TEST_F(EngineTest, InstantiateBuildsTheTemplateTree) {
 }
 
 TEST_F(EngineTest, HitTestFindsTheTopCollider) {
-    GameObject* low = Instantiate("piece", {0, 0, 0});
-    GameObject* high = Instantiate("piece", {0.5f, 0, 0});
+    Entity* low = Spawn("piece", {0, 0, 0});
+    Entity* high = Spawn("piece", {0.5f, 0, 0});
     high->GetComponent<SpriteRenderer>()->sortingOrder = 5;
     struct Case {
         Vector3 point;
-        GameObject* expected;
+        Entity* expected;
     } cases[] = {{{-0.4f, 0, 0}, low}, {{0.25f, 0, 0}, high}, {{0.9f, 0.4f, 0}, high}, {{3, 3, 0}, nullptr}};
     for (const Case& c : cases) {
         Collider2D* hit = Physics2D::OverlapPoint(c.point);
-        EXPECT_EQ(hit ? hit->gameObject() : nullptr, c.expected) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(hit ? hit->entity() : nullptr, c.expected) << c.point.x << "," << c.point.y;
     }
     // Screen centre is the camera's position; 80 pixels per unit on a 720x1280 screen.
     Vector3 world = Camera::main().ScreenToWorldPoint({360 + 40, 640, 0});
@@ -235,10 +235,10 @@ TEST_F(EngineTest, HitTestFindsTheTopCollider) {
 }
 
 TEST_F(EngineTest, ReparentingKeepsTheWorldPosition) {
-    GameObject* a = CreateObject("a");
+    Entity* a = CreateObject("a");
     a->localPosition = {1, 1, 0};
     a->localScale = {2, 2, 1};
-    GameObject* b = CreateObject("b");
+    Entity* b = CreateObject("b");
     b->localPosition = {3, -1, 0};
     b->SetParent(a);
     EXPECT_NEAR(b->position().x, 3.0f, 1e-5f);
@@ -253,34 +253,34 @@ TEST_F(EngineTest, PreferencesRoundTripAndInterruptedSaveKeepsTheOldFile) {
     std::string error;
     ASSERT_TRUE(Application::SetPersistentDataPath(dir, error)) << error;
 
-    PlayerPrefs::Load();
-    PlayerPrefs::SetInt("music_on", 1);
-    PlayerPrefs::SetFloat("string_timer", 12.5f);
-    PlayerPrefs::SetString("Next_claim_Time", "2026-12-23T10:00:00");
-    PlayerPrefs::Save();
-    PlayerPrefs::Load();
-    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 1);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("string_timer"), 12.5f);
-    EXPECT_EQ(PlayerPrefs::GetString("Next_claim_Time"), "2026-12-23T10:00:00");
-    EXPECT_EQ(PlayerPrefs::GetInt("string_timer", -1), -1) << "a float is not an int";
-    EXPECT_FALSE(PlayerPrefs::HasKey("sound_on"));
-    PlayerPrefs::DeleteKey("music_on");
-    EXPECT_FALSE(PlayerPrefs::HasKey("music_on"));
-    PlayerPrefs::SetInt("music_on", 0);
-    PlayerPrefs::Save();
+    Preferences::Load();
+    Preferences::SetInt("music_on", 1);
+    Preferences::SetFloat("string_timer", 12.5f);
+    Preferences::SetString("Next_claim_Time", "2026-12-23T10:00:00");
+    Preferences::Save();
+    Preferences::Load();
+    EXPECT_EQ(Preferences::GetInt("music_on"), 1);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("string_timer"), 12.5f);
+    EXPECT_EQ(Preferences::GetString("Next_claim_Time"), "2026-12-23T10:00:00");
+    EXPECT_EQ(Preferences::GetInt("string_timer", -1), -1) << "a float is not an int";
+    EXPECT_FALSE(Preferences::HasKey("sound_on"));
+    Preferences::DeleteKey("music_on");
+    EXPECT_FALSE(Preferences::HasKey("music_on"));
+    Preferences::SetInt("music_on", 0);
+    Preferences::Save();
 
     // A crash after the temporary file is written but before the rename.
     SetBeforeRenameHookForTest([] { return false; });
-    PlayerPrefs::SetInt("music_on", 7);
-    PlayerPrefs::Save();
+    Preferences::SetInt("music_on", 7);
+    Preferences::Save();
     SetBeforeRenameHookForTest(nullptr);
-    PlayerPrefs::Load();
-    EXPECT_EQ(PlayerPrefs::GetInt("music_on", -1), 0) << "the old file is intact";
+    Preferences::Load();
+    EXPECT_EQ(Preferences::GetInt("music_on", -1), 0) << "the old file is intact";
 
     // An unreadable store is kept aside and the game starts from defaults.
     std::ofstream(dir / "prefs.json") << "{not json";
-    PlayerPrefs::Load();
-    EXPECT_FALSE(PlayerPrefs::HasKey("music_on"));
+    Preferences::Load();
+    EXPECT_FALSE(Preferences::HasKey("music_on"));
     EXPECT_TRUE(fs::exists(dir / "prefs.json.unreadable"));
     fs::remove_all(dir);
 }
@@ -304,15 +304,15 @@ TEST_F(EngineTest, EveryFinishedWriteAndNoAbandonedOneReachesTheAfterWriteHook) 
     afterwrite::seen.clear();
     SetAfterWriteHook(afterwrite::Record);
 
-    PlayerPrefs::Load();
-    PlayerPrefs::SetInt("music_on", 1);
-    PlayerPrefs::Save();
+    Preferences::Load();
+    Preferences::SetInt("music_on", 1);
+    Preferences::Save();
     ASSERT_EQ(afterwrite::seen.size(), 1u);
     EXPECT_NE(afterwrite::seen[0].find("\"value\": 1"), std::string::npos) << "the new file is in place: " << afterwrite::seen[0];
 
     SetBeforeRenameHookForTest([] { return false; });
-    PlayerPrefs::SetInt("music_on", 0);
-    PlayerPrefs::Save();
+    Preferences::SetInt("music_on", 0);
+    Preferences::Save();
     SetBeforeRenameHookForTest(nullptr);
     EXPECT_EQ(afterwrite::seen.size(), 1u) << "an abandoned write is not copied";
 
@@ -348,9 +348,9 @@ TEST_F(EngineTest, RandomRangesAndSeeds) {
 }
 
 TEST_F(EngineTest, ButtonClickNeedsPressAndReleaseOnIt) {
-    GameObject* canvas = CreateObject("Canvas");
+    Entity* canvas = CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    GameObject* button = CreateObject("Button", canvas);
+    Entity* button = CreateObject("Button", canvas);
     button->localPosition = {100, 0, 0};
     button->AddComponent<UIRect>()->size = {200, 100, 0};
     button->AddComponent<UIImage>();
@@ -372,8 +372,8 @@ TEST_F(EngineTest, ButtonClickNeedsPressAndReleaseOnIt) {
 
 TEST_F(EngineTest, FastForwardJumpsToTheNextEventOnly) {
     auto* s = CreateObject("o")->AddComponent<Stepper>();
-    s->StartCoroutine(s->WaitHalfSecond());
-    GameObject* mover = CreateObject("mover");
+    s->StartRoutine(s->WaitHalfSecond());
+    Entity* mover = CreateObject("mover");
     bool done = false;
     Tweens::MoveTo(mover, {1, 0, 0}, 2.0f).OnComplete([&] { done = true; });
     platform.SetFastForward(true);
@@ -397,14 +397,14 @@ TEST_F(EngineTest, FastForwardJumpsToTheNextEventOnly) {
 }
 
 TEST_F(EngineTest, MaskedSpritesShowOnlyThroughTheMasksOfTheirTree) {
-    GameObject* board = CreateObject("Board");
+    Entity* board = CreateObject("Board");
     for (float x : {0.0f, 1.0f}) {
-        GameObject* cell = CreateObject("Mask", board);
+        Entity* cell = CreateObject("Mask", board);
         cell->localPosition = {x, 0, 0};
         cell->AddComponent<SpriteMask>()->size = {1, 1, 0};
     }
-    auto piece = [&](GameObject* parent, Vector3 at) {
-        GameObject* o = CreateObject("piece", parent);
+    auto piece = [&](Entity* parent, Vector3 at) {
+        Entity* o = CreateObject("piece", parent);
         o->localPosition = at;
         auto* r = o->AddComponent<SpriteRenderer>();
         r->SetSprite("red_square");
@@ -420,7 +420,7 @@ TEST_F(EngineTest, MaskedSpritesShowOnlyThroughTheMasksOfTheirTree) {
         {{0, 2, 0}, 0},     // above the board: hidden
     };
     for (const Case& c : cases) {
-        GameObject* p = piece(board, c.at);
+        Entity* p = piece(board, c.at);
         size_t n = 0;
         for (const DrawCommand& d : BuildDrawList()) n += d.sprite.sprite != nullptr;
         EXPECT_EQ(n, c.draws) << c.at.x << "," << c.at.y;

@@ -22,14 +22,14 @@ struct Watched {
 // Stripe animations alive now, by template name.
 std::multiset<std::string> StripesOnScreen() {
     std::multiset<std::string> names;
-    for (engine::GameObject* o : engine::AllObjects())
+    for (engine::Entity* o : engine::AllObjects())
         if (!o->destroyed() && o->name.find("StripeAnim") != std::string::npos) names.insert(o->name);
     return names;
 }
 
 std::vector<float> StripeAngles() {
     std::vector<float> angles;
-    for (engine::GameObject* o : engine::AllObjects())
+    for (engine::Entity* o : engine::AllObjects())
         if (!o->destroyed() && o->name.find("StripeAnim") != std::string::npos) angles.push_back(o->localRotation);
     std::sort(angles.begin(), angles.end());
     return angles;
@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         configure->changingTime = kChangingTime;
-        engine::PlayerPrefs::SetInt("sound_on", 1);
+        engine::Preferences::SetInt("sound_on", 1);
         engine::CreateObject("Audio")->AddComponent<AudioManager>();
         engine::Audio::ClearLog();
     }
@@ -136,7 +136,7 @@ protected:
 TEST_F(ExplosionTest, AreasListTheirCellsInTheOrderTheyAreHit) {
     // 5 wide, 4 high; one cell emptied so the lists show its empty entry.
     Fixture("two_rainbows");
-    engine::Destroy(PieceAt(0, 2)->gameObject());
+    engine::Destroy(PieceAt(0, 2)->entity());
     At(0, 2)->item.reset();
     auto cells = [](const std::vector<engine::Handle<Item>>& list) {
         std::string out;
@@ -418,11 +418,11 @@ TEST_F(ExplosionTest, ColumnBreakerAndBombGrowThenClearThreeColumns) {
     Item::ColRowBreakerAndBombBreakerDestroy(stripe, PieceAt(2, 3));
     EXPECT_TRUE(stripe->changing);
     EXPECT_EQ(KindAt(2, 3), ITEM_TYPE::COOKIE_2) << "the bomb is spent";
-    EXPECT_EQ(stripe->gameObject()->GetComponent<engine::SpriteRenderer>()->sortingLayerName, "Effect");
+    EXPECT_EQ(stripe->entity()->GetComponent<engine::SpriteRenderer>()->sortingLayerName, "Effect");
 
     RunWatching(w, kChangingTime / 2);
     ASSERT_TRUE(grower);
-    EXPECT_NEAR(grower->gameObject()->localScale.x, 1.75f, 0.1f) << "halfway grown";
+    EXPECT_NEAR(grower->entity()->localScale.x, 1.75f, 0.1f) << "halfway grown";
     for (const auto& p : w) EXPECT_LT(p.hitAt, 0) << "nothing goes while it grows";
 
     RunFirstWave(w);

@@ -63,7 +63,7 @@ TEST_P(ClimbTest, OneStepAtTheEndOfTheTurn) {
     // Every piece shows in its own cell once the climb animation is over.
     for (const auto& h : board->GetListItems()) {
         if (Item* piece = h.get()) {
-            EXPECT_NEAR(piece->gameObject()->position().y,
+            EXPECT_NEAR(piece->entity()->position().y,
                         board->NodeLocalPosition(piece->node->i, piece->node->j).y, 1e-3);
         }
     }
@@ -139,11 +139,11 @@ TEST_F(BoardTest, ConversionTurnsAnyPieceIntoTheManInPlace) {
     p.items = {"B g2 M", "O B- O", "Y G Y"};
     Build(p);
     Item* cookie = PieceAt(0, 0);
-    GameObject* object = cookie->gameObject();
+    Entity* object = cookie->entity();
     cookie->ChangeToGingerbread(ITEM_TYPE::GINGERBREAD_4);
     EXPECT_EQ(cookie->type, ITEM_TYPE::GINGERBREAD_4);
     EXPECT_EQ(cookie->color, 4);
-    EXPECT_EQ(PieceAt(0, 0)->gameObject(), object) << "the piece object stays";
+    EXPECT_EQ(PieceAt(0, 0)->entity(), object) << "the piece object stays";
     PieceAt(0, 2)->ChangeToGingerbread(ITEM_TYPE::GINGERBREAD_6);
     EXPECT_EQ(PieceAt(0, 2)->effect, BREAKER_EFFECT::NORMAL);
     EXPECT_EQ(KindAt(0, 2), ITEM_TYPE::GINGERBREAD_6) << "obstacles convert too";

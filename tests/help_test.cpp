@@ -38,8 +38,8 @@ protected:
         Resources::SetRoots({std::string(BAKESHOP_ASSETS_DIR), std::string(BAKESHOP_ASSETS_GEN_DIR)});
         Random::SeedAll(3);
         RegisterGameComponents();
-        PlayerPrefs::Load();
-        PlayerPrefs::SetInt("sound_on", 1);
+        Preferences::Load();
+        Preferences::SetInt("sound_on", 1);
         Audio::ClearLog();
     }
 
@@ -47,15 +47,15 @@ protected:
     // booster; returns once the target dialog has gone.
     void Play(int level, int opened = 0,
               const std::string& file = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/tutorial/first_swap.json") {
-        Instantiate("Prefabs/Managers");
+        Spawn("Prefabs/Managers");
         GameData* data = GameData::instance.get();
         data->openedLevel = opened ? opened : level;
         data->singleBreaker = data->rowBreaker = data->columnBreaker = data->rainbowBreaker = data->ovenBreaker = 2;
         LevelLoader* loader = LevelLoader::instance.get();
         ASSERT_TRUE(loader->LoadLevelFromFile(file));
         loader->level = level;
-        SceneManager::LoadScene("Play");
-        ASSERT_TRUE(SceneManager::ApplyPending());
+        Scenes::LoadScene("Play");
+        ASSERT_TRUE(Scenes::ApplyPending());
         board = Find("Board")->GetComponent<Board>();
         settings = Configure::instance.get();
         Seconds(2.1);
@@ -65,8 +65,8 @@ protected:
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     Help* Tutorial() const { return Help::instance.get(); }
     // An overlay by its object name, while it is shown.
-    GameObject* Shown(const std::string& name) const {
-        GameObject* o = Find(name);
+    Entity* Shown(const std::string& name) const {
+        Entity* o = Find(name);
         return o && o->activeInHierarchy() ? o : nullptr;
     }
 
@@ -78,11 +78,11 @@ protected:
     Vector3 CellOnScreen(int cell) const {
         const int i = cell / Columns(), j = cell % Columns();
         // Cell positions already carry the board's scale; the board object stands at its place.
-        return Camera::main().WorldToScreenPoint(board->gameObject()->position() + board->NodeLocalPosition(i, j));
+        return Camera::main().WorldToScreenPoint(board->entity()->position() + board->NodeLocalPosition(i, j));
     }
     // A UI element's middle in screen pixels (y up), as a touch would land on it.
-    static Vector3 UiOnScreen(GameObject* o) {
-        GameObject* canvas = Find("Canvas");
+    static Vector3 UiOnScreen(Entity* o) {
+        Entity* canvas = Find("Canvas");
         Vector3 p = canvas->InverseTransformPoint(o->position());
         const float s = Canvas::Scale();
         return {Screen::width() / 2.0f + p.x * s, Screen::height() / 2.0f + p.y * s, 0};
@@ -100,7 +100,7 @@ protected:
         Press(at);
         Release(at);
     }
-    void TapUi(GameObject* o) {
+    void TapUi(Entity* o) {
         ASSERT_NE(o, nullptr);
         Tap(UiOnScreen(o));
     }
@@ -132,7 +132,7 @@ protected:
     void ExpectEnded() {
         ASSERT_NE(Tutorial(), nullptr);
         EXPECT_FALSE(Tutorial()->help);
-        EXPECT_FALSE(Tutorial()->gameObject()->activeInHierarchy());
+        EXPECT_FALSE(Tutorial()->entity()->activeInHierarchy());
         EXPECT_EQ(Help::Running(), nullptr);
     }
 
@@ -149,7 +149,7 @@ TEST_F(TutorialTest, LevelOneTeachesTheFirstSwapInThreeSteps) {
     EXPECT_EQ(Tutorial()->step, 1);
 
     // The dim takes the touch: no piece under it starts a drag, and lifting the finger lets go.
-    GameObject* dim = Find("Level 1 Step 1")->FindChild("Mask/Full");
+    Entity* dim = Find("Level 1 Step 1")->FindChild("Mask/Full");
     Press(CellOnScreen(40));
     EXPECT_TRUE(settings->touchIsSwallowed);
     EXPECT_FALSE(PieceAt(40)->drag);
@@ -198,7 +198,7 @@ TEST_F(TutorialTest, LevelsWithoutALessonLetTheBoardJudgeEverySwap) {
         SCOPED_TRACE(c.what);
         Play(c.level, c.opened);
         ASSERT_NE(Tutorial(), nullptr);
-        EXPECT_TRUE(Tutorial()->gameObject()->children().empty()) << "no overlay was made";
+        EXPECT_TRUE(Tutorial()->entity()->children().empty()) << "no overlay was made";
         ExpectEnded();
         // The drag level 1 refuses during its lesson is an ordinary swap here (and swings back).
         Drag(5, 6);
@@ -273,12 +273,12 @@ TEST_F(TutorialTest, EachBoosterLessonShowsItsButtonThenItsUse) {
         const std::string level = std::to_string(c.level);
         SCOPED_TRACE("level " + level);
         Play(c.level);
-        GameObject* bar = Find("BoosterBar");
-        GameObject* button = bar->FindChild(c.button);
+        Entity* bar = Find("BoosterBar");
+        Entity* button = bar->FindChild(c.button);
         // The lesson sits just before its button: that one and those after it stay above the dim.
-        ASSERT_EQ(Tutorial()->gameObject()->parent(), bar);
-        EXPECT_EQ(Tutorial()->gameObject()->GetSiblingIndex(), c.slot);
-        GameObject* first = Shown("Level " + level + " Step 1");
+        ASSERT_EQ(Tutorial()->entity()->parent(), bar);
+        EXPECT_EQ(Tutorial()->entity()->GetSiblingIndex(), c.slot);
+        Entity* first = Shown("Level " + level + " Step 1");
         ASSERT_NE(first, nullptr);
         EXPECT_NEAR(UiOnScreen(first->FindChild("Pointer/Arrow")).x, UiOnScreen(button).x, 1.0f);
 
@@ -313,7 +313,7 @@ TEST_F(TutorialTest, BoosterLessonCanBeSkipped) {
 // taken by the dim.
 TEST_F(TutorialTest, SwapOverlaysPointAtTheCellsTheirStepAccepts) {
     Play(8);
-    GameObject* canvas = Find("Canvas");
+    Entity* canvas = Find("Canvas");
     int checked = 0;
     for (int level = 1; level <= 6; ++level)
         for (int step = 1; step <= 5; ++step) {
@@ -328,18 +328,18 @@ TEST_F(TutorialTest, SwapOverlaysPointAtTheCellsTheirStepAccepts) {
             ASSERT_GE(from, 0);
             LevelLoader::instance->level = level;  // the overlay places itself for its own step
             Tutorial()->step = step;
-            GameObject* overlay = Instantiate("Prefabs/PlayScene/Help/" + name, canvas);
+            Entity* overlay = Spawn("Prefabs/PlayScene/Help/" + name, canvas);
             ASSERT_NE(overlay, nullptr);
             Seconds(0.4);  // faded in
             auto dimmed = [](Vector3 at) {
-                GameObject* hit = UI::Raycast(at);
+                Entity* hit = UI::Raycast(at);
                 return hit && hit->parent() && hit->parent()->name == "Mask";
             };
             EXPECT_FALSE(dimmed(CellOnScreen(from)));
             EXPECT_FALSE(dimmed(CellOnScreen(to)));
             const int beside = to == from + 1 ? from + 2 * kColumns : from + 1;  // a neighbour of neither
             EXPECT_TRUE(dimmed(CellOnScreen(beside < kColumns * kColumns ? beside : from - kColumns)));
-            GameObject* pointer = overlay->FindChild("Pointer");
+            Entity* pointer = overlay->FindChild("Pointer");
             ASSERT_NE(pointer, nullptr);
             Vector3 at = UiOnScreen(pointer), cell = CellOnScreen(from);
             EXPECT_NEAR(at.x, cell.x, 2.0f);
@@ -367,7 +367,7 @@ TEST_F(TutorialTest, NarrowLessonBoardsPointAtTheirSwapsAndTheFirstMakesItsBreak
         {4, 36, 37, 52, 53, [](ITEM_TYPE t) { return t == ITEM_TYPE::COOKIE_RAINBOW; }},
     };
     auto dimmed = [](Vector3 at) {
-        GameObject* hit = UI::Raycast(at);
+        Entity* hit = UI::Raycast(at);
         return hit && hit->parent() && hit->parent()->name == "Mask";
     };
     for (const Case& c : cases) {
@@ -375,7 +375,7 @@ TEST_F(TutorialTest, NarrowLessonBoardsPointAtTheirSwapsAndTheFirstMakesItsBreak
         SCOPED_TRACE("level " + level);
         Play(c.level, 0, std::string(BAKESHOP_ASSETS_DIR) + "/Levels/" + level + ".json");
         ASSERT_LT(Columns(), kColumns);
-        GameObject* first = Shown("Level " + level + " Step 1");
+        Entity* first = Shown("Level " + level + " Step 1");
         ASSERT_NE(first, nullptr);
         Seconds(0.4);  // faded in
         Vector3 hand = UiOnScreen(first->FindChild("Pointer")), cell = CellOnScreen(c.from);
@@ -390,7 +390,7 @@ TEST_F(TutorialTest, NarrowLessonBoardsPointAtTheirSwapsAndTheFirstMakesItsBreak
         ASSERT_NE(PieceAt(c.madeAt), nullptr);
         EXPECT_TRUE(c.made(PieceAt(c.madeAt)->type)) << "cell " << c.madeAt << " holds kind "
                                                      << static_cast<int>(PieceAt(c.madeAt)->type);
-        GameObject* second = Shown("Level " + level + " Step 2");
+        Entity* second = Shown("Level " + level + " Step 2");
         ASSERT_NE(second, nullptr);
         Seconds(0.4);
         hand = UiOnScreen(second->FindChild("Pointer"));
@@ -416,26 +416,26 @@ TEST_F(TutorialTest, TheMapPointerShowsOnceOnTheLevelsThatOfferANewBooster) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " opened " + std::to_string(c.opened));
-        Instantiate("Prefabs/Managers");
+        Spawn("Prefabs/Managers");
         GameData::instance->openedLevel = c.opened;
         LevelLoader::instance->level = c.level;
-        GameObject* canvas = CreateObject("Canvas");
+        Entity* canvas = CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         Help* map = CreateObject("Help", canvas)->AddComponent<Help>();
         map->onMap = true;
         Frames(1);
-        EXPECT_TRUE(map->gameObject()->activeInHierarchy()) << "a map Help waits for its dialog";
+        EXPECT_TRUE(map->entity()->activeInHierarchy()) << "a map Help waits for its dialog";
         map->help = true;
         map->ShowOnMap();
         map->ShowOnMap();  // the dialog opened twice
         Frames(1);
         if (c.overlay) {
-            ASSERT_EQ(map->gameObject()->children().size(), 1u);
-            EXPECT_EQ(map->gameObject()->children()[0]->name, c.overlay);
-            EXPECT_EQ(map->current.get(), map->gameObject()->children()[0]);
+            ASSERT_EQ(map->entity()->children().size(), 1u);
+            EXPECT_EQ(map->entity()->children()[0]->name, c.overlay);
+            EXPECT_EQ(map->current.get(), map->entity()->children()[0]);
             EXPECT_EQ(map->step, 1);
         } else {
-            EXPECT_TRUE(map->gameObject()->children().empty());
+            EXPECT_TRUE(map->entity()->children().empty());
             EXPECT_EQ(map->step, 0);
         }
         Engine::ResetForTest();

@@ -93,7 +93,7 @@ protected:
         configure->showHint = true;
         configure->hintDelay = 3.0f;
     }
-    bool Rocking(int i, int j) const { return Tweens::IsRunning(PieceAt(i, j)->gameObject(), "HintAnimation"); }
+    bool Rocking(int i, int j) const { return Tweens::IsRunning(PieceAt(i, j)->entity(), "HintAnimation"); }
 };
 
 const std::vector<std::string> kPatternOne = {"G O Y P", "B B R G", "O Y B P", "G P O Y"};
@@ -121,10 +121,10 @@ TEST_F(HintPlayTest, IdlePiecesRockAfterTheDelayAndAgainUntilTheSwap) {
     // The swap stops the hint at once and puts the pieces upright.
     Item* mover = PieceAt(2, 2);
     SwapWith(2, 2, -1, 0);
-    EXPECT_FALSE(Tweens::IsRunning(mover->gameObject(), "HintAnimation"));
+    EXPECT_FALSE(Tweens::IsRunning(mover->entity(), "HintAnimation"));
     EXPECT_TRUE(board->hintItems.empty());
     Seconds(0.3);
-    EXPECT_FLOAT_EQ(mover->gameObject() ? mover->gameObject()->localRotation : 0, 0);
+    EXPECT_FLOAT_EQ(mover->entity() ? mover->entity()->localRotation : 0, 0);
 }
 
 TEST_F(HintPlayTest, NoMoveBoardAnnouncesSlidesRecoloursAndComesBack) {
@@ -145,7 +145,7 @@ TEST_F(HintPlayTest, NoMoveBoardAnnouncesSlidesRecoloursAndComesBack) {
         Frames(1);
         dialogSeen |= Find("NoMatchesdPopup(Clone)") != nullptr;
         regenerating |= board->state == GAME_STATE::NO_MATCHES_REGENERATING;
-        farthest = std::min(farthest, board->gameObject()->position().x);
+        farthest = std::min(farthest, board->entity()->position().x);
         if (board->state == GAME_STATE::NO_MATCHES_REGENERATING) {
             EXPECT_TRUE(board->lockSwap);
         }
@@ -156,7 +156,7 @@ TEST_F(HintPlayTest, NoMoveBoardAnnouncesSlidesRecoloursAndComesBack) {
     EXPECT_TRUE(slidOut) << farthest;
     EXPECT_EQ(Played("UIPopupNoMatches"), 1u);
     ASSERT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
-    EXPECT_NEAR(board->gameObject()->position().x, 0, 1e-4);
+    EXPECT_NEAR(board->entity()->position().x, 0, 1e-4);
     EXPECT_EQ(board->moveLeft, 10) << "a reshuffle costs no move";
 
     // Breakers and obstacles keep their kinds; plain cookies got new colours.

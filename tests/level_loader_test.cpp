@@ -560,7 +560,7 @@ TEST_F(LevelLoaderTest, WeightsAreReadOnEveryDrawAndAnEmptyPoolGivesNone) {
 
 TEST_F(LevelLoaderTest, TheFirstLoaderIsSharedAndSurvivesSceneLoadsAndCopiesGoAway) {
     EXPECT_EQ(LevelLoader::instance.get(), loader);
-    EXPECT_TRUE(loader->gameObject()->survivesSceneLoad());
+    EXPECT_TRUE(loader->entity()->survivesSceneLoad());
     auto* copy = engine::CreateObject("LevelLoader")->AddComponent<LevelLoader>();
     engine::Handle<LevelLoader> copyHandle = copy;
     Frames(1);

@@ -36,9 +36,9 @@ TEST_F(MapTest, TimeAwayIsCaughtUpAfterARestart) {
         OpenMap();  // the first start writes the store
         configure->life = 3;
         configure->timer = 600;
-        PlayerPrefs::SetInt(Configure::stringLife, 3);
-        PlayerPrefs::SetFloat(Configure::stringTimer, 600);
-        PlayerPrefs::SetString(Configure::exit_date_time, DateText::Format(now));
+        Preferences::SetInt(Configure::stringLife, 3);
+        Preferences::SetFloat(Configure::stringTimer, 600);
+        Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
         Restart();
         Tune(*configure);
         now = now.AddSeconds(c.away);
@@ -80,15 +80,15 @@ TEST_F(MapTest, ALifeSpentComesBackOnTheMapAndIsSaved) {
     Seconds(10.5);
     EXPECT_EQ(configure->life, 5) << "given back after one recovery time on the map";
     EXPECT_EQ(Text("LifeBar/Timer"), "5/5");
-    EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), 5);
+    EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 5);
 }
 
 TEST_F(MapTest, ClockTurnedBackNeitherGivesLivesNorPushesThemAway) {
     Tune(*configure);
     OpenMap();
-    PlayerPrefs::SetInt(Configure::stringLife, 3);
-    PlayerPrefs::SetFloat(Configure::stringTimer, 600);
-    PlayerPrefs::SetString(Configure::exit_date_time, DateText::Format(now));
+    Preferences::SetInt(Configure::stringLife, 3);
+    Preferences::SetFloat(Configure::stringTimer, 600);
+    Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
     const DateTime saved = now;
     Restart();
     Tune(*configure);
@@ -102,7 +102,7 @@ TEST_F(MapTest, ClockTurnedBackNeitherGivesLivesNorPushesThemAway) {
     // Closed while the clock is behind, opened again once it is right: only the time that really
     // passed since the save is counted.
     Configure::instance->SaveLifeInfo();
-    EXPECT_EQ(PlayerPrefs::GetString(Configure::exit_date_time), DateText::Format(saved))
+    EXPECT_EQ(Preferences::GetString(Configure::exit_date_time), DateText::Format(saved))
         << "the stored moment is never moved back";
     Restart();
     Tune(*configure);
@@ -120,31 +120,31 @@ TEST_F(MapTest, BadStoredLifeStateTakesDefaults) {
         float timer;
     };
     const Case cases[] = {
-        {"lives stored as text", [] { PlayerPrefs::SetString(Configure::stringLife, "three"); }, 5, 0},
-        {"more lives than the most", [] { PlayerPrefs::SetInt(Configure::stringLife, 99); }, 5, 0},
+        {"lives stored as text", [] { Preferences::SetString(Configure::stringLife, "three"); }, 5, 0},
+        {"more lives than the most", [] { Preferences::SetInt(Configure::stringLife, 99); }, 5, 0},
         {"negative lives",
          [] {
-             PlayerPrefs::SetInt(Configure::stringLife, -4);
-             PlayerPrefs::SetFloat(Configure::stringTimer, 100);
+             Preferences::SetInt(Configure::stringLife, -4);
+             Preferences::SetFloat(Configure::stringTimer, 100);
          },
          0, 100},
         {"a timer longer than a life takes",
          [] {
-             PlayerPrefs::SetInt(Configure::stringLife, 2);
-             PlayerPrefs::SetFloat(Configure::stringTimer, 1e9f);
+             Preferences::SetInt(Configure::stringLife, 2);
+             Preferences::SetFloat(Configure::stringTimer, 1e9f);
          },
          2, 1800},
         {"a timer stored as text",
          [] {
-             PlayerPrefs::SetInt(Configure::stringLife, 2);
-             PlayerPrefs::SetString(Configure::stringTimer, "soon");
+             Preferences::SetInt(Configure::stringLife, 2);
+             Preferences::SetString(Configure::stringTimer, "soon");
          },
          2, 1800},
         {"a time that is not a time",
          [] {
-             PlayerPrefs::SetInt(Configure::stringLife, 2);
-             PlayerPrefs::SetFloat(Configure::stringTimer, 100);
-             PlayerPrefs::SetString(Configure::exit_date_time, "yesterday-ish");
+             Preferences::SetInt(Configure::stringLife, 2);
+             Preferences::SetFloat(Configure::stringTimer, 100);
+             Preferences::SetString(Configure::exit_date_time, "yesterday-ish");
          },
          2, 100},
     };
@@ -152,7 +152,7 @@ TEST_F(MapTest, BadStoredLifeStateTakesDefaults) {
         SCOPED_TRACE(c.what);
         SetUp();
         Tune(*configure);
-        PlayerPrefs::SetString(Configure::exit_date_time, DateText::Format(now));
+        Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
         c.store();
         OpenMap();
         EXPECT_EQ(configure->life, c.lives);
@@ -177,7 +177,7 @@ TEST_F(MapTest, PauseSavesTheLivesAndResumeCatchesUpTheTimeAway) {
     // written: the unread zero lives would overwrite the player's.
     configure->life = 0;
     configure->SaveLifeInfo();
-    EXPECT_FALSE(PlayerPrefs::HasKey(Configure::stringLife));
+    EXPECT_FALSE(Preferences::HasKey(Configure::stringLife));
 
     Tune(*configure);
     OpenMap();
@@ -185,8 +185,8 @@ TEST_F(MapTest, PauseSavesTheLivesAndResumeCatchesUpTheTimeAway) {
     Seconds(1);
     Input::Queue({InputEvent::Type::Pause});
     Frames(1);
-    EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), 4);
-    EXPECT_EQ(PlayerPrefs::GetString(Configure::exit_date_time), DateText::Format(now));
+    EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 4);
+    EXPECT_EQ(Preferences::GetString(Configure::exit_date_time), DateText::Format(now));
     now = now.AddSeconds(1900);  // in the background longer than the missing life takes
     Input::Queue({InputEvent::Type::Resume});
     Frames(2);

@@ -13,7 +13,7 @@ namespace {
 class LuckySpinTest : public RewardsTest {
 protected:
     FortuneWheelManager* OpenWheel() {
-        GameObject* dialog = Open("Prefabs/MapScene/LuckySpinPopup");
+        Entity* dialog = Open("Prefabs/MapScene/LuckySpinPopup");
         EXPECT_TRUE(dialog);
         EXPECT_EQ(dialog->name, "LuckySpinPopup(Clone)");
         return dialog ? dialog->GetComponent<FortuneWheelManager>() : nullptr;
@@ -35,7 +35,7 @@ protected:
 TEST_F(LuckySpinTest, TheFirstFreeSpinThenADayOfWaiting) {
     FortuneWheelManager* wheel = OpenWheel();
     ASSERT_TRUE(wheel);
-    EXPECT_EQ(PlayerPrefs::GetString("LastFreeTurnTimeTicks"), std::to_string(now.AddSeconds(-7 * 86400).ticks));
+    EXPECT_EQ(Preferences::GetString("LastFreeTurnTimeTicks"), std::to_string(now.AddSeconds(-7 * 86400).ticks));
     Frames(1);
     EXPECT_EQ(wheel->NextFreeTurnTimerText->text, "  Ready!");
     EXPECT_TRUE(Shown(wheel->FreeTurnButton.get()));
@@ -43,7 +43,7 @@ TEST_F(LuckySpinTest, TheFirstFreeSpinThenADayOfWaiting) {
 
     wheel->FreeTurnButton->GetComponent<UIButton>()->Click();
     EXPECT_TRUE(wheel->_isStarted);
-    EXPECT_EQ(PlayerPrefs::GetString("LastFreeTurnTimeTicks"), std::to_string(now.ticks));
+    EXPECT_EQ(Preferences::GetString("LastFreeTurnTimeTicks"), std::to_string(now.ticks));
     Wait(1.0);
     EXPECT_EQ(wheel->NextFreeTurnTimerText->text, "  23:59:59");
     EXPECT_FALSE(Shown(wheel->FreeTurnButton.get())) << "no button while the wheel turns";
@@ -110,7 +110,7 @@ TEST_F(LuckySpinTest, EachSectorPaysThePrizeUnderThePointer) {
 }
 
 TEST_F(LuckySpinTest, PaidSpinsNeedTheCoins) {
-    PlayerPrefs::SetString("LastFreeTurnTimeTicks", std::to_string(now.AddSeconds(-3600).ticks));
+    Preferences::SetString("LastFreeTurnTimeTicks", std::to_string(now.AddSeconds(-3600).ticks));
     data->SavePlayerCoin(10);
     FortuneWheelManager* wheel = OpenWheel();
     Frames(1);
@@ -170,8 +170,8 @@ TEST_F(LuckySpinTest, AnUntrustworthyFreeSpinTimeNeverBlocksForLongNorRepeats) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PlayerPrefs::SetString("LastFreeTurnTimeTicks", c.stored);
-        PlayerPrefs::Save();
+        Preferences::SetString("LastFreeTurnTimeTicks", c.stored);
+        Preferences::Save();
         log.clear();
         Reopen();
         FortuneWheelManager* wheel = OpenWheel();

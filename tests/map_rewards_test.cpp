@@ -13,17 +13,17 @@ class MapRewardsTest : public RewardsTest {
 protected:
     void SetUp() override {
         RewardsTest::SetUp();
-        SceneManager::LoadScene("Map");
-        ASSERT_TRUE(SceneManager::ApplyPending());
+        Scenes::LoadScene("Map");
+        ASSERT_TRUE(Scenes::ApplyPending());
         Seconds(1);
     }
-    static Vector3 UiOnScreen(GameObject* o) {
-        GameObject* canvas = Find("Canvas");
+    static Vector3 UiOnScreen(Entity* o) {
+        Entity* canvas = Find("Canvas");
         Vector3 p = canvas->InverseTransformPoint(o->position());
         const float s = Canvas::Scale();
         return {Screen::width() / 2.0f + p.x * s, Screen::height() / 2.0f + p.y * s, 0};
     }
-    void Tap(GameObject* o) {
+    void Tap(Entity* o) {
         ASSERT_TRUE(o);
         const Vector3 at = UiOnScreen(o);
         Input::Queue({InputEvent::Type::PointerDown, at.x, at.y});
@@ -31,7 +31,7 @@ protected:
         Input::Queue({InputEvent::Type::PointerUp, at.x, at.y});
         Frames(1);
     }
-    GameObject* MapButton(const std::string& path) { return Find("Canvas")->FindChild(path); }
+    Entity* MapButton(const std::string& path) { return Find("Canvas")->FindChild(path); }
 };
 
 }  // namespace
@@ -50,7 +50,7 @@ TEST_F(MapRewardsTest, EachMapButtonOpensItsDialog) {
         SCOPED_TRACE(c.button);
         Tap(MapButton(c.button));
         Seconds(0.6);
-        GameObject* dialog = Find(c.dialog);
+        Entity* dialog = Find(c.dialog);
         ASSERT_TRUE(dialog);
         dialog->GetComponent<Popup>()->Close();
         Seconds(1);
@@ -59,14 +59,14 @@ TEST_F(MapRewardsTest, EachMapButtonOpensItsDialog) {
 }
 
 TEST_F(MapRewardsTest, APickOnTheMapCountsDownOnItsButtonAndShowsTheCoins) {
-    GameObject* daily = MapButton("DailyRewards");
+    Entity* daily = MapButton("DailyRewards");
     EXPECT_TRUE(Shown(daily->FindChild("TimeOk"))) << "a first run may pick at once";
     EXPECT_FALSE(Shown(daily->FindChild("Time")));
     Tap(daily);
     Seconds(0.6);
     auto* dialog = Find("DailyRewardsPopup(Clone)")->GetComponent<DailyRewardsInterface>();
     ASSERT_FALSE(dialog->button.empty());
-    dialog->button[0]->gameObject()->GetComponent<UIButton>()->Click();
+    dialog->button[0]->entity()->GetComponent<UIButton>()->Click();
     Wait(1.0);
     EXPECT_TRUE(Shown(daily->FindChild("Time")));
     EXPECT_FALSE(Shown(daily->FindChild("TimeOk")));

@@ -11,14 +11,14 @@
 using namespace engine;
 
 namespace {
-std::string SpriteOf(GameObject* o) {
+std::string SpriteOf(Entity* o) {
     auto* i = o ? o->GetComponent<UIImage>() : nullptr;
     return i && i->sprite ? i->sprite->path : "";
 }
 std::string Stars(UILevel* b) {
     std::string s;
     for (const char* name : {"Star1", "Star2", "Star3"}) {
-        GameObject* star = b->gameObject()->FindChild(name);
+        Entity* star = b->entity()->FindChild(name);
         s += !star->activeSelf() ? '-' : SpriteOf(star).find("gold") != std::string::npos ? 'G' : 'g';
     }
     return s;
@@ -65,16 +65,16 @@ TEST_F(MapTest, ButtonsTakeTheirStateAndStarsFromTheSave) {
                                                           : MAP_LEVEL_STATUS::OPENED;
             EXPECT_EQ(b->status, status) << "level " << n;
             EXPECT_EQ(Stars(b), c.starMarks[static_cast<size_t>(n - 1)]) << "level " << n;
-            EXPECT_EQ(b->gameObject()->GetComponent<UIButton>()->interactable, want != 'L') << "level " << n;
+            EXPECT_EQ(b->entity()->GetComponent<UIButton>()->interactable, want != 'L') << "level " << n;
         }
         EXPECT_EQ(Find("Level" + std::to_string(c.maxLevel + 1)), nullptr) << "one button per level";
         EXPECT_EQ(Text("Canvas/Hud/Stars/Amount"), c.starText);
         // The marker stands above the current level.
         const int current = static_cast<int>(c.states.find('C')) + 1;
         if (current > 0) {
-            GameObject* person = Find("Person");
-            EXPECT_EQ(person->parent(), Button(current)->gameObject()->parent());
-            EXPECT_NEAR(person->localPosition.x, Button(current)->gameObject()->localPosition.x, 0.01);
+            Entity* person = Find("Person");
+            EXPECT_EQ(person->parent(), Button(current)->entity()->parent());
+            EXPECT_NEAR(person->localPosition.x, Button(current)->entity()->localPosition.x, 0.01);
         }
         TearDown();
     }
@@ -90,7 +90,7 @@ TEST_F(MapTest, LockedButtonIgnoresTouchesAndAnOpenOneOpensItsStartDialog) {
     EXPECT_EQ(Find("LevelPopup(Clone)"), nullptr) << "a locked level opens nothing";
     Tap("Level1");
     Seconds(0.5);
-    GameObject* dialog = Find("LevelPopup(Clone)");
+    Entity* dialog = Find("LevelPopup(Clone)");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(LevelLoader::instance->level, 1);
     EXPECT_EQ(Text("LevelPopup(Clone)/Ribbon/Title"), "关卡 1");
@@ -106,19 +106,19 @@ TEST_F(MapTest, PlayTakesOneLifeOnceAndStartsTheLevel) {
     Tap("PlayButton");
     Tap("PlayButton");  // a second press during the fade takes nothing more
     EXPECT_EQ(configure->life, configure->maxLife - 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), configure->maxLife - 1) << "saved at once";
+    EXPECT_EQ(Preferences::GetInt(Configure::stringLife), configure->maxLife - 1) << "saved at once";
     EXPECT_GT(configure->timer, 0) << "the countdown to the next life has begun";
     Seconds(1.2);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Play");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Play");
     EXPECT_NE(Find("Board"), nullptr);
 }
 
 TEST_F(MapTest, WithoutLivesPlayOpensTheLivesDialogAndItsRefillCostsCoins) {
     configure->maxLife = 5;
     configure->recoveryCostPerLife = 60;
-    PlayerPrefs::SetInt(Configure::stringLife, 0);
-    PlayerPrefs::SetFloat(Configure::stringTimer, 600);
-    PlayerPrefs::SetString(Configure::exit_date_time, DateText::Format(now));
+    Preferences::SetInt(Configure::stringLife, 0);
+    Preferences::SetFloat(Configure::stringTimer, 600);
+    Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
     data->SavePlayerCoin(100);
     OpenMap();
     ASSERT_EQ(configure->life, 0);
@@ -128,7 +128,7 @@ TEST_F(MapTest, WithoutLivesPlayOpensTheLivesDialogAndItsRefillCostsCoins) {
     Seconds(0.5);
     ASSERT_NE(Find("LifePopup(Clone)"), nullptr);
     EXPECT_NE(Find("LevelPopup(Clone)"), nullptr) << "the start dialog stays open";
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Map");
     EXPECT_EQ(Text("LifePopup(Clone)/LifeRemain"), "生命: 0/5");
     EXPECT_EQ(Text("LifePopup(Clone)/Price/Cost"), "300");
 
@@ -147,7 +147,7 @@ TEST_F(MapTest, WithoutLivesPlayOpensTheLivesDialogAndItsRefillCostsCoins) {
     EXPECT_EQ(Text("Canvas/Hud/Coins/Amount"), "50");
     EXPECT_EQ(Text("LifePopup(Clone)/LifeRemain"), "生命: 5/5");
     EXPECT_FALSE(Find("LifePopup(Clone)")->FindChild("RefillButton")->activeSelf());
-    EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), 5) << "the lives bought are saved with the coins";
+    EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 5) << "the lives bought are saved with the coins";
 }
 
 TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
@@ -165,7 +165,7 @@ TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
     EXPECT_TRUE(popup->locked[0]->activeSelf());
     popup->BeginBoosterClick(1);
     EXPECT_EQ(Find("BeginBooster1Popup(Clone)"), nullptr) << "a locked slot ignores presses";
-    Destroy(popup->gameObject());
+    Destroy(popup->entity());
     Frames(1);
 
     popup = open(10);
@@ -262,7 +262,7 @@ TEST_F(MapTest, FoundTargetShowsOutsideTheBandAroundTheCurrentLevel) {
     configure->maxLevel = 30;
     data->openedLevel = 25;
     OpenMap();
-    const float centred = 640 - Button(25)->gameObject()->localPosition.y;
+    const float centred = 640 - Button(25)->entity()->localPosition.y;
     EXPECT_NEAR(Offset(), centred, 0.01) << "the map opens centred on the current level";
     struct Case {
         float shift;
@@ -296,15 +296,15 @@ TEST_F(MapTest, BackKeyClosesTheStartDialogThenAsksToLeave) {
 }
 
 TEST_F(MapTest, SplashStartControlFadesToTheMap) {
-    SceneManager::LoadScene("Splash");
-    ASSERT_TRUE(SceneManager::ApplyPending());
+    Scenes::LoadScene("Splash");
+    ASSERT_TRUE(Scenes::ApplyPending());
     Frames(2);
     Tap("StartButton");
     Seconds(0.3);
     ASSERT_NE(Find("TransitionCanvas"), nullptr);
     EXPECT_NE(Find("Loading Image(Clone)"), nullptr) << "the loading picture shows during the fade";
     Seconds(1.2);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Map");
     EXPECT_NE(Find("Level1"), nullptr);
     EXPECT_EQ(Find("TransitionCanvas"), nullptr) << "the fade is gone";
 }
@@ -333,7 +333,7 @@ TEST_F(MapTest, DialogButtonsOpenTheirDialogsOnce) {
         MapScene::instance->InvokeAction(c.action);
         Frames(1);
         int open = 0;
-        for (GameObject* o : AllObjects()) open += o->name == c.dialog && !o->destroyed();
+        for (Entity* o : AllObjects()) open += o->name == c.dialog && !o->destroyed();
         EXPECT_EQ(open, 1) << "a second press while it is open opens no second one";
         Find(c.dialog)->GetComponent<Popup>()->Close();
         Seconds(0.6);
@@ -363,7 +363,7 @@ TEST_F(MapTest, SettingsShowPrivacyAndHelpOnlyWhenTheHostOffersThem) {
         OpenMap();
         MapScene::instance->SettingButtonClick();
         Frames(2);
-        GameObject* dialog = Find("SettingMapScene(Clone)");
+        Entity* dialog = Find("SettingMapScene(Clone)");
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->FindChild("Privacy")->activeSelf(), c.privacyShown) << c.privacy;
         EXPECT_EQ(dialog->FindChild("Help")->activeSelf(), c.helpShown) << c.help;
@@ -384,21 +384,21 @@ TEST_F(MapTest, BothSettingsDialogsSwitchTheLanguageAndRememberIt) {
     for (const char* prefab : {"Prefabs/MapScene/SettingMapScene", "Prefabs/PlayScene/Popups/SettingsPopup"}) {
         SCOPED_TRACE(prefab);
         Localization::SetLanguage("zh");
-        PlayerPrefs::DeleteKey(LanguageButton::kPreferenceKey);
-        GameObject* dialog = Instantiate(prefab);
+        Preferences::DeleteKey(LanguageButton::kPreferenceKey);
+        Entity* dialog = Spawn(prefab);
         ASSERT_NE(dialog, nullptr);
         Frames(1);
-        GameObject* button = dialog->FindChild("Language");
+        Entity* button = dialog->FindChild("Language");
         ASSERT_NE(button, nullptr);
         UIText* label = button->FindChild("Label")->GetComponent<UIText>();
         EXPECT_EQ(label->text, "English");
         button->GetComponent<UIButton>()->Click();
         EXPECT_EQ(Localization::Language(), "en");
-        EXPECT_EQ(PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""), "en");
+        EXPECT_EQ(Preferences::GetString(LanguageButton::kPreferenceKey, ""), "en");
         EXPECT_EQ(label->text, "中文");
         button->GetComponent<UIButton>()->Click();
         EXPECT_EQ(Localization::Language(), "zh");
-        EXPECT_EQ(PlayerPrefs::GetString(LanguageButton::kPreferenceKey, ""), "zh");
+        EXPECT_EQ(Preferences::GetString(LanguageButton::kPreferenceKey, ""), "zh");
         Destroy(dialog);
         Frames(1);
     }

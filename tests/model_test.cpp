@@ -29,7 +29,7 @@ protected:
         board->enabled = false;  // only the grid is under test: the turn flow stays asleep
         for (int i = 0; i < rows; ++i) {
             for (int j = 0; j < columns; ++j) {
-                auto* cell = engine::CreateObject("Node", board->gameObject());
+                auto* cell = engine::CreateObject("Node", board->entity());
                 Node* node = cell->AddComponent<Node>();
                 node->board = board;
                 node->i = i;
@@ -45,7 +45,7 @@ protected:
 
     Item* PutItem(int i, int j, ITEM_TYPE type, engine::Vector3 position = {}) {
         Node* node = board->GetNode(i, j);
-        auto* piece = engine::CreateObject("Item", node->gameObject());
+        auto* piece = engine::CreateObject("Item", node->entity());
         piece->localPosition = position;
         Item* item = piece->AddComponent<Item>();
         item->type = type;
@@ -213,7 +213,7 @@ TEST_F(GridTest, TileKindDecidesWhatACellHolds) {
         EXPECT_EQ(n->tile->TileNode(n), c.store);
     }
     EXPECT_FALSE(n->tile->TileNode(nullptr));
-    engine::Destroy(n->tile->gameObject());
+    engine::Destroy(n->tile->entity());
     Frames(1);
     EXPECT_FALSE(n->CanStoreItem());  // a cell without a tile holds nothing
     EXPECT_FALSE(n->CanGoThrough());
@@ -230,7 +230,7 @@ TEST_F(GridTest, ACagedPieceIsNeverMovable) {
     Item* loose = PutItem(0, 0, ITEM_TYPE::NONE);
     Item* caged = PutItem(0, 1, ITEM_TYPE::NONE);
     Node* cagedCell = board->GetNode(0, 1);
-    Cage* cage = engine::CreateObject("Cage", cagedCell->gameObject())->AddComponent<Cage>();
+    Cage* cage = engine::CreateObject("Cage", cagedCell->entity())->AddComponent<Cage>();
     cage->type = CAGE_TYPE::CAGE_1;
     cagedCell->cage = cage;
     for (const auto& c : cases) {
@@ -265,7 +265,7 @@ TEST_F(GridTest, ListItemsHasOneEntryPerCellAndEmptyCellsStayEmpty) {
     EXPECT_EQ(items[1].get(), a);
     EXPECT_EQ(items[2].get(), b);
     EXPECT_FALSE(items[3]);
-    engine::Destroy(a->gameObject());
+    engine::Destroy(a->entity());
     Frames(1);
     EXPECT_FALSE(items[1]);  // entries are weak: a destroyed piece reads as empty
 }
@@ -273,7 +273,7 @@ TEST_F(GridTest, ListItemsHasOneEntryPerCellAndEmptyCellsStayEmpty) {
 TEST_F(GridTest, ColumnFirstItemPositionWalksDownTheColumn) {
     Build(4, 2);
     PutItem(2, 1, ITEM_TYPE::COOKIE_1, {0.25f, 0.5f, 0});
-    engine::Vector3 cell = board->GetNode(2, 1)->gameObject()->position();
+    engine::Vector3 cell = board->GetNode(2, 1)->entity()->position();
     EXPECT_EQ(board->ColumnFirstItemPosition(0, 1), cell + engine::Vector3(0.25f, 0.5f, 0));
     EXPECT_EQ(board->ColumnFirstItemPosition(2, 1), cell + engine::Vector3(0.25f, 0.5f, 0));
     EXPECT_EQ(board->ColumnFirstItemPosition(3, 1), engine::Vector3::Zero());  // nothing at or below
@@ -328,7 +328,7 @@ TEST_F(GridTest, TheBoardLogsBothScreenRatiosAsItStarts) {
         std::vector<std::string> lines;
         engine::Log::SetSink([&](const std::string& l) { lines.push_back(l); });
         engine::Screen::SetSize(c.width, c.height);
-        board->gameObject()->localScale = engine::Vector3::One();
+        board->entity()->localScale = engine::Vector3::One();
         board->ScaleToScreen();
         engine::Log::SetSink(nullptr);
         ASSERT_EQ(lines.size(), 1u);

@@ -37,15 +37,15 @@ TEST_F(MapTest, APrizeStoppedBetweenItsTwoWritesIsBookedOnceAtTheNextStart) {
         SCOPED_TRACE(c.what);
         SetUp();
         data->SavePlayerCoin(100);
-        PlayerPrefs::SetInt("LastReward", 2);
-        PlayerPrefs::SetString(PrizeJournal::kPreferenceKey, c.journal.empty() ? Journal(*data, 300) : c.journal);
-        PlayerPrefs::Save();
+        Preferences::SetInt("LastReward", 2);
+        Preferences::SetString(PrizeJournal::kPreferenceKey, c.journal.empty() ? Journal(*data, 300) : c.journal);
+        Preferences::Save();
         if (c.saveWritten) data->SavePlayerCoin(300);
         Restart();
         ASSERT_EQ(data->GetPlayerCoin(), c.saveWritten ? 300 : 100) << "as the stop left the save file";
         OpenMap();
         EXPECT_EQ(data->GetPlayerCoin(), c.coins);
-        EXPECT_FALSE(PlayerPrefs::HasKey(PrizeJournal::kPreferenceKey)) << "settled once";
+        EXPECT_FALSE(Preferences::HasKey(PrizeJournal::kPreferenceKey)) << "settled once";
         Restart();
         EXPECT_EQ(data->GetPlayerCoin(), c.coins) << "and on disk";
         TearDown();
@@ -58,7 +58,7 @@ TEST_F(MapTest, APrizeBookedInFullLeavesNoJournal) {
     ASSERT_TRUE(PrizeJournal::Book([](GameData& d) { d.singleBreaker += 3; d.playerCoin += 50; },
                                    [&] { marked = true; }));
     EXPECT_TRUE(marked);
-    EXPECT_FALSE(PlayerPrefs::HasKey(PrizeJournal::kPreferenceKey));
+    EXPECT_FALSE(Preferences::HasKey(PrizeJournal::kPreferenceKey));
     Restart();
     EXPECT_EQ(data->GetPlayerCoin(), 150);
     EXPECT_EQ(data->GetSingleBreaker(), 3);

@@ -36,7 +36,7 @@ protected:
         Korvane::Utils::AdsCallPoints::Install(&ads);
         mapsLoaded = 0;
         // The map scene stands in as a marker: the dialogs only have to get the player there.
-        SceneManager::RegisterBuilder("Map", [this] { ++mapsLoaded; });
+        Scenes::RegisterBuilder("Map", [this] { ++mapsLoaded; });
     }
     void TearDown() override {
         Korvane::Utils::AdsCallPoints::Install(nullptr);
@@ -61,18 +61,18 @@ protected:
         Frames(2);  // the dialog starts
     }
     UILosePopup* Lose() {
-        GameObject* o = Find("LosePopup(Clone)");
+        Entity* o = Find("LosePopup(Clone)");
         return o ? o->GetComponent<UILosePopup>() : nullptr;
     }
     UIWinPopup* Win() {
-        GameObject* o = Find("WinPopup(Clone)");
+        Entity* o = Find("WinPopup(Clone)");
         return o ? o->GetComponent<UIWinPopup>() : nullptr;
     }
-    static bool Shown(const Handle<GameObject>& o) { return o && o->activeSelf(); }
+    static bool Shown(const Handle<Entity>& o) { return o && o->activeSelf(); }
     static std::string Text(const Handle<UIText>& t) { return t ? t->text : "<none>"; }
-    GameObject* ContinueButton() {
+    Entity* ContinueButton() {
         UIWinPopup* win = Win();
-        return win && win->buttonText ? win->buttonText->gameObject()->parent() : nullptr;
+        return win && win->buttonText ? win->buttonText->entity()->parent() : nullptr;
     }
 
     CountingAds ads;
@@ -148,7 +148,7 @@ TEST_F(ResultTest, WinDialogTextsLivesAndAdvertisingFollowTheLevel) {
         configure->life = c.lifeBefore;
         const int adsBefore = ads.interstitials;
         size_t starSounds = Played("star1") + Played("star2") + Played("star3");
-        GameObject* dialog = opener->OpenPopup();
+        Entity* dialog = opener->OpenPopup();
         Frames(1);
         UIWinPopup* win = dialog->GetComponent<UIWinPopup>();
         EXPECT_EQ(Text(win->bonusText), c.bonus) << c.what;
@@ -174,7 +174,7 @@ TEST_F(ResultTest, ContinueOpensTheNextLevelOnTheMap) {
     EXPECT_NE(Find("TransitionCanvas"), nullptr) << "the fade to the map is under way";
     Seconds(1.1);
     EXPECT_EQ(mapsLoaded, 1);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Map");
 }
 
 // ---- lose -----------------------------------------------------------------------------------------

@@ -317,7 +317,7 @@ TEST_F(SaveFileTest, ALaterCopyLeavesTheSharedInstanceAndTheFileAlone) {
     Frames(1);
     EXPECT_FALSE(copy);
     EXPECT_EQ(GameData::instance.get(), data);
-    EXPECT_TRUE(data->gameObject()->survivesSceneLoad());
+    EXPECT_TRUE(data->entity()->survivesSceneLoad());
     EXPECT_EQ(engine::ReadWholeFile(SaveFile()), before);
 }
 

@@ -14,7 +14,7 @@ TEST_F(EngineTest, HeadlessScreenshotShowsTheSprite) {
     std::string error;
     auto renderer = sdl::CreateOffscreenRenderer(160, 320, error);
     ASSERT_TRUE(renderer) << error;
-    GameObject* o = CreateObject("square");
+    Entity* o = CreateObject("square");
     o->localPosition = {1, 1, 0};  // centre at pixel (100, 140)
     o->AddComponent<SpriteRenderer>()->SetSprite("red_square");
     Camera::main().background = {0, 0, 1, 1};

@@ -25,18 +25,18 @@ protected:
         EngineTest::SetUp();
         engine::Resources::SetRoots({BAKESHOP_ASSETS_DIR});
         RegisterModelComponents();
-        engine::PlayerPrefs::DeleteAll();
+        engine::Preferences::DeleteAll();
         engine::Log::SetSink([this](const std::string& l) { lines.push_back(l); });
     }
     void TearDown() override {
         engine::Log::SetSink(nullptr);
-        engine::PlayerPrefs::DeleteAll();
+        engine::Preferences::DeleteAll();
         EngineTest::TearDown();
     }
 };
 
 TEST_F(SettingsTest, TheManagersTemplateBringsEveryManagerWithItsSceneValues) {
-    ASSERT_TRUE(engine::Instantiate("Prefabs/Managers"));
+    ASSERT_TRUE(engine::Spawn("Prefabs/Managers"));
     EXPECT_TRUE(lines.empty()) << lines[0];  // no unknown or mistyped scene value
     ASSERT_TRUE(Configure::instance);
     ASSERT_TRUE(GameData::instance);
@@ -56,12 +56,12 @@ TEST_F(SettingsTest, TheManagersTemplateBringsEveryManagerWithItsSceneValues) {
     EXPECT_FALSE(c.beginFiveMoves);
     // GameData read (here: created) the save file; the first-run switches are on.
     EXPECT_TRUE(fs::exists(folder.path() / "cookie.dat"));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("music_on"), 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("sound_on"), 1);
+    EXPECT_EQ(engine::Preferences::GetInt("music_on"), 1);
+    EXPECT_EQ(engine::Preferences::GetInt("sound_on"), 1);
     // The managers outlive a scene change.
-    engine::SceneManager::RegisterBuilder("SettingsTestEmpty", [] {});
-    engine::Handle<engine::GameObject> sceneObject = engine::CreateObject("SceneOnly");
-    engine::SceneManager::LoadScene("SettingsTestEmpty");
+    engine::Scenes::RegisterBuilder("SettingsTestEmpty", [] {});
+    engine::Handle<engine::Entity> sceneObject = engine::CreateObject("SceneOnly");
+    engine::Scenes::LoadScene("SettingsTestEmpty");
     Frames(1);
     EXPECT_FALSE(sceneObject);
     EXPECT_TRUE(Configure::instance);
@@ -73,7 +73,7 @@ TEST_F(SettingsTest, TheManagersTemplateBringsEveryManagerWithItsSceneValues) {
     GameData* firstData = GameData::instance.get();
     LevelLoader* firstLoader = LevelLoader::instance.get();
     first->swapTime = 0.5f;
-    ASSERT_TRUE(engine::Instantiate("Prefabs/Managers"));
+    ASSERT_TRUE(engine::Spawn("Prefabs/Managers"));
     Frames(1);
     EXPECT_EQ(Configure::instance.get(), first);
     EXPECT_EQ(GameData::instance.get(), firstData);
@@ -102,11 +102,11 @@ TEST_F(SettingsTest, FirstRunSwitchesAreWrittenOnlyWhenMissing) {
         int music, sound;
     } cases[] = {{nullptr, 1, 1}, {"music_on", 0, 1}, {"sound_on", 1, 0}};
     for (const auto& c : cases) {
-        engine::PlayerPrefs::DeleteAll();
-        if (c.preset) engine::PlayerPrefs::SetInt(c.preset, 0);
+        engine::Preferences::DeleteAll();
+        if (c.preset) engine::Preferences::SetInt(c.preset, 0);
         engine::CreateObject("InitialPreferences")->AddComponent<InitialPreferences>();
-        EXPECT_EQ(engine::PlayerPrefs::GetInt("music_on"), c.music) << (c.preset ? c.preset : "fresh");
-        EXPECT_EQ(engine::PlayerPrefs::GetInt("sound_on"), c.sound) << (c.preset ? c.preset : "fresh");
+        EXPECT_EQ(engine::Preferences::GetInt("music_on"), c.music) << (c.preset ? c.preset : "fresh");
+        EXPECT_EQ(engine::Preferences::GetInt("sound_on"), c.sound) << (c.preset ? c.preset : "fresh");
     }
 }
 

@@ -45,7 +45,7 @@ protected:
         Korvane::Utils::ToastCallPoint::Install(nullptr);
         RewardsTest::TearDown();
     }
-    void PressVideo(GameObject* shop) { shop->FindChild("Video")->GetComponent<UIButton>()->Click(); }
+    void PressVideo(Entity* shop) { shop->FindChild("Video")->GetComponent<UIButton>()->Click(); }
     TestAdsSink ads;
     std::vector<std::string> toasts;
 };
@@ -55,7 +55,7 @@ protected:
 TEST_F(ShopTest, AWatchedVideoPaysOncePerPressAndUpdatesTheLabel) {
     configure->watchVideoCoin = 20;
     data->SavePlayerCoin(135);
-    GameObject* shop = Open("Prefabs/PlayScene/Popups/ShopPopupPlay");
+    Entity* shop = Open("Prefabs/PlayScene/Popups/ShopPopupPlay");
     ASSERT_TRUE(shop);
     auto* play = shop->GetComponent<UIShopPopupPlay>();
     EXPECT_EQ(play->coinAmount->text, "135");
@@ -82,7 +82,7 @@ TEST_F(ShopTest, AWatchedVideoPaysOncePerPressAndUpdatesTheLabel) {
 TEST_F(ShopTest, ARefusedOrMissingVideoGrantsNothing) {
     data->SavePlayerCoin(50);
     ads.watchedToEnd = false;
-    GameObject* shop = Open("Prefabs/MapScene/ShopPopupMap");
+    Entity* shop = Open("Prefabs/MapScene/ShopPopupMap");
     ASSERT_TRUE(shop);
     PressVideo(shop);
     EXPECT_EQ(ads.shown, 1);
@@ -94,14 +94,14 @@ TEST_F(ShopTest, ARefusedOrMissingVideoGrantsNothing) {
     PressVideo(shop);
     EXPECT_EQ(ads.shown, 1) << "nothing to show";
     EXPECT_TRUE(Logged("Rewarded video is not ready."));
-    GameObject* again = Open("Prefabs/MapScene/ShopPopupMap");
+    Entity* again = Open("Prefabs/MapScene/ShopPopupMap");
     EXPECT_FALSE(Shown(again->FindChild("Video"))) << "no video loaded: no video button";
 }
 
 TEST_F(ShopTest, ARewardAfterTheShopClosedIsStillBooked) {
     configure->watchVideoCoin = 20;
     ads.holdReward = true;
-    GameObject* shop = Open("Prefabs/MapScene/ShopPopupMap");
+    Entity* shop = Open("Prefabs/MapScene/ShopPopupMap");
     PressVideo(shop);
     shop->GetComponent<Popup>()->Close();
     Seconds(1);
@@ -115,7 +115,7 @@ TEST_F(ShopTest, ARewardAfterTheShopClosedIsStillBooked) {
 TEST_F(ShopTest, TheMapShopPinsItsBarAndPaysTheLoginCoinsOnce) {
     Screen::SetSize(720, 1560);
     configure->FBLoginCoin = 100;
-    GameObject* shop = Open("Prefabs/MapScene/ShopPopupMap");
+    Entity* shop = Open("Prefabs/MapScene/ShopPopupMap");
     EXPECT_FLOAT_EQ(shop->FindChild("TopBar")->localPosition.y, 780) << "the top edge of a tall screen";
     EXPECT_EQ(shop->FindChild("Login/Amount")->GetComponent<UIText>()->text, "+100");
     shop->FindChild("Login")->GetComponent<UIButton>()->Click();
@@ -129,7 +129,7 @@ TEST_F(ShopTest, TheMapShopPinsItsBarAndPaysTheLoginCoinsOnce) {
 }
 
 TEST_F(ShopTest, APackageBoughtShowsInThePackageDialogAndShortCoinsOpenTheShop) {
-    GameObject* package = Open("Prefabs/MapScene/PackagePopup");
+    Entity* package = Open("Prefabs/MapScene/PackagePopup");
     ASSERT_TRUE(package);
     const char* stocks[] = {"Single", "Row", "Column", "Rainbow", "Oven", "FiveMoves", "BeginRainbow", "BeginBomb"};
     for (const char* s : stocks)
@@ -140,7 +140,7 @@ TEST_F(ShopTest, APackageBoughtShowsInThePackageDialogAndShortCoinsOpenTheShop) 
     data->SavePlayerCoin(100);
     configure->beginRainbowCost1 = 150;
     configure->package1Amount = 3;
-    GameObject* buy = CreateObject("BeginBooster2Popup(Clone)", Find("Canvas"));
+    Entity* buy = CreateObject("BeginBooster2Popup(Clone)", Find("Canvas"));
     auto* popup = buy->AddComponent<UIBoosterPopup>();
     buy->AddComponent<Popup>();
     popup->booster = BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER;

@@ -26,8 +26,8 @@ struct Stamp : Component {
         label = f.value("label", label);
         value = f.value("value", value);
     }
-    void Awake() override { StampLog().push_back("awake " + gameObject()->name + " " + label); }
-    void Start() override { StampLog().push_back("start " + gameObject()->name + " " + label); }
+    void Awake() override { StampLog().push_back("awake " + entity()->name + " " + label); }
+    void Start() override { StampLog().push_back("start " + entity()->name + " " + label); }
     void Update() override { ++updates; }
 };
 
@@ -40,7 +40,7 @@ std::string Vec(Vector3 v) { return "(" + Num(v.x) + " " + Num(v.y) + " " + Num(
 std::string Col(Color c) { return "[" + Num(c.r) + " " + Num(c.g) + " " + Num(c.b) + " " + Num(c.a) + "]"; }
 
 // One line per object and one per component, indented by depth.
-void Dump(const GameObject* o, int depth, std::ostringstream& out) {
+void Dump(const Entity* o, int depth, std::ostringstream& out) {
     const std::string pad(2 * depth, ' ');
     out << pad << o->name << (o->activeSelf() ? "" : " (inactive)") << " at " << Vec(o->localPosition) << " scale "
         << Vec(o->localScale) << " rot " << Num(o->localRotation) << "\n";
@@ -82,9 +82,9 @@ void Dump(const GameObject* o, int depth, std::ostringstream& out) {
             out << "?";
         out << (c->hasUpdate() ? " [updates]" : "") << "\n";
     }
-    for (const GameObject* child : o->children()) Dump(child, depth + 1, out);
+    for (const Entity* child : o->children()) Dump(child, depth + 1, out);
 }
-std::string Dump(const GameObject* o) {
+std::string Dump(const Entity* o) {
     std::ostringstream out;
     Dump(o, 0, out);
     return out.str();
@@ -143,7 +143,7 @@ protected:
 TEST_F(TemplateTest, AnInstanceIsTheTreeItsTemplateDescribes) {
     std::vector<std::string> lines;
     Log::SetSink([&](const std::string& l) { lines.push_back(l); });
-    GameObject* card = Instantiate("card");
+    Entity* card = Spawn("card");
     Log::SetSink([](const std::string&) {});
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(Dump(card), kCard);
@@ -162,11 +162,11 @@ TEST_F(TemplateTest, AnInstanceIsTheTreeItsTemplateDescribes) {
     // scene's objects, made again at every visit).
     const Json* description = Resources::LoadTemplate("card");
     ASSERT_NE(description, nullptr);
-    GameObject* inPlace = InstantiateJson(*description, "card(Clone)", nullptr);
+    Entity* inPlace = SpawnFromJson(*description, "card(Clone)", nullptr);
     ASSERT_NE(inPlace, nullptr);
     EXPECT_EQ(Dump(inPlace), kCard);
     for (int visit = 0; visit < 2; ++visit) {
-        GameObject* kept = InstantiateFromTemplate(*description, "card(Clone)", nullptr);
+        Entity* kept = SpawnFromTemplate(*description, "card(Clone)", nullptr);
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(Dump(kept), kCard);
         kept->GetComponent<Stamp>()->value = 100;  // the next visit starts afresh
@@ -174,7 +174,7 @@ TEST_F(TemplateTest, AnInstanceIsTheTreeItsTemplateDescribes) {
 }
 
 TEST_F(TemplateTest, EveryInstanceIsItsOwn) {
-    GameObject* first = Instantiate("card");
+    Entity* first = Spawn("card");
     ASSERT_NE(first, nullptr);
     // Change everything one instance owns: another instance still starts from the template.
     first->name = "changed";
@@ -183,7 +183,7 @@ TEST_F(TemplateTest, EveryInstanceIsItsOwn) {
     first->GetComponent<SpriteRenderer>()->sortingLayerName = "UI";
     first->GetComponent<ParticleSystem>()->count = 99;
     first->GetComponent<Stamp>()->label = "scratched";
-    GameObject* face = first->FindChild("Face");
+    Entity* face = first->FindChild("Face");
     ASSERT_NE(face, nullptr);
     face->GetComponent<UIButton>()->bindings.clear();
     face->GetComponent<UIText>()->text = "bye";
@@ -192,7 +192,7 @@ TEST_F(TemplateTest, EveryInstanceIsItsOwn) {
     Destroy(first->FindChild("gem"));
     Frames(1);
 
-    GameObject* second = Instantiate("card", {1, 2, 3});
+    Entity* second = Spawn("card", {1, 2, 3});
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Dump(second), kCard);
     EXPECT_NE(second->GetComponent<Stamp>(), first->GetComponent<Stamp>());
@@ -204,22 +204,22 @@ TEST_F(TemplateTest, EveryInstanceIsItsOwn) {
     // A copy of a woken, started, updating component is a new one: no object, and it wakes,
     // starts and updates again once attached.
     std::unique_ptr<Component> copy = std::make_unique<Stamp>(*second->GetComponent<Stamp>());
-    EXPECT_EQ(copy->gameObject(), nullptr);
+    EXPECT_EQ(copy->entity(), nullptr);
     EXPECT_FALSE(copy->IsActiveAndEnabled());
     StampLog().clear();
-    GameObject* holder = CreateObject("Holder");
+    Entity* holder = CreateObject("Holder");
     auto* attached = static_cast<Stamp*>(holder->Attach(std::move(copy)));
-    EXPECT_EQ(attached->gameObject(), holder);
+    EXPECT_EQ(attached->entity(), holder);
     Frames(1);
     EXPECT_EQ(StampLog(), (std::vector<std::string>{"awake Holder front", "start Holder front"}));
     EXPECT_EQ(attached->updates, 2);  // the one it was copied with, and this frame's
 }
 
 TEST_F(TemplateTest, ClearingTheCacheRereadsTheTemplate) {
-    GameObject* before = Instantiate("card");
+    Entity* before = Spawn("card");
     ASSERT_NE(before, nullptr);
     Resources::ClearCache();
-    GameObject* after = Instantiate("card");
+    Entity* after = Spawn("card");
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(Dump(after), kCard);
     // The first instance still holds its own sprite after the cache let go of it.

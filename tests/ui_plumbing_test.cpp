@@ -26,9 +26,9 @@ protected:
         Resources::SetRoots({std::string(BAKESHOP_TEST_DIR) + "/fixtures/ui", sounds_});
         std::string error;
         ASSERT_TRUE(Application::SetPersistentDataPath(sounds_ / "data", error)) << error;
-        PlayerPrefs::Load();
-        PlayerPrefs::SetInt("sound_on", 1);
-        PlayerPrefs::SetInt("music_on", 1);
+        Preferences::Load();
+        Preferences::SetInt("sound_on", 1);
+        Preferences::SetInt("music_on", 1);
         Audio::ClearLog();
         audio = CreateObject("AudioManager")->AddComponent<AudioManager>();
     }
@@ -66,10 +66,10 @@ TEST_F(UiTest, RateLimitedSoundPlaysOncePerWindow) {
 }
 
 TEST_F(UiTest, SoundOffStillHoldsTheGuard) {
-    PlayerPrefs::SetInt("sound_on", 0);
+    Preferences::SetInt("sound_on", 0);
     audio->CookieCrushAudio();
     EXPECT_EQ(Played("cookieCrush"), 0u);
-    PlayerPrefs::SetInt("sound_on", 1);
+    Preferences::SetInt("sound_on", 1);
     audio->CookieCrushAudio();
     EXPECT_EQ(Played("cookieCrush"), 0u) << "inside the window the dropped sound is not replayed";
     Frames(19);
@@ -78,23 +78,23 @@ TEST_F(UiTest, SoundOffStillHoldsTheGuard) {
 }
 
 TEST_F(UiTest, SecondAudioManagerDestroysItself) {
-    GameObject* copy = CreateObject("AudioManager copy");
+    Entity* copy = CreateObject("AudioManager copy");
     copy->AddComponent<AudioManager>();
-    Handle<GameObject> h(copy);
+    Handle<Entity> h(copy);
     Frames(1);
     EXPECT_FALSE(h);
     EXPECT_EQ(AudioManager::instance.get(), audio);
 }
 
 TEST_F(UiTest, PopupOpensOverItsDimmerAndCloses) {
-    GameObject* canvas = CreateObject("Canvas");
+    Entity* canvas = CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     CreateObject("Other", canvas);
-    GameObject* opener = CreateObject("Opener");
+    Entity* opener = CreateObject("Opener");
     auto* o = opener->AddComponent<PopupOpener>();
     o->popupPrefab = "TestPopup";
     Frames(1);
-    GameObject* dialog = o->OpenPopup();
+    Entity* dialog = o->OpenPopup();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->name, "TestPopup(Clone)");
     EXPECT_EQ(Find("TestPopup(Clone)"), dialog);
@@ -103,14 +103,14 @@ TEST_F(UiTest, PopupOpensOverItsDimmerAndCloses) {
     ASSERT_EQ(kids.size(), 3u);
     EXPECT_EQ(kids[1]->name, "PopupBackground") << "the dimmer sits directly behind the dialog";
     EXPECT_EQ(kids[2], dialog);
-    Handle<GameObject> dim(kids[1]), dlg(dialog);
+    Handle<Entity> dim(kids[1]), dlg(dialog);
     Frames(30);
     EXPECT_NEAR(dialog->localScale.x, 1.0f, 1e-3f) << "the Open animation grew it";
     EXPECT_NEAR(dim->GetComponent<UIImage>()->rendererAlpha, 1.0f, 1e-4f) << "faded in over 0.4 s";
     EXPECT_NEAR(dim->GetComponent<UIImage>()->color.a, 0.6f, 1e-4f) << "the dimmer keeps its colour";
 
     // The close button is bound in data to the dialog's Close.
-    GameObject* close = dialog->FindChild("CloseButton");
+    Entity* close = dialog->FindChild("CloseButton");
     ASSERT_NE(close, nullptr);
     close->GetComponent<UIButton>()->Click();
     EXPECT_EQ(dialog->GetComponent<Animator>()->currentState(), "Close");
@@ -122,9 +122,9 @@ TEST_F(UiTest, PopupOpensOverItsDimmerAndCloses) {
 }
 
 TEST_F(UiTest, AnimatedButtonRunsHandlersAfterTouchDownEachTap) {
-    GameObject* canvas = CreateObject("Canvas");
+    Entity* canvas = CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    GameObject* b = CreateObject("Button", canvas);
+    Entity* b = CreateObject("Button", canvas);
     b->AddComponent<UIRect>()->size = {200, 100, 0};
     b->AddComponent<UIImage>();
     int calls = 0;
@@ -145,7 +145,7 @@ TEST_F(UiTest, AnimatedButtonRunsHandlersAfterTouchDownEachTap) {
 }
 
 TEST_F(UiTest, MusicSwitchStoresItsStateAndSwapsThePicture) {
-    GameObject* b = CreateObject("MusicButton");
+    Entity* b = CreateObject("MusicButton");
     b->AddComponent<UIImage>();
     b->AddComponent<UIButton>();
     auto* swapper = b->AddComponent<SpriteSwapper>();
@@ -154,24 +154,24 @@ TEST_F(UiTest, MusicSwitchStoresItsStateAndSwapsThePicture) {
     EXPECT_TRUE(music->m_on);
     EXPECT_TRUE(swapper->IsEnabled());
     b->GetComponent<UIButton>()->Click();
-    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 0);
+    EXPECT_EQ(Preferences::GetInt("music_on"), 0);
     EXPECT_FALSE(swapper->IsEnabled());
     b->GetComponent<UIButton>()->Click();
-    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 1);
+    EXPECT_EQ(Preferences::GetInt("music_on"), 1);
     EXPECT_TRUE(swapper->IsEnabled());
 }
 
 TEST_F(UiTest, TransitionFadesLoadsTheSceneAndClears) {
     int built = 0;
-    SceneManager::RegisterBuilder("Next", [&] {
+    Scenes::RegisterBuilder("Next", [&] {
         ++built;
         CreateObject("NextRoot");
     });
-    GameObject* old = CreateObject("OldRoot");
-    Handle<GameObject> oldHandle(old);
+    Entity* old = CreateObject("OldRoot");
+    Handle<Entity> oldHandle(old);
     Transition::LoadLevel("Next", 1.0f, {0, 0, 0, 1});
     ASSERT_TRUE(Transition::m_canvas);
-    Handle<GameObject> overlay = Transition::m_canvas->FindChild("Background Layer");
+    Handle<Entity> overlay = Transition::m_canvas->FindChild("Background Layer");
     ASSERT_TRUE(overlay);
     Frames(15);
     EXPECT_NEAR(overlay->GetComponent<UIImage>()->color.a, 0.5f, 0.05f) << "halfway through the fade-out";
@@ -187,7 +187,7 @@ TEST_F(UiTest, TransitionFadesLoadsTheSceneAndClears) {
 
 TEST_F(UiTest, ZeroLengthTransitionLoadsAfterOneFrame) {
     int built = 0;
-    SceneManager::RegisterBuilder("Instant", [&] { ++built; });
+    Scenes::RegisterBuilder("Instant", [&] { ++built; });
     Transition::LoadLevel("Instant", 0.0f, {1, 1, 1, 1});
     Frames(1);
     EXPECT_EQ(built, 1);

@@ -115,14 +115,14 @@ TEST_F(UnseenEffectsTest, NothingDrawnMeansNoParticleEffectIsSpawnedOrSimulated)
     EXPECT_EQ(ParticlePool::Spawn(path, {}), nullptr);
     EXPECT_EQ(ParticlePool::PooledCount(path), 0u);
     // An effect built some other way stands still.
-    GameObject* built = Instantiate(path);
+    Entity* built = Spawn(path);
     ASSERT_NE(built, nullptr);
     auto* system = built->GetComponentInChildren<ParticleSystem>();
     ASSERT_NE(system, nullptr);
     EXPECT_FALSE(system->IsAlive());
 
     Drawing::SetWillDraw(true);
-    GameObject* spawned = ParticlePool::Spawn(path, {});
+    Entity* spawned = ParticlePool::Spawn(path, {});
     ASSERT_NE(spawned, nullptr);
     auto* playing = spawned->GetComponentInChildren<ParticleSystem>();
     ASSERT_NE(playing, nullptr);

@@ -5,9 +5,9 @@
 namespace Korvane::Common {
 
 double RememberedRewardAmount(double received) {
-    const float stored = engine::PlayerPrefs::GetFloat("r_amount", -1);
+    const float stored = engine::Preferences::GetFloat("r_amount", -1);
     if (stored == -1) {
-        engine::PlayerPrefs::SetFloat("r_amount", static_cast<float>(received));
+        engine::Preferences::SetFloat("r_amount", static_cast<float>(received));
         return received;
     }
     return stored;

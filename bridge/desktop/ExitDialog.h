@@ -11,7 +11,7 @@ namespace Korvane::Desktop::ExitDialog {
 void Open(std::function<void()> onYes, std::function<void()> onNo);
 bool IsOpen();
 // The open dialog's buttons (tests press them as a player would); nullptr when none is open.
-engine::GameObject* YesButton();
-engine::GameObject* NoButton();
+engine::Entity* YesButton();
+engine::Entity* NoButton();
 
 }  // namespace Korvane::Desktop::ExitDialog

@@ -26,14 +26,14 @@ const char* ViewName(AdKind kind) {
 }
 
 // The small "ad" tag every house ad carries, so no player mistakes it for the game.
-void AdTag(GameObject* parent, Vector3 position) {
-    GameObject* tag = Panel(parent, "AdTag", position, {64, 34, 0}, {0, 0, 0, 0.45f});
+void AdTag(Entity* parent, Vector3 position) {
+    Entity* tag = Panel(parent, "AdTag", position, {64, 34, 0}, {0, 0, 0, 0.45f});
     Label(tag, "Text", {}, {60, 30, 0}, Tr("广告"), 22, Color::White());
 }
 }  // namespace
 
 HouseAds& HouseAds::Get() {
-    GameObject* overlay = Overlay();
+    Entity* overlay = Overlay();
     if (auto* ads = overlay->GetComponent<HouseAds>()) return *ads;
     return *overlay->AddComponent<HouseAds>();
 }
@@ -45,7 +45,7 @@ void HouseAds::Load(AdKind kind, std::weak_ptr<Common::AdEvents> listener) {
     slot.listener = std::move(listener);
     if (slot.state == AdState::Loading || slot.state == AdState::Ready || slot.state == AdState::Showing) return;
     slot.state = AdState::Loading;
-    StartCoroutine(Arrive(kind, ++slot.generation));
+    StartRoutine(Arrive(kind, ++slot.generation));
 }
 
 Routine HouseAds::Arrive(AdKind kind, uint64_t generation) {
@@ -86,10 +86,10 @@ void HouseAds::Show(AdKind kind) {
     ++slot.generation;
     if (kind == AdKind::Interstitial) {
         BuildInterstitial();
-        StartCoroutine(InterstitialCountdown(slot.generation));
+        StartRoutine(InterstitialCountdown(slot.generation));
     } else {
         BuildVideo();
-        StartCoroutine(PlayVideo(slot.generation));
+        StartRoutine(PlayVideo(slot.generation));
     }
     if (auto l = Listener(kind)) {
         l->OnAdOpened.Raise(this);
@@ -133,7 +133,7 @@ void HouseAds::ShowBannerStrip() {
     if (slot.view) return;
     const Vector3 screen = OverlaySize();
     const float height = 80;
-    GameObject* strip = Panel(Overlay(), ViewName(AdKind::Banner), {0, -screen.y / 2 + height / 2, 0},
+    Entity* strip = Panel(Overlay(), ViewName(AdKind::Banner), {0, -screen.y / 2 + height / 2, 0},
                               {screen.x, height, 0}, kPink, true);
     Panel(strip, "Inner", {0, 0, 0}, {screen.x, height - 10, 0}, kCream);
     const char* cookies[] = {"Sprites/Cookies/red", "Sprites/Cookies/yellow", "Sprites/Cookies/blue"};
@@ -150,15 +150,15 @@ void HouseAds::ShowBannerStrip() {
 
 void HouseAds::BuildInterstitial() {
     const Vector3 screen = OverlaySize();
-    GameObject* root = Panel(Overlay(), ViewName(AdKind::Interstitial), {}, screen, kBackdrop, true);
-    GameObject* card = Panel(root, "Card", {0, 20, 0}, {600, 980, 0}, kCream, true);
+    Entity* root = Panel(Overlay(), ViewName(AdKind::Interstitial), {}, screen, kBackdrop, true);
+    Entity* card = Panel(root, "Card", {0, 20, 0}, {600, 980, 0}, kCream, true);
     Picture(card, "Poster", {0, 90, 0}, {560, 700, 0}, "Sprites/UI/splash");
     Label(card, "Title", {0, -330, 0}, {560, 60, 0}, Tr("甜品店 · 新关卡上线"), 44, kInk);
     Label(card, "Line", {0, -390, 0}, {560, 40, 0}, Tr("饼干、蛋糕和棉花糖在等你"), 28, {0.55f, 0.3f, 0.2f, 1});
     AdTag(card, {-250, 455, 0});
-    GameObject* count = Panel(card, "Countdown", {250, 455, 0}, {64, 64, 0}, {0, 0, 0, 0.45f});
+    Entity* count = Panel(card, "Countdown", {250, 455, 0}, {64, 64, 0}, {0, 0, 0, 0.45f});
     Label(count, "Text", {}, {60, 60, 0}, "", 34, Color::White());
-    GameObject* close = Button(card, "Close", {250, 455, 0}, {72, 72, 0}, "Sprites/UI/button_close", [] {
+    Entity* close = Button(card, "Close", {250, 455, 0}, {72, 72, 0}, "Sprites/UI/button_close", [] {
         HouseAds::Get().Close(AdKind::Interstitial);
     });
     close->SetActive(false);
@@ -169,15 +169,15 @@ Routine HouseAds::InterstitialCountdown(uint64_t generation) {
     for (int left = static_cast<int>(std::ceil(interstitialCloseDelay)); left > 0; --left) {
         AdSlot& slot = Slot(AdKind::Interstitial);
         if (slot.generation != generation) co_return;
-        if (GameObject* view = slot.view.get())
-            if (GameObject* text = view->FindChild("Card/Countdown/Text")) text->GetComponent<UIText>()->text = std::to_string(left);
+        if (Entity* view = slot.view.get())
+            if (Entity* text = view->FindChild("Card/Countdown/Text")) text->GetComponent<UIText>()->text = std::to_string(left);
         co_await Wait{interstitialCloseDelay / std::ceil(interstitialCloseDelay)};
     }
     AdSlot& slot = Slot(AdKind::Interstitial);
     if (slot.generation != generation) co_return;
-    if (GameObject* view = slot.view.get()) {
-        if (GameObject* count = view->FindChild("Card/Countdown")) count->SetActive(false);
-        if (GameObject* close = view->FindChild("Card/Close")) close->SetActive(true);
+    if (Entity* view = slot.view.get()) {
+        if (Entity* count = view->FindChild("Card/Countdown")) count->SetActive(false);
+        if (Entity* close = view->FindChild("Card/Close")) close->SetActive(true);
     }
 }
 
@@ -185,15 +185,15 @@ Routine HouseAds::InterstitialCountdown(uint64_t generation) {
 
 void HouseAds::BuildVideo() {
     const Vector3 screen = OverlaySize();
-    GameObject* root = Panel(Overlay(), ViewName(AdKind::RewardVideo), {}, screen, kBackdrop, true);
+    Entity* root = Panel(Overlay(), ViewName(AdKind::RewardVideo), {}, screen, kBackdrop, true);
     Label(root, "Title", {0, 470, 0}, {600, 60, 0}, Tr("看完视频领金币"), 44, Color::White(), {0.55f, 0.18f, 0.1f, 1});
-    GameObject* stage = Panel(root, "Stage", {0, 60, 0}, {620, 620, 0}, kCream);
+    Entity* stage = Panel(root, "Stage", {0, 60, 0}, {620, 620, 0}, kCream);
     Picture(stage, "Cake", {0, 20, 0}, {480, 480, 0}, "Cakes/cake_1_3");
     Picture(stage, "Cookie1", {-230, -220, 0}, {110, 110, 0}, "Sprites/Cookies/purple");
     Picture(stage, "Cookie2", {230, -220, 0}, {110, 110, 0}, "Sprites/Cookies/green");
     AdTag(stage, {-262, 280, 0});
-    GameObject* bar = Picture(root, "Progress", {0, -315, 0}, {440, 48, 0}, "Sprites/UI/progress_bg");
-    GameObject* fill = Picture(bar, "Fill", {0, 0, 0}, {420, 28, 0}, "Sprites/UI/progress_fill");
+    Entity* bar = Picture(root, "Progress", {0, -315, 0}, {440, 48, 0}, "Sprites/UI/progress_bg");
+    Entity* fill = Picture(bar, "Fill", {0, 0, 0}, {420, 28, 0}, "Sprites/UI/progress_fill");
     fill->GetComponent<UIImage>()->fillAmount = 0;
     // High enough that a toast (the reward's) leaves the line readable.
     Label(root, "Status", {0, -380, 0}, {600, 44, 0}, "", 30, Color::White());
@@ -208,9 +208,9 @@ Routine HouseAds::PlayVideo(uint64_t generation) {
         AdSlot& slot = Slot(AdKind::RewardVideo);
         if (slot.generation != generation) co_return;
         videoLeft_ = std::max(0.0f, length - played);
-        if (GameObject* view = slot.view.get()) {
-            if (GameObject* fill = view->FindChild("Progress/Fill")) fill->GetComponent<UIImage>()->fillAmount = std::min(1.0f, played / length);
-            if (GameObject* status = view->FindChild("Status"))
+        if (Entity* view = slot.view.get()) {
+            if (Entity* fill = view->FindChild("Progress/Fill")) fill->GetComponent<UIImage>()->fillAmount = std::min(1.0f, played / length);
+            if (Entity* status = view->FindChild("Status"))
                 status->GetComponent<UIText>()->text =
                     FormatPlaceholders(Tr("还剩 {0} 秒，看完才有奖励"), {Num(static_cast<int>(std::ceil(videoLeft_ - 1e-4f)))});
         }
@@ -221,8 +221,8 @@ Routine HouseAds::PlayVideo(uint64_t generation) {
     if (slot.generation != generation) co_return;
     videoLeft_ = 0;
     slot.rewarded = true;
-    if (GameObject* view = slot.view.get())
-        if (GameObject* status = view->FindChild("Status")) status->GetComponent<UIText>()->text = Tr("奖励已发放，点右上角关闭");
+    if (Entity* view = slot.view.get())
+        if (Entity* status = view->FindChild("Status")) status->GetComponent<UIText>()->text = Tr("奖励已发放，点右上角关闭");
     if (auto l = Listener(AdKind::RewardVideo)) {
         Api::Reward reward;
         reward.Type = rewardType;

@@ -42,7 +42,7 @@ public:
     // Drops the ad and its view.
     void Discard(AdKind kind);
     // The ad's view on the overlay, or nullptr.
-    engine::GameObject* View(AdKind kind) const { return Slot(kind).view.get(); }
+    engine::Entity* View(AdKind kind) const { return Slot(kind).view.get(); }
     // Seconds of video left (the video's countdown); 0 when none plays.
     float VideoSecondsLeft() const { return videoLeft_; }
 
@@ -50,7 +50,7 @@ private:
     struct AdSlot {
         AdState state = AdState::Idle;
         std::weak_ptr<Common::AdEvents> listener;
-        engine::Handle<engine::GameObject> view;
+        engine::Handle<engine::Entity> view;
         bool wanted = false;   // banner: show once it has arrived
         bool rewarded = false; // video: ran to its end
         uint64_t generation = 0;  // a load or a show that was superseded ends quietly

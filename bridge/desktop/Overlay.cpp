@@ -4,13 +4,13 @@ using namespace engine;
 
 namespace Korvane::Desktop {
 
-GameObject* Overlay() {
-    for (GameObject* o : AllObjects())
+Entity* Overlay() {
+    for (Entity* o : AllObjects())
         if (o->name == "BridgeOverlay" && !o->destroyed() && o->GetComponent<Canvas>()) return o;
-    GameObject* o = CreateObject("BridgeOverlay");
+    Entity* o = CreateObject("BridgeOverlay");
     o->AddComponent<Canvas>()->sortingOrder = kOverlayOrder;
     o->AddComponent<UIRect>()->size = {kReferenceWidth, kReferenceHeight, 0};
-    DontDestroyOnLoad(o);
+    KeepAcrossScenes(o);
     return o;
 }
 
@@ -19,9 +19,9 @@ Vector3 OverlaySize() {
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s, 0};
 }
 
-GameObject* Panel(GameObject* parent, const std::string& name, Vector3 position, Vector3 size, Color color,
+Entity* Panel(Entity* parent, const std::string& name, Vector3 position, Vector3 size, Color color,
                   bool blocksTouches) {
-    GameObject* o = CreateObject(name, parent);
+    Entity* o = CreateObject(name, parent);
     o->localPosition = position;
     o->AddComponent<UIRect>()->size = size;
     auto* image = o->AddComponent<UIImage>();
@@ -30,16 +30,16 @@ GameObject* Panel(GameObject* parent, const std::string& name, Vector3 position,
     return o;
 }
 
-GameObject* Picture(GameObject* parent, const std::string& name, Vector3 position, Vector3 size,
+Entity* Picture(Entity* parent, const std::string& name, Vector3 position, Vector3 size,
                     const std::string& sprite) {
-    GameObject* o = Panel(parent, name, position, size, Color::White());
+    Entity* o = Panel(parent, name, position, size, Color::White());
     o->GetComponent<UIImage>()->SetSprite(sprite);
     return o;
 }
 
-GameObject* Label(GameObject* parent, const std::string& name, Vector3 position, Vector3 size, const std::string& text,
+Entity* Label(Entity* parent, const std::string& name, Vector3 position, Vector3 size, const std::string& text,
                   float fontSize, Color color, Color outline) {
-    GameObject* o = CreateObject(name, parent);
+    Entity* o = CreateObject(name, parent);
     o->localPosition = position;
     o->AddComponent<UIRect>()->size = size;
     auto* t = o->AddComponent<UIText>();
@@ -50,9 +50,9 @@ GameObject* Label(GameObject* parent, const std::string& name, Vector3 position,
     return o;
 }
 
-GameObject* Button(GameObject* parent, const std::string& name, Vector3 position, Vector3 size,
+Entity* Button(Entity* parent, const std::string& name, Vector3 position, Vector3 size,
                    const std::string& sprite, std::function<void()> onClick) {
-    GameObject* o = Picture(parent, name, position, size, sprite);
+    Entity* o = Picture(parent, name, position, size, sprite);
     o->GetComponent<UIImage>()->raycastTarget = true;
     o->AddComponent<UIButton>()->AddListener(std::move(onClick));
     return o;

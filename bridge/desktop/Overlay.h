@@ -10,19 +10,19 @@ namespace Korvane::Desktop {
 constexpr int kOverlayOrder = 1000;  // above every scene canvas
 
 // The overlay canvas, made (and kept across scene loads) on first use.
-engine::GameObject* Overlay();
+engine::Entity* Overlay();
 // Visible size of the canvas in reference units.
 engine::Vector3 OverlaySize();
 
-engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, engine::Vector3 position,
+engine::Entity* Panel(engine::Entity* parent, const std::string& name, engine::Vector3 position,
                           engine::Vector3 size, engine::Color color, bool blocksTouches = false);
-engine::GameObject* Picture(engine::GameObject* parent, const std::string& name, engine::Vector3 position,
+engine::Entity* Picture(engine::Entity* parent, const std::string& name, engine::Vector3 position,
                             engine::Vector3 size, const std::string& sprite);
-engine::GameObject* Label(engine::GameObject* parent, const std::string& name, engine::Vector3 position,
+engine::Entity* Label(engine::Entity* parent, const std::string& name, engine::Vector3 position,
                           engine::Vector3 size, const std::string& text, float fontSize, engine::Color color,
                           engine::Color outline = {0, 0, 0, 0});
 // A picture that answers clicks.
-engine::GameObject* Button(engine::GameObject* parent, const std::string& name, engine::Vector3 position,
+engine::Entity* Button(engine::Entity* parent, const std::string& name, engine::Vector3 position,
                            engine::Vector3 size, const std::string& sprite, std::function<void()> onClick);
 
 }  // namespace Korvane::Desktop

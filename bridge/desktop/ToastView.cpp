@@ -21,7 +21,7 @@ float TextWidth(const std::string& text, float fontSize) {
 }
 
 ToastView* OnScreen() {
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (o->name == "Toast" && !o->destroyed())
             if (auto* view = o->GetComponent<ToastView>()) return view;
     return nullptr;
@@ -30,12 +30,12 @@ ToastView* OnScreen() {
 
 void ToastView::Show(const std::string& text) {
     Log::Info("toast: ", text);
-    if (ToastView* old = OnScreen()) Destroy(old->gameObject());
-    GameObject* overlay = Overlay();
+    if (ToastView* old = OnScreen()) Destroy(old->entity());
+    Entity* overlay = Overlay();
     const float fontSize = 32;
     const float width = std::min(660.0f, TextWidth(text, fontSize) + 80);
     const float y = -OverlaySize().y / 2 + 190;  // above the banner strip
-    GameObject* toast = Panel(overlay, "Toast", {0, y, 0}, {width, 76, 0}, {0.16f, 0.09f, 0.05f, 0.86f});
+    Entity* toast = Panel(overlay, "Toast", {0, y, 0}, {width, 76, 0}, {0.16f, 0.09f, 0.05f, 0.86f});
     Label(toast, "Text", {}, {width - 40, 60, 0}, text, fontSize, Color::White());
     toast->AddComponent<ToastView>()->text = text;
 }
@@ -45,16 +45,16 @@ std::string ToastView::Current() {
     return view ? view->text : "";
 }
 
-void ToastView::Start() { StartCoroutine(Life()); }
+void ToastView::Start() { StartRoutine(Life()); }
 
 Routine ToastView::Life() {
     co_await Wait{kSeconds};
-    Handle<UIRect> rect(gameObject()->GetComponent<UIRect>());
-    Tweens::Value(gameObject(), 1, 0, kFadeSeconds, [rect](float a) {
+    Handle<UIRect> rect(entity()->GetComponent<UIRect>());
+    Tweens::Value(entity(), 1, 0, kFadeSeconds, [rect](float a) {
         if (UIRect* r = rect.get()) r->alpha = a;
     });
     co_await Wait{kFadeSeconds};
-    Destroy(gameObject());
+    Destroy(entity());
 }
 
 }  // namespace Korvane::Desktop

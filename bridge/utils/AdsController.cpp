@@ -38,10 +38,10 @@ std::function<void()> Subscribe(Api::Event<Args>& event, Handler handler) {
 void AdsController::Awake() {
     if (!Instance) {
         Instance = this;
-        DontDestroyOnLoad(gameObject());
+        KeepAcrossScenes(entity());
         if (!AdsCallPoints::HasInstalled()) AdsCallPoints::Install(this);
     } else if (Instance.get() != this) {
-        Destroy(gameObject());
+        Destroy(entity());
     }
 }
 
@@ -136,9 +136,9 @@ void AdsController::HandleRewardVideoRewarded(const Api::Reward& reward) {
         RewardCallback grant = std::move(_cbReward);
         _cbReward = nullptr;
         _cbFail = nullptr;
-        StartCoroutine(GrantReward(std::move(grant)));
+        StartRoutine(GrantReward(std::move(grant)));
     } else {
-        StartCoroutine(ShowRewardedPopUp());
+        StartRoutine(ShowRewardedPopUp());
     }
 }
 

@@ -39,15 +39,15 @@ void GameConfig::Awake() {
         PACK = 0;
         BONUS = false;
         BANNER = false;
-        DontDestroyOnLoad(gameObject());
+        KeepAcrossScenes(entity());
     } else if (Instance.get() != this) {
-        Destroy(gameObject());
+        Destroy(entity());
     }
 }
 
 void GameConfig::Start() {
     if (Instance.get() != this) return;
-    StartCoroutine(ReadConfig(), "ReadConfig");
+    StartRoutine(ReadConfig(), "ReadConfig");
     if (SdkProxyController* c = SdkProxyController::Instance.get()) {
         Handle<GameConfig> self(this);
         initToken_ = c->OnInitSuccess.Subscribe([self](const void* sender, const Api::EventArgs& args) {

@@ -16,16 +16,16 @@ void QuitApplication() { Input::Queue({InputEvent::Type::Quit}); }
 void SdkProxyController::Awake() {
     if (!Instance) {
         Instance = this;
-        DontDestroyOnLoad(gameObject());
+        KeepAcrossScenes(entity());
         if (!SdkCallPoints::HasInstalled()) SdkCallPoints::Install(this);
     } else if (Instance.get() != this) {
-        Destroy(gameObject());  // the first controller keeps its state and subscriptions
+        Destroy(entity());  // the first controller keeps its state and subscriptions
     }
 }
 
 void SdkProxyController::Start() {
     if (Instance.get() != this) return;
-    StartCoroutine(CloseSplash(), "CloseSplash");
+    StartRoutine(CloseSplash(), "CloseSplash");
     Initialize();
 }
 
@@ -75,7 +75,7 @@ void SdkProxyController::Exit(std::function<void()> onConfirm, std::function<voi
 
 void SdkProxyController::HandleExitConfirm() {
     Log::Info("HandleExitConfirm");
-    StartCoroutine(ConfirmAtEndOfFrame());
+    StartRoutine(ConfirmAtEndOfFrame());
 }
 
 Routine SdkProxyController::ConfirmAtEndOfFrame() {

@@ -26,21 +26,21 @@ public:
         std::lock_guard lock(lock_);
         if (!_instance) {
             std::vector<T*> found;
-            for (engine::GameObject* o : engine::AllObjects())
+            for (engine::Entity* o : engine::AllObjects())
                 if (!o->destroyed())
                     if (T* t = o->GetComponent<T>()) found.push_back(t);
             if (found.size() > 1) {
                 engine::Log::Info("[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning the scene might fix it. 【", TypeName(), "]");
                 _instance = found.front();
             } else if (found.empty()) {
-                engine::GameObject* o = engine::CreateObject("~" + TypeName());
+                engine::Entity* o = engine::CreateObject("~" + TypeName());
                 _instance = o->AddComponent<T>();
-                engine::DontDestroyOnLoad(o);
+                engine::KeepAcrossScenes(o);
                 engine::Log::Info("[Singleton] An instance of ", TypeName(), " is needed in the scene, so '", o->name,
-                                  "' was created with DontDestroyOnLoad.");
+                                  "' was created with KeepAcrossScenes.");
             } else {
                 _instance = found.front();
-                engine::Log::Info("[Singleton] Using instance already created: ", found.front()->gameObject()->name);
+                engine::Log::Info("[Singleton] Using instance already created: ", found.front()->entity()->name);
             }
         }
         return _instance.get();

@@ -10,17 +10,17 @@
 using namespace engine;
 
 void LifePopup::Awake() {
-    if (GameObject* o = gameObject()->FindChild("LifeRemain")) lifeRemain = o->GetComponent<UIText>();
-    if (GameObject* o = gameObject()->FindChild("Price/Cost")) recoveryCost = o->GetComponent<UIText>();
-    recoveryButton = gameObject()->FindChild("RefillButton");
+    if (Entity* o = entity()->FindChild("LifeRemain")) lifeRemain = o->GetComponent<UIText>();
+    if (Entity* o = entity()->FindChild("Price/Cost")) recoveryCost = o->GetComponent<UIText>();
+    recoveryButton = entity()->FindChild("RefillButton");
 }
 
 void LifePopup::ShowFull() {
     const int max = Configure::instance ? Configure::instance->maxLife : 0;
     if (UIText* t = lifeRemain.get()) t->text = Tr("生命: ") + Num(max) + "/" + Num(max);
-    if (GameObject* b = recoveryButton.get()) b->SetActive(false);
+    if (Entity* b = recoveryButton.get()) b->SetActive(false);
     if (UIText* t = recoveryCost.get())
-        if (GameObject* price = t->gameObject()->parent()) price->SetActive(false);
+        if (Entity* price = t->entity()->parent()) price->SetActive(false);
 }
 
 void LifePopup::Start() {

@@ -9,7 +9,7 @@
 class LifePopup : public engine::Component {
 public:
     engine::Handle<engine::UIText> lifeRemain, recoveryCost;
-    engine::Handle<engine::GameObject> recoveryButton;
+    engine::Handle<engine::Entity> recoveryButton;
     int cost = 0;
 
     void RecoveryButtonClick();

@@ -34,18 +34,18 @@ void MapPath::Awake() {
         Log::Info("MapPath: maxLevel ", count, " is outside 1..10000; the map shows 100 levels");
         count = 100;
     }
-    GameObject* content = gameObject();
+    Entity* content = entity();
     const float height = ContentHeight(count);
     auto* rect = content->GetComponent<UIRect>();
     if (!rect) rect = content->AddComponent<UIRect>();
     rect->size = {720, height, 0};
 
     // Meadow tiles, bottom up, behind everything else on the content.
-    GameObject* meadow = CreateObject("Meadow", content);
+    Entity* meadow = CreateObject("Meadow", content);
     meadow->SetSiblingIndex(0);
     const float tile = 1280;
     for (int k = 0; k * tile < height; ++k) {
-        GameObject* t = CreateObject("Tile" + std::to_string(k), meadow);
+        Entity* t = CreateObject("Tile" + std::to_string(k), meadow);
         auto* image = t->AddComponent<UIImage>();
         image->SetSprite(tileSprite);
         image->raycastTarget = true;  // a drag on the meadow scrolls the map
@@ -53,13 +53,13 @@ void MapPath::Awake() {
         t->localPosition = {0, tile * (static_cast<float>(k) + 0.5f), 0};
     }
 
-    GameObject* levels = content->FindChild("Levels");
+    Entity* levels = content->FindChild("Levels");
     if (!levels) levels = CreateObject("Levels", content);
     if (levels->children().empty()) CreateObject("Start", levels);  // child 0: where the road begins
-    GameObject* road = CreateObject("Road", content);
+    Entity* road = CreateObject("Road", content);
     road->SetSiblingIndex(1);
     for (int n = 1; n <= count; ++n) {
-        GameObject* button = Instantiate(levelTemplate, levels);
+        Entity* button = Spawn(levelTemplate, levels);
         if (!button) {
             Log::Info("MapPath: no level button template ", levelTemplate);
             return;
@@ -70,7 +70,7 @@ void MapPath::Awake() {
         const Vector3 a = LevelPosition(n), b = LevelPosition(n + 1);
         for (int d = 1; d <= dotsBetween; ++d) {
             const float t = static_cast<float>(d) / static_cast<float>(dotsBetween + 1);
-            GameObject* dot = CreateObject("Dot", road);
+            Entity* dot = CreateObject("Dot", road);
             auto* image = dot->AddComponent<UIImage>();
             image->SetSprite(dotSprite);
             image->raycastTarget = false;

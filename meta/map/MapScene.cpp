@@ -20,16 +20,16 @@ Handle<MapScene> MapScene::instance;
 
 namespace {
 // "Canvas/Hud/Coins" style paths: the first name is looked up in the scene, the rest below it.
-GameObject* FindPath(const std::string& path) {
+Entity* FindPath(const std::string& path) {
     size_t slash = path.find('/');
-    GameObject* root = Find(path.substr(0, slash));
+    Entity* root = Find(path.substr(0, slash));
     if (!root || slash == std::string::npos) return root;
     return root->FindChild(path.substr(slash + 1));
 }
 
 // The open dialog on top of the canvas (the last Popup among its children), or null.
 Popup* TopDialog() {
-    GameObject* canvas = Find("Canvas");
+    Entity* canvas = Find("Canvas");
     if (!canvas) return nullptr;
     const auto& children = canvas->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -39,7 +39,7 @@ Popup* TopDialog() {
 }
 
 void HideMapPointer() {
-    if (GameObject* help = Find("Help"); help && !help->children().empty()) help->children()[0]->SetActive(false);
+    if (Entity* help = Find("Help"); help && !help->children().empty()) help->children()[0]->SetActive(false);
 }
 }  // namespace
 
@@ -52,7 +52,7 @@ void MapScene::Deserialize(const Json& f) {
 
 void MapScene::ResolveLinks() {
     for (const auto& [field, path] : links_) {
-        GameObject* o = FindPath(path);
+        Entity* o = FindPath(path);
         if (!o) {
             Log::Info("MapScene: ", field, " names \"", path, "\", which is not in the scene");
             continue;
@@ -85,8 +85,8 @@ void MapScene::Start() {
     // The visible height in reference units (on a 9:16 screen, height / width x 720); the map's
     // viewport starts at the bottom of the screen whatever its shape.
     canvasHeight = static_cast<float>(Screen::height()) / Canvas::Scale();
-    if (GameObject* content = scrollContent.get())
-        if (GameObject* viewport = content->parent(); viewport && viewport->GetComponent<UIRect>()) {
+    if (Entity* content = scrollContent.get())
+        if (Entity* viewport = content->parent(); viewport && viewport->GetComponent<UIRect>()) {
             viewport->localPosition.y = -canvasHeight * 0.5f;
             viewport->GetComponent<UIRect>()->size.y = canvasHeight;
         }
@@ -95,7 +95,7 @@ void MapScene::Start() {
     Configure* c = Configure::instance.get();
     if (c && c->autoPopup > 0) {
         // After the last level there is no next one to offer: the request is spent all the same.
-        if (c->autoPopup <= c->maxLevel) StartCoroutine(AutoPopup(), "AutoPopup");
+        if (c->autoPopup <= c->maxLevel) StartRoutine(AutoPopup(), "AutoPopup");
         else c->autoPopup = 0;
     }
 
@@ -106,7 +106,7 @@ void MapScene::Start() {
     if (UIText* t = starText.get()) t->text = Num(stars) + "/" + Num(3 * opened);
 
     // The buttons know their state before the first scroll looks for the current one.
-    if (GameObject* container = levels.get()) {
+    if (Entity* container = levels.get()) {
         std::vector<UILevel*> buttons;
         container->GetComponentsInChildren(buttons);
         for (UILevel* b : buttons) b->Refresh();
@@ -116,19 +116,19 @@ void MapScene::Start() {
     if (loader && loader->level != 0 && levels)
         if (loader->level < static_cast<int>(levels->children().size()))
             at = levels->children()[static_cast<size_t>(loader->level)]->localPosition;
-    if (GameObject* content = scrollContent.get())
+    if (Entity* content = scrollContent.get())
         content->localPosition = {0, std::clamp(canvasHeight * 0.5f - at.y, LowestOffset(), 0.0f), 0};
 }
 
 float MapScene::LowestOffset() const {
-    const GameObject* content = scrollContent.get();
+    const Entity* content = scrollContent.get();
     const auto* rect = content ? content->GetComponent<UIRect>() : nullptr;
     return rect ? std::min(0.0f, canvasHeight - rect->size.y) : -1e9f;
 }
 
 void MapScene::Update() {
-    GameObject* content = scrollContent.get();
-    if (GameObject* found = foundTarget.get(); found && content) {
+    Entity* content = scrollContent.get();
+    if (Entity* found = foundTarget.get(); found && content) {
         const float y0 = canvasHeight * 0.5f - TargetPosition().y;
         const float c = content->localPosition.y;
         const bool inView = y0 - canvasHeight * 0.5f + 200 < c && c < y0 + canvasHeight * 0.5f - 250;
@@ -136,7 +136,7 @@ void MapScene::Update() {
         if (!inView) found->localScale = {1, 1, 1};
     }
     if (!Input::GetBackKeyDown()) return;
-    if (GameObject* dialog = Find("LevelPopup(Clone)")) {
+    if (Entity* dialog = Find("LevelPopup(Clone)")) {
         if (auto* popup = dialog->GetComponent<Popup>()) popup->Close();
         HideMapPointer();
     } else if (Popup* top = TopDialog()) {
@@ -152,34 +152,34 @@ void MapScene::UpdateCoinAmountLabel() {
 }
 
 Vector3 MapScene::TargetPosition() const {
-    const GameObject* container = levels.get();
+    const Entity* container = levels.get();
     if (!container) return {};
-    for (const GameObject* child : container->children())
+    for (const Entity* child : container->children())
         if (const auto* b = child->GetComponent<UILevel>(); b && b->status == MAP_LEVEL_STATUS::CURRENT)
             return child->localPosition;
     return {};
 }
 
 void MapScene::ScrollContent(Vector3 target) {
-    StopCoroutine("ScrollContent");
-    StartCoroutine(Scroll(target), "ScrollContent");
+    StopRoutine("ScrollContent");
+    StartRoutine(Scroll(target), "ScrollContent");
 }
 
 Routine MapScene::Scroll(Vector3 target) {
     if (target.y > 0) target.y = 0;
     target.y = std::max(target.y, LowestOffset());
-    GameObject* content = scrollContent.get();
+    Entity* content = scrollContent.get();
     if (!content) co_return;
     const Vector3 from = content->localPosition;
-    const float step = Time::fixedDeltaTime;
-    Handle<GameObject> moving(content);
+    const float step = Time::fixedStepSeconds;
+    Handle<Entity> moving(content);
     for (float t = step;; t += step) {
-        GameObject* o = moving.get();
+        Entity* o = moving.get();
         if (!o) co_return;
         o->localPosition = Vector3::Lerp(from, target, std::min(t, 1.0f));
         co_await FixedStep();
         if (t > 1) {
-            if (GameObject* done = moving.get()) done->localPosition = target;
+            if (Entity* done = moving.get()) done->localPosition = target;
             co_return;
         }
     }
@@ -197,7 +197,7 @@ Routine MapScene::AutoPopup() {
     co_await Wait{0.5f};
     if (Help* help = Help::instance.get()) {
         help->help = true;
-        help->gameObject()->SetAsLastSibling();  // the pointer shows above the start dialog
+        help->entity()->SetAsLastSibling();  // the pointer shows above the start dialog
         help->ShowOnMap();
     }
 }

@@ -18,9 +18,9 @@ public:
     static engine::Handle<MapScene> instance;
 
     engine::Handle<engine::UIText> coinText, starText;
-    engine::Handle<engine::GameObject> foundTarget;
-    engine::Handle<engine::GameObject> levels;
-    engine::Handle<engine::GameObject> scrollContent;
+    engine::Handle<engine::Entity> foundTarget;
+    engine::Handle<engine::Entity> levels;
+    engine::Handle<engine::Entity> scrollContent;
     engine::Handle<PopupOpener> levelPopup, shopPopup, lifePopup, dailyRewardsPopup, luckySpinPopup, packagePopup,
         settings;
     float canvasHeight = 1280;

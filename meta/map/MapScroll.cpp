@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-GameObject* Content() {
+Entity* Content() {
     MapScene* map = MapScene::instance.get();
     return map ? map->scrollContent.get() : nullptr;
 }
@@ -24,14 +24,14 @@ void MapScroll::Deserialize(const Json& f) {
 // Whether the pointer is on the map itself: its meadow or a level button, not a dialog, its
 // dimmer or the buttons above the map.
 bool MapScroll::OverMap() const {
-    GameObject* content = Content();
-    for (GameObject* o = UI::Raycast(Input::mousePosition()); o; o = o->parent())
+    Entity* content = Content();
+    for (Entity* o = UI::Raycast(Input::mousePosition()); o; o = o->parent())
         if (o == content) return true;
     return false;
 }
 
 void MapScroll::SetOffset(float y) {
-    GameObject* content = Content();
+    Entity* content = Content();
     MapScene* map = MapScene::instance.get();
     if (!content || !map) return;
     const float clamped = std::clamp(y, map->LowestOffset(), 0.0f);
@@ -40,13 +40,13 @@ void MapScroll::SetOffset(float y) {
 }
 
 void MapScroll::Update() {
-    GameObject* content = Content();
+    Entity* content = Content();
     MapScene* map = MapScene::instance.get();
     if (!content || !map) return;
-    const float dt = Time::deltaTime();
+    const float dt = Time::frameSeconds();
 
     if (float notches = Input::mouseScrollDelta(); notches != 0 && OverMap()) {
-        map->StopCoroutine("ScrollContent");
+        map->StopRoutine("ScrollContent");
         velocity_ = 0;
         SetOffset(content->localPosition.y - notches * wheelStep);  // the wheel turned away goes up the map
     }
@@ -63,7 +63,7 @@ void MapScroll::Update() {
         if (!dragging_ && std::fabs(y - pressY_) > dragThreshold) {
             dragging_ = true;
             UI::CancelPress();  // the level button under the finger is not pressed by a drag
-            map->StopCoroutine("ScrollContent");
+            map->StopRoutine("ScrollContent");
         }
         if (dragging_) {
             SetOffset(startOffset_ + (y - pressY_));

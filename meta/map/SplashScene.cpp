@@ -16,7 +16,7 @@ void SplashScene::TouchStartClick() {
     if (started_) return;
     started_ = true;
     if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
-    if (auto* t = gameObject()->GetComponent<SceneTransition>()) Transition::LoadLevel(t->scene, t->duration, t->color);
+    if (auto* t = entity()->GetComponent<SceneTransition>()) Transition::LoadLevel(t->scene, t->duration, t->color);
 }
 
 void SplashScene::Update() {

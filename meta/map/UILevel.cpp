@@ -11,8 +11,8 @@
 using namespace engine;
 
 namespace {
-UIImage* ImageOf(GameObject* root, const char* child) {
-    GameObject* o = root->FindChild(child);
+UIImage* ImageOf(Entity* root, const char* child) {
+    Entity* o = root->FindChild(child);
     return o ? o->GetComponent<UIImage>() : nullptr;
 }
 }  // namespace
@@ -36,9 +36,9 @@ void UILevel::Start() {
 
 void UILevel::Refresh() {
     refreshed_ = true;
-    GameObject* self = gameObject();
+    Entity* self = entity();
     background = self->GetComponent<UIImage>();
-    if (GameObject* o = self->FindChild("Number")) number = o->GetComponent<UIText>();
+    if (Entity* o = self->FindChild("Number")) number = o->GetComponent<UIText>();
     star1 = ImageOf(self, "Star1");
     star2 = ImageOf(self, "Star2");
     star3 = ImageOf(self, "Star3");
@@ -59,7 +59,7 @@ void UILevel::Refresh() {
         show(lockedBackgroundSprite);
         if (press) press->interactable = false;
         for (auto* star : {star1.get(), star2.get(), star3.get()})
-            if (star) star->gameObject()->SetActive(false);
+            if (star) star->entity()->SetActive(false);
         return;
     }
     if (press) press->interactable = true;
@@ -72,7 +72,7 @@ void UILevel::Refresh() {
     status = MAP_LEVEL_STATUS::CURRENT;
     show(currentBackgroundSprite);
     if (level == maxLevel) SetStartNumber(data ? data->GetLevelStar(level) : 0);
-    if (GameObject* person = Find("Person")) {
+    if (Entity* person = Find("Person")) {
         Tweens::Stop(person, "PersonBob");
         person->SetParent(self->parent(), false);
         person->localPosition = self->localPosition + Vector3{0, 78, 0};
@@ -86,7 +86,7 @@ void UILevel::SetStartNumber(int star) {
     UIImage* stars[] = {star1.get(), star2.get(), star3.get()};
     for (int k = 0; k < 3; ++k)
         if (UIImage* s = stars[k]) {
-            s->gameObject()->SetActive(true);
+            s->entity()->SetActive(true);
             s->SetSprite(k < star ? starGoldSprite : starGreySprite);
         }
 }
@@ -103,13 +103,13 @@ void UILevel::LevelClick() {
     ShowHelp(level);
 }
 
-void UILevel::ShowHelp(int /*level*/) { StartCoroutine(HelpLater(), "ShowHelp"); }
+void UILevel::ShowHelp(int /*level*/) { StartRoutine(HelpLater(), "ShowHelp"); }
 
 Routine UILevel::HelpLater() {
     co_await Wait{0.5f};
     if (Help* help = Help::instance.get()) {
         help->help = true;
-        help->gameObject()->SetAsLastSibling();  // the pointer shows above the start dialog
+        help->entity()->SetAsLastSibling();  // the pointer shows above the start dialog
         help->ShowOnMap();
     }
 }

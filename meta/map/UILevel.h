@@ -22,7 +22,7 @@ public:
     std::string lockedBackgroundSprite = "Sprites/Map/level_locked_small_lock";
     std::string starGoldSprite = "Sprites/UI/star_gold";
     std::string starGreySprite = "Sprites/UI/star_grey";
-    engine::Handle<engine::GameObject> button;
+    engine::Handle<engine::Entity> button;
     engine::Handle<PopupOpener> levelPopup;
 
     // Whether a level file exists for `level` (a button past the last file stays locked).

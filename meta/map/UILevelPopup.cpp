@@ -14,12 +14,12 @@
 using namespace engine;
 
 namespace {
-UIText* TextAt(GameObject* root, const std::string& path) {
-    GameObject* o = root->FindChild(path);
+UIText* TextAt(Entity* root, const std::string& path) {
+    Entity* o = root->FindChild(path);
     return o ? o->GetComponentInChildren<UIText>() : nullptr;
 }
-void SetActive(const Handle<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->SetActive(on);
+void SetActive(const Handle<Entity>& o, bool on) {
+    if (Entity* g = o.get()) g->SetActive(on);
 }
 int Stock(int slot) {
     const GameData* d = GameData::instance.get();
@@ -39,7 +39,7 @@ int UnlockLevel(int slot) {
 }  // namespace
 
 void UILevelPopup::Awake() {
-    GameObject* self = gameObject();
+    Entity* self = entity();
     levelText = TextAt(self, "Ribbon/Title");
     targetText = TextAt(self, "Target");
     BonusCoin = TextAt(self, "BonusLine/Bonus");
@@ -47,7 +47,7 @@ void UILevelPopup::Awake() {
     star1 = self->FindChild("Stars/Star1");
     star2 = self->FindChild("Stars/Star2");
     star3 = self->FindChild("Stars/Star3");
-    if (GameObject* o = self->FindChild("Cake")) cake = o->GetComponent<UIImage>();
+    if (Entity* o = self->FindChild("Cake")) cake = o->GetComponent<UIImage>();
     FBLeaderboard = self->FindChild("Leaderboard");
     transition = self->GetComponent<SceneTransition>();
     for (int i = 0; i < 3; ++i) {
@@ -58,7 +58,7 @@ void UILevelPopup::Awake() {
         locked[i] = self->FindChild(slot + "Locked");
         number[i] = TextAt(self, slot + "Badge/Number");
         lockedText[i] = TextAt(self, slot + "Locked/Text");
-        if (GameObject* o = self->FindChild("Openers/Booster" + std::to_string(i + 1)))
+        if (Entity* o = self->FindChild("Openers/Booster" + std::to_string(i + 1)))
             beginBoosterPopup[i] = o->GetComponent<PopupOpener>();
     }
 }
@@ -92,7 +92,7 @@ void UILevelPopup::Start() {
         } else {
             if (UIText* t = number[i].get()) {
                 t->text = "0";
-                if (GameObject* badge = t->gameObject()->parent()) badge->SetActive(false);
+                if (Entity* badge = t->entity()->parent()) badge->SetActive(false);
             }
             SetActive(add[i], false);
             SetActive(booster[i], false);
@@ -124,7 +124,7 @@ void UILevelPopup::BeginBoosterClick(int which) {
     if (!choice) return;
     *choice = !*choice;
     SetActive(tick[i], *choice);
-    if (UIText* t = number[i].get()) t->gameObject()->SetActive(!*choice);
+    if (UIText* t = number[i].get()) t->entity()->SetActive(!*choice);
 }
 
 void UILevelPopup::BoosterBought(int which) {

@@ -16,14 +16,14 @@ class SceneTransition;
 class UILevelPopup : public engine::Component {
 public:
     engine::Handle<engine::UIText> levelText, targetText, BonusCoin, ScorePass;
-    engine::Handle<engine::GameObject> star1, star2, star3;
+    engine::Handle<engine::Entity> star1, star2, star3;
     engine::Handle<engine::UIImage> cake;
-    std::array<engine::Handle<engine::GameObject>, 3> tick, add, booster, locked;
+    std::array<engine::Handle<engine::Entity>, 3> tick, add, booster, locked;
     std::array<engine::Handle<engine::UIText>, 3> number, lockedText;
     std::array<engine::Handle<PopupOpener>, 3> beginBoosterPopup;
     std::array<bool, 3> avaialbe{};
     engine::Handle<SceneTransition> transition;
-    engine::Handle<engine::GameObject> FBLeaderboard;
+    engine::Handle<engine::Entity> FBLeaderboard;
 
     void PlayButtonClick();
     void BeginBoosterClick(int booster);

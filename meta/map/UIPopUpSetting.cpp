@@ -6,10 +6,10 @@ using namespace engine;
 using Korvane::Utils::SdkCallPoints::Sink;
 
 void UIPopUpSetting::Start() {
-    privacy = gameObject()->FindChild("Privacy");
-    help = gameObject()->FindChild("Help");
-    if (GameObject* p = privacy.get()) p->SetActive(Sink().GetAppInfo("privacy", "") == "true");
-    if (GameObject* h = help.get()) h->SetActive(Sink().GetAppInfo("help", "") == "true");
+    privacy = entity()->FindChild("Privacy");
+    help = entity()->FindChild("Help");
+    if (Entity* p = privacy.get()) p->SetActive(Sink().GetAppInfo("privacy", "") == "true");
+    if (Entity* h = help.get()) h->SetActive(Sink().GetAppInfo("help", "") == "true");
 }
 
 void UIPopUpSetting::OpenPrivacy() { Sink().OpenPrivacy(); }

@@ -7,7 +7,7 @@
 
 class UIPopUpSetting : public engine::Component {
 public:
-    engine::Handle<engine::GameObject> privacy, help;  // children "Privacy" and "Help"
+    engine::Handle<engine::Entity> privacy, help;  // children "Privacy" and "Help"
 
     void OpenPrivacy();
     void OpenHelp();

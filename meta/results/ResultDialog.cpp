@@ -8,7 +8,7 @@ using namespace engine;
 namespace ResultDialog {
 
 Board* SceneBoard() {
-    GameObject* o = Find("Board");
+    Entity* o = Find("Board");
     return o ? o->GetComponent<Board>() : nullptr;
 }
 

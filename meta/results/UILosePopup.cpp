@@ -46,9 +46,9 @@ void UILosePopup::Deserialize(const Json& fields) {
 }
 
 void UILosePopup::Awake() {
-    GameObject* self = gameObject();
+    Entity* self = entity();
     auto text = [self](const std::string& path) -> UIText* {
-        GameObject* o = self->FindChild(path);
+        Entity* o = self->FindChild(path);
         return o ? o->GetComponent<UIText>() : nullptr;
     };
     keepCost = text(paths_[0]);
@@ -125,7 +125,7 @@ void UILosePopup::KeepButtonClick() {
         board->result = Board::LevelResult::PLAYING;
         board->Hint();
     }
-    if (GameObject* dialog = Find("LosePopup(Clone)"))
+    if (Entity* dialog = Find("LosePopup(Clone)"))
         if (auto* popup = dialog->GetComponent<Popup>()) popup->Close();
 }
 

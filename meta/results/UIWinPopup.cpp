@@ -19,8 +19,8 @@ using ResultDialog::SetText;
 namespace {
 const char* const kFields[8] = {"levelText", "scoreText", "bonusText", "cake", "star1", "star2", "star3", "buttonText"};
 
-void Show(const Handle<GameObject>& o, bool shown) {
-    if (GameObject* g = o.get()) g->SetActive(shown);
+void Show(const Handle<Entity>& o, bool shown) {
+    if (Entity* g = o.get()) g->SetActive(shown);
 }
 AudioManager* Sounds() { return AudioManager::instance.get(); }
 }  // namespace
@@ -30,16 +30,16 @@ void UIWinPopup::Deserialize(const Json& fields) {
 }
 
 void UIWinPopup::Awake() {
-    GameObject* self = gameObject();
+    Entity* self = entity();
     auto child = [self](const std::string& path) { return self->FindChild(path); };
     auto text = [&](const std::string& path) -> UIText* {
-        GameObject* o = child(path);
+        Entity* o = child(path);
         return o ? o->GetComponent<UIText>() : nullptr;
     };
     levelText = text(paths_[0]);
     scoreText = text(paths_[1]);
     bonusText = text(paths_[2]);
-    if (GameObject* o = child(paths_[3])) cake = o->GetComponent<UIImage>();
+    if (Entity* o = child(paths_[3])) cake = o->GetComponent<UIImage>();
     star1 = child(paths_[4]);
     star2 = child(paths_[5]);
     star3 = child(paths_[6]);
@@ -52,8 +52,8 @@ void UIWinPopup::Start() {
     const int level = CurrentLevel();
     SetText(levelText, Tr("关卡 ") + Num(level));
     for (const auto* star : {&star1, &star2, &star3}) Show(*star, false);
-    StartCoroutine(ShowStars(), "ShowStars");
-    if (UIText* label = buttonText.get()) Show(label->gameObject()->parent(), false);
+    StartRoutine(ShowStars(), "ShowStars");
+    if (UIText* label = buttonText.get()) Show(label->entity()->parent(), false);
 
     const Configure* settings = Configure::instance.get();
     int bonus = 0;
@@ -70,13 +70,13 @@ void UIWinPopup::Start() {
     if (Configure* c = Configure::instance.get()) c->life = std::min(c->life + 1, c->maxLife);
 }
 
-void UIWinPopup::Land(const Handle<GameObject>& star, void (AudioManager::*sound)()) {
-    GameObject* s = star.get();
+void UIWinPopup::Land(const Handle<Entity>& star, void (AudioManager::*sound)()) {
+    Entity* s = star.get();
     if (!s) return;
     s->SetActive(true);
     if (AudioManager* audio = Sounds()) (audio->*sound)();
     // The sparkles sit on the star itself, so they burst where it lands (when anyone sees it).
-    if (Drawing::WillDraw()) Instantiate(Configure::StarExplode(), s);
+    if (Drawing::WillDraw()) Spawn(Configure::StarExplode(), s);
 }
 
 Routine UIWinPopup::ShowStars() {
@@ -96,7 +96,7 @@ Routine UIWinPopup::ShowStars() {
     if (CurrentLevel() % 2 == 0)
         if (Board* b = board.get()) b->ShowAds();
     co_await Wait{1.0f};
-    if (UIText* label = buttonText.get()) Show(label->gameObject()->parent(), true);
+    if (UIText* label = buttonText.get()) Show(label->entity()->parent(), true);
 }
 
 void UIWinPopup::MapAutoPopup() {

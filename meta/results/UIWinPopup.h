@@ -13,7 +13,7 @@ class UIWinPopup : public engine::Component {
 public:
     engine::Handle<engine::UIText> levelText, scoreText, bonusText;
     engine::Handle<engine::UIImage> cake;
-    engine::Handle<engine::GameObject> star1, star2, star3;
+    engine::Handle<engine::Entity> star1, star2, star3;
     engine::Handle<engine::UIText> buttonText;  // its parent is the continue button
     engine::Handle<Board> board;                // the board the star routine found
 
@@ -27,7 +27,7 @@ public:
 
 private:
     engine::Routine ShowStars();
-    void Land(const engine::Handle<engine::GameObject>& star, void (AudioManager::*sound)());
+    void Land(const engine::Handle<engine::Entity>& star, void (AudioManager::*sound)());
     // Child paths of the fields above (template values).
     std::string paths_[8] = {"Level", "Score", "Bonus/Amount", "Cake", "Stars/Star1", "Stars/Star2", "Stars/Star3",
                              "Continue/Label"};

@@ -16,11 +16,11 @@ void DailyRewardUI::Deserialize(const Json& f) {
 }
 
 void DailyRewardUI::Awake() {
-    Unknown = gameObject()->FindChild("Unknown");
-    Coins = gameObject()->FindChild("Coins");
-    if (GameObject* face = Coins.get()) {
+    Unknown = entity()->FindChild("Unknown");
+    Coins = entity()->FindChild("Coins");
+    if (Entity* face = Coins.get()) {
         imgBackground = face->GetComponent<UIImage>();
-        if (GameObject* text = face->FindChild("Text")) coinText = text->GetComponent<UIText>();
+        if (Entity* text = face->FindChild("Text")) coinText = text->GetComponent<UIText>();
     }
 }
 
@@ -33,7 +33,7 @@ bool DailyRewardUI::InvokeAction(const std::string& action) {
 }
 
 int DailyRewardUI::Index() const {
-    const std::string& name = gameObject()->name;
+    const std::string& name = entity()->name;
     if (name.empty() || name.size() > 4 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
     return std::stoi(name);
 }
@@ -43,15 +43,15 @@ void DailyRewardUI::SetAmount(int coins) {
     if (UIText* text = coinText.get()) text->text = std::to_string(coins);
 }
 
-void DailyRewardUI::OnClickSwitchUI() { DailyRewards::Instance()->ClaimPrize(gameObject()); }
+void DailyRewardUI::OnClickSwitchUI() { DailyRewards::Instance()->ClaimPrize(entity()); }
 
 void DailyRewardUI::DiaPlayMode() {
-    GameObject* back = Unknown.get();
-    GameObject* face = Coins.get();
+    Entity* back = Unknown.get();
+    Entity* face = Coins.get();
     if (!back || !face) return;
     if (isAvailable) {
         if (face->activeSelf()) {
-            StartCoroutine(OpenUI(Coins, Unknown, timeNew), "OpenUI");
+            StartRoutine(OpenUI(Coins, Unknown, timeNew), "OpenUI");
             Changebg();
         } else {
             back->SetActive(true);
@@ -60,10 +60,10 @@ void DailyRewardUI::DiaPlayMode() {
     }
     if (back->activeSelf()) {
         if (!isClaimed) {
-            StartCoroutine(OpenUI(Unknown, Coins, timeOne, 0.3f), "OpenUI");
+            StartRoutine(OpenUI(Unknown, Coins, timeOne, 0.3f), "OpenUI");
         } else {
-            StartCoroutine(OpenUI(Unknown, Coins, timeOne, 0.0f), "OpenUI");
-            StartCoroutine(ChangebgAfter(timeOne), "OpenUI");
+            StartRoutine(OpenUI(Unknown, Coins, timeOne, 0.0f), "OpenUI");
+            StartRoutine(ChangebgAfter(timeOne), "OpenUI");
         }
         return;
     }
@@ -76,25 +76,25 @@ void DailyRewardUI::Changebg() {
     if (UIImage* bg = imgBackground.get()) bg->SetSprite(isClaimed ? bgGray : bgGreen);
     if (UIText* text = coinText.get())
         text->outlineColor = isClaimed ? Color{252 / 255.0f, 138 / 255.0f, 0, 1} : Color{54 / 255.0f, 139 / 255.0f, 2 / 255.0f, 1};
-    Log::Info("daily card ", gameObject()->name, (isClaimed ? " claimed" : " not claimed"));
+    Log::Info("daily card ", entity()->name, (isClaimed ? " claimed" : " not claimed"));
 }
 
 void DailyRewardUI::Direct() {
-    if (GameObject* back = Unknown.get()) back->SetActive(isAvailable);
-    if (GameObject* face = Coins.get()) face->SetActive(!isAvailable);
+    if (Entity* back = Unknown.get()) back->SetActive(isAvailable);
+    if (Entity* face = Coins.get()) face->SetActive(!isAvailable);
 }
 
-void DailyRewardUI::Spin(GameObject* target, float seconds) {
+void DailyRewardUI::Spin(Entity* target, float seconds) {
     if (!target) return;
-    Handle<GameObject> spun(target);
+    Handle<Entity> spun(target);
     Tweens::Value(target, 0, 360, seconds, [spun](float degrees) {
-        if (GameObject* o = spun.get()) o->localScale.x = std::cos(degrees * 3.14159265f / 180);
+        if (Entity* o = spun.get()) o->localScale.x = std::cos(degrees * 3.14159265f / 180);
     }).SetName("Spin");
 }
 
-Routine DailyRewardUI::OpenUI(Handle<GameObject> old, Handle<GameObject> go, float time) {
-    if (GameObject* o = old.get()) o->SetActive(false);
-    if (GameObject* o = go.get()) {
+Routine DailyRewardUI::OpenUI(Handle<Entity> old, Handle<Entity> go, float time) {
+    if (Entity* o = old.get()) o->SetActive(false);
+    if (Entity* o = go.get()) {
         o->SetActive(true);
         Spin(o, time);
     }
@@ -103,20 +103,20 @@ Routine DailyRewardUI::OpenUI(Handle<GameObject> old, Handle<GameObject> go, flo
 
 // The side that was up turns first; the other shows from the moment the card stands edge-on for
 // the last time, so the turn ends on the new side.
-Routine DailyRewardUI::OpenUI(Handle<GameObject> old, Handle<GameObject> go, float time, float waitTime) {
+Routine DailyRewardUI::OpenUI(Handle<Entity> old, Handle<Entity> go, float time, float waitTime) {
     if (waitTime > 0) co_await Wait{waitTime};
-    if (GameObject* o = old.get()) Spin(o, time);
+    if (Entity* o = old.get()) Spin(o, time);
     co_await Wait{time * 0.75f};
-    if (GameObject* o = old.get()) {
+    if (Entity* o = old.get()) {
         Tweens::Stop(o, "Spin");
         o->SetActive(false);
         o->localScale.x = 1;
     }
-    if (GameObject* o = go.get()) {
+    if (Entity* o = go.get()) {
         o->SetActive(true);
-        Handle<GameObject> spun(o);
+        Handle<Entity> spun(o);
         Tweens::Value(o, 270, 360, time * 0.25f, [spun](float degrees) {
-            if (GameObject* g = spun.get()) g->localScale.x = std::cos(degrees * 3.14159265f / 180);
+            if (Entity* g = spun.get()) g->localScale.x = std::cos(degrees * 3.14159265f / 180);
         }).SetName("Spin");
     }
     co_await Wait{time * 0.25f};
@@ -128,8 +128,8 @@ Routine DailyRewardUI::ChangebgAfter(float seconds) {
 }
 
 void DailyRewardUI::OnClickClose() {
-    StopCoroutine("OpenUI");
-    for (GameObject* o : {Unknown.get(), Coins.get()})
+    StopRoutine("OpenUI");
+    for (Entity* o : {Unknown.get(), Coins.get()})
         if (o) {
             Tweens::Stop(o, "Spin");
             o->localScale.x = 1;

@@ -8,7 +8,7 @@
 
 class DailyRewardUI : public engine::Component {
 public:
-    engine::Handle<engine::GameObject> Unknown, Coins;
+    engine::Handle<engine::Entity> Unknown, Coins;
     engine::Handle<engine::UIText> coinText;
     engine::Handle<engine::UIImage> imgBackground;
     std::string bgGreen = "Sprites/UI/daily_card_green", bgGray = "Sprites/UI/daily_card_gray";
@@ -29,8 +29,8 @@ public:
     void DiaPlayMode();
     void Changebg();
     void Direct();
-    engine::Routine OpenUI(engine::Handle<engine::GameObject> old, engine::Handle<engine::GameObject> go, float time);
-    engine::Routine OpenUI(engine::Handle<engine::GameObject> old, engine::Handle<engine::GameObject> go, float time,
+    engine::Routine OpenUI(engine::Handle<engine::Entity> old, engine::Handle<engine::Entity> go, float time);
+    engine::Routine OpenUI(engine::Handle<engine::Entity> old, engine::Handle<engine::Entity> go, float time,
                            float waitTime);
     engine::Routine ChangebgAfter(float seconds);
     void OnClickClose();
@@ -38,5 +38,5 @@ public:
 
 private:
     // Spins `target` a whole turn about its upright axis over `seconds`.
-    static void Spin(engine::GameObject* target, float seconds);
+    static void Spin(engine::Entity* target, float seconds);
 };

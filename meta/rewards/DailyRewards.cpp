@@ -20,7 +20,7 @@ constexpr int kMostCoinsOnACard = 1'000'000;
 }  // namespace
 
 DailyRewards* DailyRewards::Instance() {
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (!o->destroyed())
             if (auto* d = o->GetComponent<DailyRewards>()) return d;
     // A clock without a button: it keeps the rules and shows nothing.
@@ -39,8 +39,8 @@ void DailyRewards::Deserialize(const Json& f) {
 }
 
 void DailyRewards::Awake() {
-    if (GameObject* o = gameObject()->FindChild(timePath_)) time = o->GetComponent<UIText>();
-    timeOk = gameObject()->FindChild(timeOkPath_);
+    if (Entity* o = entity()->FindChild(timePath_)) time = o->GetComponent<UIText>();
+    timeOk = entity()->FindChild(timeOkPath_);
 }
 
 std::vector<int> DailyRewards::DealableAmounts() const {
@@ -56,7 +56,7 @@ std::vector<int> DailyRewards::DealableAmounts() const {
     return out;
 }
 
-int DailyRewards::Subscribe(std::function<void(GameObject*)> claimed, std::function<void()> alreadyClaimed) {
+int DailyRewards::Subscribe(std::function<void(Entity*)> claimed, std::function<void()> alreadyClaimed) {
     const int id = nextSubscriber_++;
     onClaimPrize.emplace_back(id, std::move(claimed));
     onPrizeAlreadyClaimed.emplace_back(id, std::move(alreadyClaimed));
@@ -69,8 +69,8 @@ void DailyRewards::Unsubscribe(int id) {
 }
 
 void DailyRewards::GetLastTime() {
-    if (!PlayerPrefs::HasKey(kNextClaimTime)) return;
-    const std::string text = PlayerPrefs::GetString(kNextClaimTime);
+    if (!Preferences::HasKey(kNextClaimTime)) return;
+    const std::string text = Preferences::GetString(kNextClaimTime);
     if (text.empty()) {
         Log::Info("daily rewards: \"", kNextClaimTime, "\" is not a date-time text; a pick is possible now");
         lastRewardTime = DateTime{};
@@ -91,7 +91,7 @@ void DailyRewards::KeepWaitWithinOneHour() {
     Log::Info("daily rewards: the next pick was ", static_cast<long long>(lastRewardTime.SecondsSince(timer)),
               " s away, more than the wait (the clock moved back); it is one hour from now");
     lastRewardTime = timer.AddSeconds(kWaitSeconds);
-    PlayerPrefs::SetString(kNextClaimTime, RewardTime::FormatRoundTrip(lastRewardTime));
+    Preferences::SetString(kNextClaimTime, RewardTime::FormatRoundTrip(lastRewardTime));
 }
 
 void DailyRewards::Initialize() {
@@ -115,7 +115,7 @@ void DailyRewards::CheckRewards() {
 
 void DailyRewards::Update() {
     // Whole seconds of frame time move the clock; the remainder is kept for the next second.
-    t += Time::deltaTime();
+    t += Time::frameSeconds();
     if (t >= 1) {
         const float whole = std::floor(t);
         timer = timer.AddSeconds(whole);
@@ -127,22 +127,22 @@ void DailyRewards::Update() {
         readyShown_ = true;
         CheckRewards();
         if (DailyRewardsInterface* dialog = DailyRewardsInterface::Open()) {
-            PlayerPrefs::SetInt(kLastReward, -1);
+            Preferences::SetInt(kLastReward, -1);
             dialog->BrushUI();
         }
-        if (UIText* text = time.get()) text->gameObject()->SetActive(false);
-        if (GameObject* ok = timeOk.get()) ok->SetActive(true);
+        if (UIText* text = time.get()) text->entity()->SetActive(false);
+        if (Entity* ok = timeOk.get()) ok->SetActive(true);
         return;
     }
     readyShown_ = false;
     if (UIText* text = time.get()) {
-        if (!text->gameObject()->activeSelf()) text->gameObject()->SetActive(true);
+        if (!text->entity()->activeSelf()) text->entity()->SetActive(true);
         text->text = RewardTime::HoursMinutesSeconds(d);
     }
-    if (GameObject* ok = timeOk.get()) ok->SetActive(false);
+    if (Entity* ok = timeOk.get()) ok->SetActive(false);
 }
 
-void DailyRewards::ClaimPrize(GameObject* card) {
+void DailyRewards::ClaimPrize(Entity* card) {
     if (!availableReward) {
         for (auto& [id, handler] : std::vector(onPrizeAlreadyClaimed)) handler();
         return;
@@ -161,10 +161,10 @@ void DailyRewards::ClaimPrize(GameObject* card) {
     const std::string next = RewardTime::FormatRoundTrip(timer.AddSeconds(kWaitSeconds));
     PrizeJournal::Book([amount](GameData& d) { d.playerCoin = Coins::Plus(d.playerCoin, amount); },
                        [index, &next] {
-                           PlayerPrefs::SetInt(kLastReward, index);
-                           PlayerPrefs::SetString(kNextClaimTime, next);
+                           Preferences::SetInt(kLastReward, index);
+                           Preferences::SetString(kNextClaimTime, next);
                        });
-    StartCoroutine(UpdateCoinInScene(), "UpdateCoinInScene");
+    StartRoutine(UpdateCoinInScene(), "UpdateCoinInScene");
     CheckRewards();
     if (DailyRewardsInterface* dialog = DailyRewardsInterface::Open()) dialog->BrushUI();
 }
@@ -175,4 +175,4 @@ Routine DailyRewards::UpdateCoinInScene() {
     Coins::RefreshMapLabel();
 }
 
-void DailyRewards::Reset() { PlayerPrefs::DeleteKey(kNextClaimTime); }
+void DailyRewards::Reset() { Preferences::DeleteKey(kNextClaimTime); }

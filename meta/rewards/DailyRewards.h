@@ -24,12 +24,12 @@ public:
     float t = 0;
     bool isInitialized = false;
     engine::Handle<engine::UIText> time;
-    engine::Handle<engine::GameObject> timeOk;
+    engine::Handle<engine::Entity> timeOk;
 
     // Events; a subscriber removes its own entry by the id it got.
-    std::vector<std::pair<int, std::function<void(engine::GameObject*)>>> onClaimPrize;
+    std::vector<std::pair<int, std::function<void(engine::Entity*)>>> onClaimPrize;
     std::vector<std::pair<int, std::function<void()>>> onPrizeAlreadyClaimed;
-    int Subscribe(std::function<void(engine::GameObject*)> claimed, std::function<void()> alreadyClaimed);
+    int Subscribe(std::function<void(engine::Entity*)> claimed, std::function<void()> alreadyClaimed);
     void Unsubscribe(int id);
 
     // The one in the scene; without one, a new one on a hidden object.
@@ -42,7 +42,7 @@ public:
     bool NeedsEveryFrame() const override { return false; }
 
     void CheckRewards();
-    void ClaimPrize(engine::GameObject* card);
+    void ClaimPrize(engine::Entity* card);
     void GetLastTime();
     void Initialize();
     void Reset();

@@ -14,16 +14,16 @@ constexpr int kAmountShownWhenUnknown = 0;
 // The amount stored for card `index`, when it is one the table can deal.
 int StoredAmount(int index, const std::vector<int>& amounts) {
     const std::string key = "coin" + std::to_string(index);
-    const int stored = PlayerPrefs::GetInt(key, kAmountShownWhenUnknown);
+    const int stored = Preferences::GetInt(key, kAmountShownWhenUnknown);
     if (std::find(amounts.begin(), amounts.end(), stored) != amounts.end()) return stored;
-    if (PlayerPrefs::HasKey(key)) Log::Info("daily rewards: \"", key, "\" holds no amount of the table; shown as 0");
+    if (Preferences::HasKey(key)) Log::Info("daily rewards: \"", key, "\" holds no amount of the table; shown as 0");
     return kAmountShownWhenUnknown;
 }
 
 // The stored index of the picked card; -1 (no card) when it is of the wrong type or out of the table.
 int StoredPick(int cards) {
-    if (!PlayerPrefs::HasKey("LastReward")) return 0;
-    const int pick = PlayerPrefs::GetInt("LastReward", -2);
+    if (!Preferences::HasKey("LastReward")) return 0;
+    const int pick = Preferences::GetInt("LastReward", -2);
     if (pick == -1 || (pick >= 0 && pick < cards)) return pick;
     Log::Info("daily rewards: \"LastReward\" is not a card of the table; no card is marked");
     return -1;
@@ -31,7 +31,7 @@ int StoredPick(int cards) {
 }  // namespace
 
 DailyRewardsInterface* DailyRewardsInterface::Open() {
-    GameObject* o = Find("DailyRewardsPopup(Clone)");
+    Entity* o = Find("DailyRewardsPopup(Clone)");
     return o ? o->GetComponent<DailyRewardsInterface>() : nullptr;
 }
 
@@ -46,10 +46,10 @@ void DailyRewardsInterface::Deserialize(const Json& f) {
 }
 
 void DailyRewardsInterface::Awake() {
-    dailyRewardsGroup = gameObject()->FindChild(groupPath_);
-    panelReward = gameObject()->FindChild("PanelReward");
-    if (GameObject* p = panelReward.get())
-        if (GameObject* t = p->FindChild("Text")) txtReward = t->GetComponent<UIText>();
+    dailyRewardsGroup = entity()->FindChild(groupPath_);
+    panelReward = entity()->FindChild("PanelReward");
+    if (Entity* p = panelReward.get())
+        if (Entity* t = p->FindChild("Text")) txtReward = t->GetComponent<UIText>();
 }
 
 void DailyRewardsInterface::Start() {
@@ -57,7 +57,7 @@ void DailyRewardsInterface::Start() {
     rewards->CheckRewards();
     Handle<DailyRewardsInterface> self(this);
     subscription_ = rewards->Subscribe(
-        [self](GameObject* card) {
+        [self](Entity* card) {
             if (auto* d = self.get()) d->OnClaimPrize(card);
         },
         [self] {
@@ -67,7 +67,7 @@ void DailyRewardsInterface::Start() {
 }
 
 void DailyRewardsInterface::OnDestroy() {
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (auto* d = o->GetComponent<DailyRewards>()) d->Unsubscribe(subscription_);
 }
 
@@ -98,7 +98,7 @@ void DailyRewardsInterface::Shuffle() {
         if (placed[b]) continue;
         placed[b] = true;
         result[place] = amounts[b];
-        PlayerPrefs::SetInt("coin" + std::to_string(place), amounts[b]);
+        Preferences::SetInt("coin" + std::to_string(place), amounts[b]);
         ++place;
     }
     coinNumber = result;
@@ -110,10 +110,10 @@ void DailyRewardsInterface::BrushUI() {
     const std::vector<int> amounts = rewards->DealableAmounts();
     const int count = static_cast<int>(amounts.size());
     if (button.empty()) {
-        GameObject* group = dailyRewardsGroup.get();
+        Entity* group = dailyRewardsGroup.get();
         const int rows = (count + columns - 1) / columns;
         for (int i = 0; i < count; ++i) {
-            GameObject* card = Instantiate(dailyRewardPrefab, group ? group : gameObject());
+            Entity* card = Spawn(dailyRewardPrefab, group ? group : entity());
             if (!card) {
                 Log::Info("daily rewards: no card template \"", dailyRewardPrefab, "\"");
                 break;
@@ -139,18 +139,18 @@ void DailyRewardsInterface::BrushUI() {
 
 void DailyRewardsInterface::OnPrizeAlreadyClaimed() {
     for (auto& handle : button)
-        if (DailyRewardUI* card = handle.get()) Tweens::ShakeRotation(card->gameObject(), -20, 0.3f);
+        if (DailyRewardUI* card = handle.get()) Tweens::ShakeRotation(card->entity(), -20, 0.3f);
 }
 
-void DailyRewardsInterface::OnClaimPrize(GameObject*) {}
+void DailyRewardsInterface::OnClaimPrize(Entity*) {}
 
 void DailyRewardsInterface::OnCloseRewardsClick() {
-    if (GameObject* p = panelReward.get()) p->SetActive(false);
+    if (Entity* p = panelReward.get()) p->SetActive(false);
 }
 
-Routine DailyRewardsInterface::Close(Handle<GameObject> go) {
+Routine DailyRewardsInterface::Close(Handle<Entity> go) {
     co_await Wait{1.0f};
-    if (GameObject* o = go.get()) o->SetActive(false);
+    if (Entity* o = go.get()) o->SetActive(false);
 }
 
 void DailyRewardsInterface::ButtonClickAudio() {

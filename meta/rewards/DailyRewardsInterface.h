@@ -17,10 +17,10 @@ class DailyRewardUI;
 class DailyRewardsInterface : public engine::Component {
 public:
     std::string dailyRewardPrefab = "Prefabs/MapScene/DailyRewardCard";
-    engine::Handle<engine::GameObject> dailyRewardsGroup;
+    engine::Handle<engine::Entity> dailyRewardsGroup;
     std::vector<engine::Handle<DailyRewardUI>> button;  // the cards made, in index order
     std::vector<int> coinNumber;                         // the amounts in the order last dealt
-    engine::Handle<engine::GameObject> panelReward;
+    engine::Handle<engine::Entity> panelReward;
     engine::Handle<engine::UIText> txtReward;
     int columns = 3;
     engine::Vector3 cellSize{180, 230, 0};
@@ -37,10 +37,10 @@ public:
     void BrushUI();
     void Shuffle();
     void OnPrizeAlreadyClaimed();
-    void OnClaimPrize(engine::GameObject* card);
+    void OnClaimPrize(engine::Entity* card);
     void OnClaimClick() {}
     void OnCloseRewardsClick();
-    engine::Routine Close(engine::Handle<engine::GameObject> go);
+    engine::Routine Close(engine::Handle<engine::Entity> go);
     void ButtonClickAudio();
     void OnResetClick();
     void OnAdvanceDayClick();

@@ -28,11 +28,11 @@ int CoinsOf(LUCKY_SPIN_REWARDS award) {
 }
 
 void MarkFreeTurn(DateTime when) {
-    PlayerPrefs::SetString(FortuneWheelManager::LAST_FREE_TURN_TIME_NAME, std::to_string(when.ticks));
+    Preferences::SetString(FortuneWheelManager::LAST_FREE_TURN_TIME_NAME, std::to_string(when.ticks));
 }
 void StoreFreeTurn(DateTime when) {
     MarkFreeTurn(when);
-    PlayerPrefs::Save();
+    Preferences::Save();
 }
 
 int Plus(int stock, int n) { return static_cast<int>(std::min<long long>(static_cast<long long>(stock) + n, INT_MAX)); }
@@ -54,19 +54,19 @@ void FortuneWheelManager::Awake() {
         awardImage = {"Sprites/UI/coin",          "Sprites/UI/booster_single",     "Sprites/UI/booster_row",
                       "Sprites/UI/booster_column", "Sprites/UI/booster_rainbow",    "Sprites/UI/booster_oven",
                       "Sprites/UI/booster_five_moves", "Sprites/UI/booster_begin_rainbow", "Sprites/UI/booster_begin_bomb"};
-    GameObject* me = gameObject();
+    Entity* me = entity();
     Circle = me->FindChild("Wheel/Circle");
     FreeTurnButton = me->FindChild("FreeTurnButton");
     PaidTurnButton = me->FindChild("PaidTurnButton");
     NextTurnTimerWrapper = me->FindChild("Timer");
     auto text = [me](const char* path) -> UIText* {
-        GameObject* o = me->FindChild(path);
+        Entity* o = me->FindChild(path);
         return o ? o->GetComponent<UIText>() : nullptr;
     };
     CurrentCoinsText = text("Coins/Current");
     DeltaCoinsText = text("Coins/Delta");
     NextFreeTurnTimerText = text("Timer/Text");
-    if (GameObject* o = me->FindChild("Coins/Delta/Image")) CoinsDeltaImage = o->GetComponent<UIImage>();
+    if (Entity* o = me->FindChild("Coins/Delta/Image")) CoinsDeltaImage = o->GetComponent<UIImage>();
 }
 
 bool FortuneWheelManager::InvokeAction(const std::string& action) {
@@ -79,8 +79,8 @@ bool FortuneWheelManager::InvokeAction(const std::string& action) {
 }
 
 std::optional<DateTime> FortuneWheelManager::StoredLastFreeTurn() {
-    if (!PlayerPrefs::HasKey(LAST_FREE_TURN_TIME_NAME)) return std::nullopt;
-    const std::string text = PlayerPrefs::GetString(LAST_FREE_TURN_TIME_NAME);
+    if (!Preferences::HasKey(LAST_FREE_TURN_TIME_NAME)) return std::nullopt;
+    const std::string text = Preferences::GetString(LAST_FREE_TURN_TIME_NAME);
     auto parsed = RewardTime::ParseTicks(text);
     if (!parsed) Log::Info("lucky spin: \"", LAST_FREE_TURN_TIME_NAME, "\" = \"", text, "\" is no tick count");
     return parsed;
@@ -90,7 +90,7 @@ void FortuneWheelManager::Start() {
     _currentCoinsAmount = _previousCoinsAmount = Coins::Balance();
     _turnCost = SpinCost;
     if (UIText* t = CurrentCoinsText.get()) t->text = std::to_string(_currentCoinsAmount);
-    if (UIText* t = DeltaCoinsText.get()) t->gameObject()->SetActive(false);
+    if (UIText* t = DeltaCoinsText.get()) t->entity()->SetActive(false);
     if (_isFreeTurnEnabled) {
         const DateTime now = DateTime::Now();
         auto last = StoredLastFreeTurn();
@@ -103,7 +103,7 @@ void FortuneWheelManager::Start() {
             StoreFreeTurn(now);
         }
         SetNextFreeTime();
-    } else if (GameObject* w = NextTurnTimerWrapper.get()) {
+    } else if (Entity* w = NextTurnTimerWrapper.get()) {
         w->SetActive(false);
     }
 }
@@ -153,8 +153,8 @@ void FortuneWheelManager::Update() {
     ShowTurnButtons();
     if (_isFreeTurnEnabled && !_isFreeTurnAvailable) UpdateFreeTurnTimer();
     if (!_isStarted) return;
-    _currentLerpRotationTime += Time::deltaTime();
-    GameObject* wheel = Circle.get();
+    _currentLerpRotationTime += Time::frameSeconds();
+    Entity* wheel = Circle.get();
     if (_currentLerpRotationTime <= kTurnSeconds && (!wheel || wheel->localRotation != _finalAngle)) {
         const float x = _currentLerpRotationTime / kTurnSeconds;
         const float eased = x * x * x * (x * (6 * x - 15) + 10);
@@ -166,7 +166,7 @@ void FortuneWheelManager::Update() {
     _startAngle = std::fmod(_finalAngle, 360.0f);
     if (wheel) wheel->localRotation = _startAngle;
     GiveAwardByAngle();
-    StartCoroutine(HideCoinsDelta());
+    StartRoutine(HideCoinsDelta());
 }
 
 void FortuneWheelManager::OnDestroy() {
@@ -209,14 +209,14 @@ void FortuneWheelManager::TurnWheel(bool isFree) {
     _currentCoinsAmount -= _turnCost;
     if (UIText* t = DeltaCoinsText.get()) {
         t->text = Signed('-', _turnCost);
-        t->gameObject()->SetActive(true);
+        t->entity()->SetActive(true);
     }
     if (UIImage* icon = CoinsDeltaImage.get(); icon && !awardImage.empty()) icon->SetSprite(awardImage[0]);
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinPayAudio();
     Coins::RefreshMapLabel();
-    StartCoroutine(HideCoinsDelta());
-    StopCoroutine("UpdateCoinsAmount");
-    StartCoroutine(UpdateCoinsAmount(), "UpdateCoinsAmount");
+    StartRoutine(HideCoinsDelta());
+    StopRoutine("UpdateCoinsAmount");
+    StartRoutine(UpdateCoinsAmount(), "UpdateCoinsAmount");
 }
 
 std::optional<LUCKY_SPIN_REWARDS> FortuneWheelManager::PrizeAt(float angle) const {
@@ -271,25 +271,25 @@ void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award) {
         const int n = CoinsOf(award);
         _currentCoinsAmount = Plus(_currentCoinsAmount, n);
         if (delta) delta->text = Signed('+', n);
-        StopCoroutine("UpdateCoinsAmount");
-        StartCoroutine(UpdateCoinsAmount(), "UpdateCoinsAmount");
+        StopRoutine("UpdateCoinsAmount");
+        StartRoutine(UpdateCoinsAmount(), "UpdateCoinsAmount");
         Coins::RefreshMapLabel();
     } else {
         if (delta) delta->text = Signed('+', boosterRewardCount);
         if (UIImage* icon = CoinsDeltaImage.get(); icon && static_cast<size_t>(kind - 3) < awardImage.size())
             icon->SetSprite(awardImage[kind - 3]);
     }
-    if (delta) delta->gameObject()->SetActive(true);
+    if (delta) delta->entity()->SetActive(true);
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinAddAudio();
 }
 
 Routine FortuneWheelManager::HideCoinsDelta() {
     co_await Wait{1.0f};
-    if (UIText* t = DeltaCoinsText.get()) t->gameObject()->SetActive(false);
+    if (UIText* t = DeltaCoinsText.get()) t->entity()->SetActive(false);
 }
 
 Routine FortuneWheelManager::UpdateCoinsAmount() {
-    for (float elapsed = 0; elapsed < 0.5f; elapsed += Time::deltaTime()) {
+    for (float elapsed = 0; elapsed < 0.5f; elapsed += Time::frameSeconds()) {
         const float shown = _previousCoinsAmount + (_currentCoinsAmount - _previousCoinsAmount) * std::min(1.0f, 2 * elapsed);
         if (UIText* t = CurrentCoinsText.get()) t->text = std::to_string(static_cast<int>(std::floor(shown)));
         co_await NextFrame{};
@@ -308,11 +308,11 @@ void FortuneWheelManager::ShowPaidTurnButton() {
     DisableFreeTurnButton();
 }
 
-void FortuneWheelManager::EnableButton(GameObject* button) {
+void FortuneWheelManager::EnableButton(Entity* button) {
     if (button) button->SetActive(true);
 }
 
-void FortuneWheelManager::DisableButton(GameObject* button) {
+void FortuneWheelManager::DisableButton(Entity* button) {
     if (button) button->SetActive(false);
 }
 

@@ -37,7 +37,7 @@ public:
     int SpinCost = 25;
     int boosterRewardCount = 2;
 
-    engine::Handle<engine::GameObject> PaidTurnButton, FreeTurnButton, Circle, NextTurnTimerWrapper;
+    engine::Handle<engine::Entity> PaidTurnButton, FreeTurnButton, Circle, NextTurnTimerWrapper;
     engine::Handle<engine::UIText> DeltaCoinsText, CurrentCoinsText, NextFreeTurnTimerText;
     engine::Handle<engine::UIImage> CoinsDeltaImage;
     std::vector<std::string> awardImage;  // 0 the coin, 1..8 the boosters in prize order
@@ -82,8 +82,8 @@ public:
     void DisableFreeTurnButton() { DisableButton(FreeTurnButton.get()); }
     void EnablePaidTurnButton() { EnableButton(PaidTurnButton.get()); }
     void DisablePaidTurnButton() { DisableButton(PaidTurnButton.get()); }
-    static void EnableButton(engine::GameObject* button);
-    static void DisableButton(engine::GameObject* button);
+    static void EnableButton(engine::Entity* button);
+    static void DisableButton(engine::Entity* button);
     void ButtonClickAudio();
 
     // The prize of the sector under the pointer when the wheel rests at `angle` (degrees, in

@@ -20,11 +20,11 @@ ShopManager* ShopManager::Instance() {
         Log::Info("shop: the game is quitting; no shop instance");
         return nullptr;
     }
-    for (GameObject* o : AllObjects())
+    for (Entity* o : AllObjects())
         if (!o->destroyed())
             if (auto* shop = o->GetComponent<ShopManager>()) return shop;
-    GameObject* o = CreateObject("(singleton) ShopManager");
-    DontDestroyOnLoad(o);
+    Entity* o = CreateObject("(singleton) ShopManager");
+    KeepAcrossScenes(o);
     return o->AddComponent<ShopManager>();
 }
 
@@ -41,7 +41,7 @@ void ShopManager::OnApplicationQuit() { applicationIsQuitting_ = true; }
 void ShopManager::WatchVideoForCoinButtonClick() {
     if (clicking) return;
     clicking = true;
-    StartCoroutine(ResetButtonClick(), "ResetButtonClick");
+    StartRoutine(ResetButtonClick(), "ResetButtonClick");
     auto& ads = Korvane::Utils::AdsCallPoints::Sink();
     if (!ads.IsRewardVideoLoaded()) {
         Log::Info("Rewarded video is not ready.");
@@ -58,7 +58,7 @@ void ShopManager::GrantVideoReward() {
     Korvane::Utils::ToastCallPoint::Show(FormatPlaceholders(Tr("恭喜获得{0}金币！"), {Num(coins)}));
 }
 
-bool ShopManager::LoginCoinsGiven() { return PlayerPrefs::GetInt(kLoginCoinsGiven, 0) == 1; }
+bool ShopManager::LoginCoinsGiven() { return Preferences::GetInt(kLoginCoinsGiven, 0) == 1; }
 
 // No login takes place, so the login coins are given once per player, not once per press.
 void ShopManager::FbLoginPlusCoin() {
@@ -68,13 +68,13 @@ void ShopManager::FbLoginPlusCoin() {
     }
     const int coins = Configure::instance ? Configure::instance->FBLoginCoin : 0;
     PrizeJournal::Book([coins](GameData& d) { d.playerCoin = Coins::Plus(d.playerCoin, coins); },
-                       [] { PlayerPrefs::SetInt(kLoginCoinsGiven, 1); });
+                       [] { Preferences::SetInt(kLoginCoinsGiven, 1); });
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinAddAudio();
     UpdateCoinAmountLabel();
 }
 
 void ShopManager::UpdateCoinAmountLabel() {
-    if (auto* play = gameObject()->GetComponent<UIShopPopupPlay>()) {
+    if (auto* play = entity()->GetComponent<UIShopPopupPlay>()) {
         play->UpdateCoinAmountLabel();
         // The lose dialog behind the shop shows the balance too.
         if (Find("LosePopup(Clone)")) InvokeBoundAction(nullptr, "LosePopup(Clone)", "UpdateCoinText");

@@ -14,32 +14,32 @@ namespace {
 void ClickSound() {
     if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
 }
-void ShowVideoIfLoaded(GameObject* video) {
+void ShowVideoIfLoaded(Entity* video) {
     if (!video) return;
     video->SetActive(Korvane::Utils::AdsCallPoints::Sink().IsRewardVideoLoaded());
-    if (GameObject* o = video->FindChild("Amount"))
+    if (Entity* o = video->FindChild("Amount"))
         if (auto* t = o->GetComponent<UIText>(); t && Configure::instance)
             t->text = Signed('+', Configure::instance->watchVideoCoin);
 }
-UIText* TextAt(GameObject* root, const std::string& path) {
-    GameObject* o = root->FindChild(path);
+UIText* TextAt(Entity* root, const std::string& path) {
+    Entity* o = root->FindChild(path);
     return o ? o->GetComponent<UIText>() : nullptr;
 }
 }  // namespace
 
 void UIShopPopupMap::Awake() {
-    topBar = gameObject()->FindChild("TopBar");
-    video = gameObject()->FindChild("Video");
+    topBar = entity()->FindChild("TopBar");
+    video = entity()->FindChild("Video");
 }
 
 void UIShopPopupMap::Start() {
-    if (GameObject* bar = topBar.get()) {
+    if (Entity* bar = topBar.get()) {
         const float h = static_cast<float>(Screen::height()), w = static_cast<float>(Screen::width());
         bar->localPosition = {0, w > 0 ? h / w * 720 * 0.5f : kReferenceHeight * 0.5f, 0};
     }
     ShowVideoIfLoaded(video.get());
-    if (GameObject* login = gameObject()->FindChild("Login")) login->SetActive(!ShopManager::LoginCoinsGiven());
-    if (GameObject* o = gameObject()->FindChild("Login/Amount"))
+    if (Entity* login = entity()->FindChild("Login")) login->SetActive(!ShopManager::LoginCoinsGiven());
+    if (Entity* o = entity()->FindChild("Login/Amount"))
         if (auto* t = o->GetComponent<UIText>(); t && Configure::instance)
             t->text = Signed('+', Configure::instance->FBLoginCoin);
 }
@@ -53,8 +53,8 @@ bool UIShopPopupMap::InvokeAction(const std::string& action) {
 void UIShopPopupMap::ButtonClickAudio() { ClickSound(); }
 
 void UIShopPopupPlay::Awake() {
-    coinAmount = TextAt(gameObject(), "CoinAmount");
-    video = gameObject()->FindChild("Video");
+    coinAmount = TextAt(entity(), "CoinAmount");
+    video = entity()->FindChild("Video");
 }
 
 void UIShopPopupPlay::Start() {
@@ -76,7 +76,7 @@ void UIShopPopupPlay::UpdateCoinAmountLabel() {
 void UIShopPopupPlay::ButtonClickAudio() { ClickSound(); }
 
 void Package::Awake() {
-    GameObject* me = gameObject();
+    Entity* me = entity();
     singleBreaker = TextAt(me, "Stocks/Single/Count");
     rowBreaker = TextAt(me, "Stocks/Row/Count");
     colBreaker = TextAt(me, "Stocks/Column/Count");

@@ -8,7 +8,7 @@
 
 class UIShopPopupMap : public engine::Component {
 public:
-    engine::Handle<engine::GameObject> topBar, video;
+    engine::Handle<engine::Entity> topBar, video;
     void Awake() override;
     void Start() override;
     bool InvokeAction(const std::string& action) override;
@@ -18,7 +18,7 @@ public:
 class UIShopPopupPlay : public engine::Component {
 public:
     engine::Handle<engine::UIText> coinAmount;
-    engine::Handle<engine::GameObject> video;
+    engine::Handle<engine::Entity> video;
     void Awake() override;
     void Start() override;
     bool InvokeAction(const std::string& action) override;

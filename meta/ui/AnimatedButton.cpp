@@ -9,10 +9,10 @@ void AnimatedButton::Deserialize(const Json& f) {
 }
 
 void AnimatedButton::Awake() {
-    m_animator = gameObject()->GetComponent<Animator>();
+    m_animator = entity()->GetComponent<Animator>();
     // The UI element gives the hit area; touch-down is what counts.
-    UIButton* button = gameObject()->GetComponent<UIButton>();
-    if (!button) button = gameObject()->AddComponent<UIButton>();
+    UIButton* button = entity()->GetComponent<UIButton>();
+    if (!button) button = entity()->AddComponent<UIButton>();
     Handle<AnimatedButton> self(this);
     button->onPointerDown.push_back([self] {
         if (AnimatedButton* b = self.get()) b->OnPointerDown(0);
@@ -27,7 +27,7 @@ void AnimatedButton::OnPointerDown(int pointerButton) {
 void AnimatedButton::Press() {
     if (!IsActiveAndEnabled()) return;
     if (Animator* a = m_animator.get()) a->SetTrigger("Pressed");
-    StartCoroutine(InvokeLater(), "InvokeOnClickAction");
+    StartRoutine(InvokeLater(), "InvokeOnClickAction");
 }
 
 Routine AnimatedButton::InvokeLater() {
@@ -35,4 +35,4 @@ Routine AnimatedButton::InvokeLater() {
     InvokeOnClickAction();
 }
 
-void AnimatedButton::InvokeOnClickAction() { InvokeClickHandlers(gameObject(), onClick, bindings); }
+void AnimatedButton::InvokeOnClickAction() { InvokeClickHandlers(entity(), onClick, bindings); }

@@ -63,11 +63,11 @@ void AudioManager::Deserialize(const Json& f) {
 
 void AudioManager::Awake() {
     if (instance && instance.get() != this) {
-        Destroy(gameObject());
+        Destroy(entity());
         return;
     }
     instance = this;
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(entity());
     // Clips default to "Sounds/<name>" when the scene gives none.
     if (!clipsLoaded_) Deserialize(Json::object());
 }
@@ -77,7 +77,7 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::PlaySingleSound(const AudioClipRef& clip) {
-    if (PlayerPrefs::GetInt("sound_on", 0) != 1) return;
+    if (Preferences::GetInt("sound_on", 0) != 1) return;
     Audio::PlayOneShot(clip, 1.0f);
 }
 
@@ -86,7 +86,7 @@ void AudioManager::PlayLimited(Flag flag, const AudioClipRef& clip) {
     // The guard is taken even with sound off, so switching sound on never replays a dropped sound.
     this->*flag = true;
     PlaySingleSound(clip);
-    StartCoroutine(ReleaseFlag(flag));
+    StartRoutine(ReleaseFlag(flag));
 }
 
 Routine AudioManager::ReleaseFlag(Flag flag) {

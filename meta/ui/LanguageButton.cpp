@@ -16,7 +16,7 @@ bool LanguageButton::InvokeAction(const std::string& action) {
 void LanguageButton::Toggle() {
     if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
     const std::string next = Localization::Language() == "en" ? "zh" : "en";
-    PlayerPrefs::SetString(kPreferenceKey, next);
+    Preferences::SetString(kPreferenceKey, next);
     Localization::SetLanguage(next);
     ShowName();
 }
@@ -24,7 +24,7 @@ void LanguageButton::Toggle() {
 // The button names the language it switches to, each in its own script, so a player who cannot
 // read the current one still finds it.
 void LanguageButton::ShowName() {
-    GameObject* label = gameObject()->FindChild("Label");
+    Entity* label = entity()->FindChild("Label");
     UIText* text = label ? label->GetComponent<UIText>() : nullptr;
     if (text) text->text = Localization::Language() == "en" ? "\u4e2d\u6587" : "English";
 }

@@ -11,7 +11,7 @@ void ScaleToScreenSize::Update() {
 }
 
 void ScaleToScreenSize::Fit() {
-    GameObject* o = gameObject();
+    Entity* o = entity();
     auto* sprite = o->GetComponent<SpriteRenderer>();
     if (!sprite) return;
     const Camera& camera = Camera::main();
@@ -47,14 +47,14 @@ void ScreenAnchor::Update() {
 void ScreenAnchor::Apply() {
     const Vector3 frame = Canvas::FrameSize();
     appliedFor_ = frame;
-    Vector3 p = gameObject()->localPosition;
+    Vector3 p = entity()->localPosition;
     if (top) p.y = frame.y / 2 - offset.y;
     if (bottom) p.y = -frame.y / 2 + offset.y;
     if (left) p.x = -frame.x / 2 + offset.x;
     if (right) p.x = frame.x / 2 - offset.x;
-    gameObject()->localPosition = p;
+    entity()->localPosition = p;
     if (stretch)
-        if (auto* rect = gameObject()->GetComponent<UIRect>()) rect->size.x = frame.x;
+        if (auto* rect = entity()->GetComponent<UIRect>()) rect->size.x = frame.x;
 }
 
 void UIScrollContent::Deserialize(const Json& f) {
@@ -65,19 +65,19 @@ void UIScrollContent::Deserialize(const Json& f) {
 
 void UIScrollContent::Start() {
     for (const auto& name : imageNames)
-        if (GameObject* child = gameObject()->FindChild(name)) images.emplace_back(child);
+        if (Entity* child = entity()->FindChild(name)) images.emplace_back(child);
     float height = 0;
     for (auto& h : images)
-        if (GameObject* image = h.get())
+        if (Entity* image = h.get())
             if (auto* r = image->GetComponent<UIRect>()) height += r->size.y;
-    UIRect* rect = gameObject()->GetComponent<UIRect>();
-    if (!rect) rect = gameObject()->AddComponent<UIRect>();
+    UIRect* rect = entity()->GetComponent<UIRect>();
+    if (!rect) rect = entity()->AddComponent<UIRect>();
     rect->size = {720, height, 0};
 }
 
 void UIScrollViewport::Start() {
-    UIRect* rect = gameObject()->GetComponent<UIRect>();
-    if (!rect) rect = gameObject()->AddComponent<UIRect>();
+    UIRect* rect = entity()->GetComponent<UIRect>();
+    if (!rect) rect = entity()->AddComponent<UIRect>();
     rect->size = {720, static_cast<float>(Screen::height()) / static_cast<float>(Screen::width()) * 720, 0};
 }
 
@@ -88,7 +88,7 @@ void ResourceManager::Deserialize(const Json& f) {
             ReplacementTextures.push_back({e.value("TextAssetPath", std::string()), e.value("TextureRef", std::string())});
 }
 
-void ResourceManager::Awake() { StartCoroutine(ReplaceTextures(), "ReplaceTextures"); }
+void ResourceManager::Awake() { StartRoutine(ReplaceTextures(), "ReplaceTextures"); }
 
 Routine ResourceManager::ReplaceTextures() {
     const std::string prefix = Screen::height() < 700 ? "360p" : "";

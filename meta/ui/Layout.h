@@ -39,7 +39,7 @@ private:
 // Makes its rectangle as tall as its stacked images.
 class UIScrollContent : public engine::Component {
 public:
-    std::vector<engine::Handle<engine::GameObject>> images;
+    std::vector<engine::Handle<engine::Entity>> images;
     std::vector<std::string> imageNames;  // scene data: child names, resolved when the scene starts
     void Start() override;
     void Deserialize(const engine::Json& fields) override;

@@ -15,7 +15,7 @@ void BackgroundMusic::Deserialize(const Json& f) {
 void BackgroundMusic::Awake() {
     Instance = this;
     // The music has its own volume: the sound switch (the listener volume) never silences it.
-    Audio::SetMusicVolume(static_cast<float>(PlayerPrefs::GetInt("music_on", 0)));
+    Audio::SetMusicVolume(static_cast<float>(Preferences::GetInt("music_on", 0)));
     Audio::PlayMusic(Resources::LoadAudio(clip), loop);
 }
 
@@ -26,11 +26,11 @@ void BackgroundMusic::OnDestroy() {
 }
 
 void BackgroundMusic::FadeIn() {
-    if (PlayerPrefs::GetInt("music_on", 0) == 1) StartCoroutine(FadeRoutine(1.0f, Fade::In));
+    if (Preferences::GetInt("music_on", 0) == 1) StartRoutine(FadeRoutine(1.0f, Fade::In));
 }
 
 void BackgroundMusic::FadeOut() {
-    if (PlayerPrefs::GetInt("music_on", 0) == 1) StartCoroutine(FadeRoutine(1.0f, Fade::Out));
+    if (Preferences::GetInt("music_on", 0) == 1) StartRoutine(FadeRoutine(1.0f, Fade::Out));
 }
 
 Routine BackgroundMusic::FadeRoutine(float time, Fade type) {
@@ -39,9 +39,9 @@ Routine BackgroundMusic::FadeRoutine(float time, Fade type) {
     const float step = 1.0f / time;
     float i = 0;
     do {
-        i += step * Time::deltaTime();
+        i += step * Time::frameSeconds();
         Audio::SetMusicVolume(Lerp(start, end, std::clamp(i, 0.0f, 1.0f)));
-        co_await Wait(step * Time::deltaTime());
+        co_await Wait(step * Time::frameSeconds());
     } while (i <= 1);
 }
 
@@ -60,7 +60,7 @@ void SpriteSwapper::Deserialize(const Json& f) {
     disabledSprite = f.value("disabledSprite", disabledSprite);
 }
 
-void SpriteSwapper::Awake() { m_image = gameObject()->GetComponent<UIImage>(); }
+void SpriteSwapper::Awake() { m_image = entity()->GetComponent<UIImage>(); }
 
 void SpriteSwapper::SwapSprite() {
     UIImage* image = m_image.get();
@@ -83,8 +83,8 @@ void SwitchButton::Deserialize(const Json& f) {
 }
 
 void SwitchButton::Awake() {
-    m_spriteSwapper = gameObject()->GetComponent<SpriteSwapper>();
-    if (auto* button = gameObject()->GetComponent<UIButton>()) {
+    m_spriteSwapper = entity()->GetComponent<SpriteSwapper>();
+    if (auto* button = entity()->GetComponent<UIButton>()) {
         Handle<SwitchButton> self(this);
         button->AddListener([self] {
             if (SwitchButton* s = self.get())
@@ -94,7 +94,7 @@ void SwitchButton::Awake() {
 }
 
 void SwitchButton::Start() {
-    m_on = PlayerPrefs::GetInt(Key(), 0) == 1;
+    m_on = Preferences::GetInt(Key(), 0) == 1;
     if (!m_on)
         if (SpriteSwapper* s = m_spriteSwapper.get()) s->SwapSprite();
 }
@@ -116,11 +116,11 @@ bool SwitchButton::InvokeAction(const std::string& action) {
 void MusicButton::Toggle() {
     m_on = !m_on;
     if (Find("BackgroundMusic")) Audio::SetMusicVolume(m_on ? 1.0f : 0.0f);
-    PlayerPrefs::SetInt("music_on", m_on ? 1 : 0);
+    Preferences::SetInt("music_on", m_on ? 1 : 0);
 }
 
 void SoundButton::Toggle() {
     m_on = !m_on;
     Audio::SetGlobalVolume(m_on ? 1.0f : 0.0f);
-    PlayerPrefs::SetInt("sound_on", m_on ? 1 : 0);
+    Preferences::SetInt("sound_on", m_on ? 1 : 0);
 }

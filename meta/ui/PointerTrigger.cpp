@@ -12,8 +12,8 @@ void PointerTrigger::Deserialize(const Json& f) {
 void PointerTrigger::Awake() {
     // The button gives the touch area and reports the press while the pointer is handled, before
     // any component's Update looks at the same touch.
-    UIButton* button = gameObject()->GetComponent<UIButton>();
-    if (!button) button = gameObject()->AddComponent<UIButton>();
+    UIButton* button = entity()->GetComponent<UIButton>();
+    if (!button) button = entity()->AddComponent<UIButton>();
     Handle<PointerTrigger> self(this);
     button->onPointerDown.push_back([self] {
         if (PointerTrigger* t = self.get()) t->PointerDown();
@@ -23,15 +23,15 @@ void PointerTrigger::Awake() {
 void PointerTrigger::PointerDown() {
     if (!IsActiveAndEnabled()) return;
     pressed_ = true;
-    scaleAtPress_ = gameObject()->localScale;
-    InvokeClickHandlers(gameObject(), {}, onPointerDown);
+    scaleAtPress_ = entity()->localScale;
+    InvokeClickHandlers(entity(), {}, onPointerDown);
 }
 
 void PointerTrigger::Update() {
     if (!pressed_) return;
     // The button shrinks what it presses as the touch lands; put it back before it is drawn.
-    if (still) gameObject()->localScale = scaleAtPress_;
+    if (still) entity()->localScale = scaleAtPress_;
     if (!Input::GetMouseButtonUp()) return;
     pressed_ = false;
-    InvokeClickHandlers(gameObject(), {}, onPointerUp);
+    InvokeClickHandlers(entity(), {}, onPointerUp);
 }

@@ -15,9 +15,9 @@ void Popup::Deserialize(const Json& f) {
 }
 
 void Popup::AddBackground() {
-    GameObject* canvas = Find("Canvas");
-    GameObject* dialog = gameObject();
-    GameObject* dim = CreateObject("PopupBackground");
+    Entity* canvas = Find("Canvas");
+    Entity* dialog = entity();
+    Entity* dim = CreateObject("PopupBackground");
     auto* image = dim->AddComponent<UIImage>();
     image->color = backgroundColor;
     image->rendererAlpha = 0;
@@ -34,21 +34,21 @@ void Popup::AddBackground() {
 }
 
 void Popup::RemoveBackground() {
-    if (GameObject* dim = m_background.get())
+    if (Entity* dim = m_background.get())
         if (auto* image = dim->GetComponent<UIImage>()) image->CrossFadeAlpha(0.0f, 0.2f);
 }
 
 void Popup::Close() {
-    if (auto* animator = gameObject()->GetComponent<Animator>())
+    if (auto* animator = entity()->GetComponent<Animator>())
         if (animator->currentState() == "Open" && !animator->IsPlaying()) animator->SetTrigger("Close");
     RemoveBackground();
-    StartCoroutine(DestroyAfterClose());
+    StartRoutine(DestroyAfterClose());
 }
 
 Routine Popup::DestroyAfterClose() {
     co_await Wait(0.5f);
     Destroy(m_background.get());
-    Destroy(gameObject());
+    Destroy(entity());
 }
 
 bool Popup::InvokeAction(const std::string& action) {
@@ -71,13 +71,13 @@ void PopupOpener::Deserialize(const Json& f) {
 
 void PopupOpener::Start() { m_canvas = Find("Canvas"); }
 
-GameObject* PopupOpener::OpenPopup() {
-    GameObject* dialog = Instantiate(popupPrefab);
+Entity* PopupOpener::OpenPopup() {
+    Entity* dialog = Spawn(popupPrefab);
     if (!dialog) return nullptr;
     dialog->SetActive(true);
     dialog->localScale = {0, 0, 0};  // the "Open" animation grows it
     if (!m_canvas) m_canvas = Find("Canvas");
-    if (GameObject* canvas = m_canvas.get()) {
+    if (Entity* canvas = m_canvas.get()) {
         dialog->SetParent(canvas, false);
         dialog->SetAsLastSibling();
     }

@@ -7,7 +7,7 @@
 class Popup : public engine::Component {
 public:
     engine::Color backgroundColor{10 / 255.0f, 10 / 255.0f, 10 / 255.0f, 0.6f};
-    engine::Handle<engine::GameObject> m_background;
+    engine::Handle<engine::Entity> m_background;
 
     void Open() { AddBackground(); }
     void AddBackground();
@@ -25,10 +25,10 @@ private:
 class PopupOpener : public engine::Component {
 public:
     std::string popupPrefab;  // template path (scene data)
-    engine::Handle<engine::GameObject> m_canvas;
+    engine::Handle<engine::Entity> m_canvas;
 
     // Opens a new instance of the dialog; returns it (nullptr when the template is missing).
-    virtual engine::GameObject* OpenPopup();
+    virtual engine::Entity* OpenPopup();
 
     void Start() override;
     void Deserialize(const engine::Json& fields) override;

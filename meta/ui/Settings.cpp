@@ -14,7 +14,7 @@ void Click() {
     if (AudioManager* audio = AudioManager::instance.get()) audio->ButtonClickAudio();
 }
 Board* SceneBoard() {
-    GameObject* o = Find("Board");
+    Entity* o = Find("Board");
     return o ? o->GetComponent<Board>() : nullptr;
 }
 }  // namespace
@@ -23,7 +23,7 @@ Board* SceneBoard() {
 
 void UISettings::Start() {
     if (!board) board = SceneBoard();
-    if (!settingsPopup) settingsPopup = gameObject()->GetComponent<PopupOpener>();
+    if (!settingsPopup) settingsPopup = entity()->GetComponent<PopupOpener>();
 }
 
 void UISettings::SettingsClick() {
@@ -44,7 +44,7 @@ bool UISettings::InvokeAction(const std::string& action) {
 // ---- the dialog -----------------------------------------------------------------------------------
 
 void UISettingsPopup::Start() {
-    if (!toMap) toMap = gameObject()->GetComponent<SceneTransition>();
+    if (!toMap) toMap = entity()->GetComponent<SceneTransition>();
 }
 
 void UISettingsPopup::GoToMap() {

@@ -6,20 +6,20 @@
 
 using namespace engine;
 
-Handle<GameObject> Transition::m_canvas;
+Handle<Entity> Transition::m_canvas;
 
 void Transition::Awake() {
     // Adding the component builds the shared overlay root above every scene.
-    GameObject* root = CreateObject("TransitionCanvas");
+    Entity* root = CreateObject("TransitionCanvas");
     root->AddComponent<Canvas>()->sortingOrder = 1000;
-    DontDestroyOnLoad(root);
+    KeepAcrossScenes(root);
     m_canvas = root;
 }
 
 void Transition::LoadLevel(const std::string& level, float duration, Color color) {
-    GameObject* o = CreateObject("Transition");
+    Entity* o = CreateObject("Transition");
     auto* t = o->AddComponent<Transition>();
-    GameObject* root = m_canvas.get();
+    Entity* root = m_canvas.get();
     t->StartFade(level, duration, color);
     if (root) {
         o->SetParent(root, false);
@@ -28,25 +28,25 @@ void Transition::LoadLevel(const std::string& level, float duration, Color color
 }
 
 void Transition::StartFade(const std::string& level, float duration, Color fadeColor) {
-    StartCoroutine(Fade(level, duration, fadeColor), "Fade");
+    StartRoutine(Fade(level, duration, fadeColor), "Fade");
 }
 
 Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
-    Handle<GameObject> root = m_canvas;
-    GameObject* layer = CreateObject("Background Layer");
+    Handle<Entity> root = m_canvas;
+    Entity* layer = CreateObject("Background Layer");
     auto* overlayImage = layer->AddComponent<UIImage>();
     overlayImage->color = fadeColor;
     overlayImage->color.a = 0;
     layer->AddComponent<UIRect>()->size = {900, 1400, 0};
     layer->localScale = {1, 1, 1};
-    if (GameObject* r = root.get()) {
+    if (Entity* r = root.get()) {
         layer->SetParent(r, false);
         layer->SetSiblingIndex(0);
     }
     m_overlay = layer;
     Handle<UIImage> overlay(overlayImage);
     Handle<UIImage> picture;
-    if (GameObject* loading = Instantiate(Configure::LoadingImage(), root.get())) {
+    if (Entity* loading = Spawn(Configure::LoadingImage(), root.get())) {
         picture = loading->GetComponentInChildren<UIImage>();
         if (UIImage* p = picture.get()) p->color.a = 0;
     }
@@ -58,7 +58,7 @@ Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
     const float half = duration * 0.5f;
     float t = 0;
     while (t < half) {
-        t += Time::deltaTime();
+        t += Time::frameSeconds();
         setAlpha(std::clamp(t / half, 0.0f, 1.0f));
         co_await EndOfFrame();
     }
@@ -66,11 +66,11 @@ Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
     co_await EndOfFrame();
 
     // The next scene loads behind the loading picture; the fade clears once it is there.
-    SceneManager::LoadSceneAsync(level);
-    while (SceneManager::LoadPending()) co_await NextFrame();
+    Scenes::LoadSceneAsync(level);
+    while (Scenes::LoadPending()) co_await NextFrame();
     t = 0;
     while (t < half) {
-        t += Time::deltaTime();
+        t += Time::frameSeconds();
         setAlpha(1 - std::clamp(t / half, 0.0f, 1.0f));
         co_await EndOfFrame();
     }

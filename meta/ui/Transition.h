@@ -7,8 +7,8 @@
 
 class Transition : public engine::Component {
 public:
-    static engine::Handle<engine::GameObject> m_canvas;  // "TransitionCanvas", for the transition started last
-    engine::Handle<engine::GameObject> m_overlay;
+    static engine::Handle<engine::Entity> m_canvas;  // "TransitionCanvas", for the transition started last
+    engine::Handle<engine::Entity> m_overlay;
 
     // Fades out, loads scene `level` by name, fades in.
     static void LoadLevel(const std::string& level, float duration, engine::Color color);

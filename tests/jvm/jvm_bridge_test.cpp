@@ -105,8 +105,8 @@ protected:
         Engine::ResetForTest();
         Screen::SetSize(720, 1280);
         RegisterBridgeComponents();
-        PlayerPrefs::Load();
-        PlayerPrefs::DeleteAll();
+        Preferences::Load();
+        Preferences::DeleteAll();
         Log::SetSink([this](const std::string& line) { log.push_back(line); });
         JNIEnv* env = nullptr;
         g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
@@ -260,7 +260,7 @@ TEST_F(JvmBridgeTest, AWrongMethodNameOrSignatureIsLoggedAndAnswersTheDefault) {
 // ---- callbacks from the library's thread ------------------------------------------------------
 
 TEST_F(JvmBridgeTest, ExitAnswersFromAJavaThreadRunTheirCallbacksOnTheMainThreadOnce) {
-    GameObject* o = CreateObject("SdkProxyController");
+    Entity* o = CreateObject("SdkProxyController");
     auto* controller = o->AddComponent<Korvane::Utils::SdkProxyController>();
     Frames(1);
     ASSERT_TRUE(controller->IsInitialized);
@@ -297,7 +297,7 @@ TEST_F(JvmBridgeTest, AnExitConfirmationWithoutAnyClientQuits) {
 }
 
 TEST_F(JvmBridgeTest, TheRewardedVideoGrantsOnceOnTheMainThreadWithTheFirstAmountEverReceived) {
-    GameObject* o = CreateObject("AdsController");
+    Entity* o = CreateObject("AdsController");
     auto* ads = o->AddComponent<Korvane::Utils::AdsController>();
     Frames(1);
     auto calls = Calls();
@@ -318,7 +318,7 @@ TEST_F(JvmBridgeTest, TheRewardedVideoGrantsOnceOnTheMainThreadWithTheFirstAmoun
     Frames(6);
     EXPECT_EQ(grants, 1) << "one video, one grant";
     EXPECT_EQ(ranOn, mainThread);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("r_amount", -1), 10);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("r_amount", -1), 10);
 
     ads->ShowRewardVideo([&](int) { ++grants; }, nullptr);
     FireAd("video", "onAdRewarded", "coins", 20);
@@ -329,7 +329,7 @@ TEST_F(JvmBridgeTest, TheRewardedVideoGrantsOnceOnTheMainThreadWithTheFirstAmoun
 }
 
 TEST_F(JvmBridgeTest, EveryAdCallbackFromAJavaThreadReachesTheController) {
-    GameObject* o = CreateObject("AdsController");
+    Entity* o = CreateObject("AdsController");
     auto* ads = o->AddComponent<Korvane::Utils::AdsController>();
     int interstitialOpened = 0, interstitialClosed = 0, videoOpened = 0, videoClosed = 0, failures = 0;
     ads->OnInterstitialAdOpened = [&] { ++interstitialOpened; };
@@ -374,7 +374,7 @@ TEST_F(JvmBridgeTest, EveryAdCallbackFromAJavaThreadReachesTheController) {
 }
 
 TEST_F(JvmBridgeTest, ACallbackAfterItsControllerIsGoneDoesNothing) {
-    GameObject* o = CreateObject("AdsController");
+    Entity* o = CreateObject("AdsController");
     auto* ads = o->AddComponent<Korvane::Utils::AdsController>();
     Frames(1);
     SetStaticBool("videoLoaded", true);
@@ -397,7 +397,7 @@ TEST_F(JvmBridgeTest, ACallbackAfterItsControllerIsGoneDoesNothing) {
 // ---- the activity: splash, pages, toast ---------------------------------------------------------
 
 TEST_F(JvmBridgeTest, TheControllerCallsTheActivitysOwnMethodsAndHidesTheSplashAfterATenthOfASecond) {
-    GameObject* o = CreateObject("SdkProxyController");
+    Entity* o = CreateObject("SdkProxyController");
     auto* controller = o->AddComponent<Korvane::Utils::SdkProxyController>();
     Frames(3);
     EXPECT_EQ(Count(Calls(), "activity.HideSplash()"), 0);
