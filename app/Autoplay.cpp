@@ -6,9 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
-#include "app/Campaign.h"
 #include "app/Recording.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
@@ -326,128 +324,6 @@ std::string AutoplayBot::ResultLine() const {
     return line.dump();
 }
 
-// ---- the session: bot, recorder and replayer from the command line -----------------------------
-
-namespace {
-// What this run of the program started; read back when it ends.
-struct Session {
-    Handle<AutoplayBot> bot;
-    Handle<CampaignBot> campaign;
-    Handle<SessionRecorder> recorder;
-    Handle<SessionReplayer> replayer;
-    Recording replay;
-};
-Session& TheSession() {
-    static Session session;
-    return session;
-}
-}  // namespace
-
-bool ApplyReplayHeader(Options& options, std::string& error) {
-    if (options.replay.empty()) return true;
-    Recording& r = TheSession().replay;
-    if (!r.Load(options.replay, error)) return false;
-    options.seed = r.seed;
-    if (r.campaign > 0) {
-        options.campaign = r.campaign;
-        if (options.levelsDir.empty()) options.levelsDir = r.levelsDir;
-        return true;
-    }
-    if (options.level == 0 && options.levelFile.empty()) {
-        options.level = r.level;
-        options.levelFile = r.levelFile;
-    }
-    return true;
-}
-
-bool StartSession(const Options& options, headless::HeadlessPlatform* platform, std::string& error) {
-    Session& s = TheSession();
-    const bool playing = !options.autoplay.empty() || !options.replay.empty();
-    if (playing) GiveBotBoosters(kBotBoosters);
-    // Only frames where something happens are run; timings stay those of the window. The first
-    // frame starts the scene at a normal step, before anything is waiting to be jumped to.
-    if (platform && playing) {
-        Engine::Frame(*platform);
-        platform->SetFastForward(true);
-    }
-    const uint64_t seed = options.seed.value_or(0);
-    // A campaign lives through many scenes on a clock of its own: the local time at its start
-    // plus the game time, so lives come back the same way in its replay.
-    const int64_t clock = options.campaign > 0 && !options.replay.empty() ? s.replay.clockTicks : DateTime::Now().ticks;
-    if (options.campaign > 0) SetNowSource([clock] { return DateTime{clock}.AddSeconds(Time::timeAsDouble()); });
-    if (!options.record.empty()) {
-        Entity* o = CreateObject("SessionRecorder");
-        auto* r = o->AddComponent<SessionRecorder>();
-        r->file = options.record;
-        r->seed = seed;
-        r->level = options.level;
-        r->levelFile = options.levelFile;
-        r->campaign = options.campaign;
-        r->policy = options.autoplay;
-        r->levelsDir = options.levelsDir.empty() ? "" : std::filesystem::absolute(options.levelsDir).string();
-        r->clockTicks = clock;
-        if (options.campaign > 0) KeepAcrossScenes(o);
-        s.recorder = r;
-        // A recording asked for and not made is a failed run, not a log line.
-        if (!r->Open(error)) return false;
-    }
-    if (options.campaign > 0) {
-        auto* bot = CreateObject("CampaignBot")->AddComponent<CampaignBot>();
-        bot->policy = options.autoplay;
-        bot->seed = seed;
-        bot->levels = options.campaign;
-        bot->recorder = s.recorder;
-        bot->touches = options.replay.empty();
-        s.campaign = bot;
-    }
-    if (!options.replay.empty()) {
-        Entity* o = CreateObject("SessionReplayer");
-        auto* r = o->AddComponent<SessionReplayer>();
-        r->recording = s.replay;
-        r->campaign = s.replay.campaign > 0;
-        if (r->campaign) KeepAcrossScenes(o);
-        s.replayer = r;
-    } else if (options.campaign > 0) {
-        // The campaign bot starts the board bots itself.
-    } else if (!options.autoplay.empty()) {
-        if (!Find("Board")) {
-            error = "--autoplay needs a level to play (--level N or --level-file FILE)";
-            return false;
-        }
-        Entity* o = CreateObject("AutoplayBot");
-        auto* bot = o->AddComponent<AutoplayBot>();
-        bot->policy = options.autoplay;
-        bot->seed = seed;
-        // A picture of the end shows the result dialog once its stars and buttons are in.
-        if (!options.screenshot.empty()) bot->lingerSeconds = 4.5;
-        s.bot = bot;
-    }
-    return true;
-}
-
-namespace {
-int SessionResult(Session& s) {
-    if (CampaignBot* campaign = s.campaign.get()) return FinishCampaign(*campaign, s.replayer.get());
-    if (AutoplayBot* bot = s.bot.get(); bot && (bot->stuck || !bot->finished)) return bot->stuck ? 5 : 0;
-    if (SessionReplayer* r = s.replayer.get(); r && r->divergedTurn) return 4;
-    return 0;
-}
-}  // namespace
-
-int FinishSession() {
-    Session& s = TheSession();
-    std::string lost;
-    if (SessionRecorder* r = s.recorder.get()) {
-        r->Close();
-        lost = r->writeError;
-    }
-    const int rc = SessionResult(s);
-    // A recording asked for and lost on the way is a failed run, not a silent one.
-    if (lost.empty()) return rc;
-    std::fprintf(stderr, "bakeshop: %s\n", lost.c_str());
-    return rc != 0 ? rc : 1;
-}
-
 // ---- whole games for tests and benchmarks ---------------------------------------------------------
 
 namespace {
@@ -470,11 +346,11 @@ BotGame Unplayable() {
     return game;
 }
 
-bool OpenLevel(const std::string& levelFile, int level) {
+bool OpenLevel(const std::string& levelFile, int level, const BotStock& stock) {
     Engine::ResetForTest();
     Audio::ClearLog();
     Spawn("Prefabs/Managers");
-    GiveBotBoosters(kBotBoosters);
+    GiveBotStock(stock);
     LevelLoader* loader = LevelLoader::instance.get();
     if (!loader) return false;
     loader->level = level;
@@ -520,10 +396,10 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
 }  // namespace
 
 BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
-                    const std::string& recordTo, double maxGameSeconds, bool asIfDrawn) {
+                    const std::string& recordTo, double maxGameSeconds, bool asIfDrawn, const BotStock& stock) {
     DrawingFor drawing(asIfDrawn);
     Random::SeedAll(seed);
-    if (!OpenLevel(levelFile, level)) return Unplayable();
+    if (!OpenLevel(levelFile, level, stock)) return Unplayable();
     headless::HeadlessPlatform platform;
     Handle<SessionRecorder> recorder;
     if (!recordTo.empty()) {
@@ -532,6 +408,7 @@ BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& 
         rec->seed = seed;
         rec->level = level;
         rec->levelFile = levelFile;
+        rec->stock = stock;
         recorder = rec;
     }
     auto* bot = CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
@@ -555,7 +432,7 @@ BotGame ReplayRecording(const std::string& file, double maxGameSeconds, bool asI
     std::string error;
     if (!recording.Load(file, error)) return {};
     Random::SeedAll(recording.seed);
-    if (!OpenLevel(recording.levelFile, recording.level)) return Unplayable();
+    if (!OpenLevel(recording.levelFile, recording.level, recording.stock)) return Unplayable();
     headless::HeadlessPlatform platform;
     auto* replayer = CreateObject("SessionReplayer")->AddComponent<SessionReplayer>();
     replayer->recording = recording;

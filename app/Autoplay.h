@@ -1,12 +1,12 @@
 #pragma once
-// Bots that play a level through the touch path a player uses, and the glue that starts them, the
-// recorder and the replayer from the command line.
+// Bots that play a level through the touch path a player uses, and whole bot games for tests,
+// benchmarks and the level lab.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/BotStock.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessPlatform.h"
 
@@ -84,11 +84,10 @@ private:
     bool TapLessonButton();
 };
 
-// Bots and their replays play with this many of each in-game booster, so both tap the same bar.
-constexpr int kBotBoosters = 2;
-// Tops the in-game booster stocks up to `amount` (in memory; a use saves them) and shows them on
-// the bar if it is up (AutoplayBooster.cpp).
-void GiveBotBoosters(int amount);
+// Sets the in-level booster stocks to what `stock` names (fresh leaves the save's own), in memory
+// (a use saves them), and shows them on the bar if it is up (AutoplayBooster.cpp). A replay starts
+// with the stock its recording was made with, so both tap the same bar.
+void GiveBotStock(const BotStock& stock);
 
 // One game played headless from the opening of the play scene to its end (tests, benchmarks).
 struct BotGame {
@@ -105,15 +104,8 @@ struct BotGame {
 // The engine's resources and components must be set up and a data folder chosen. `levelFile`
 // wins over `level`; with `recordTo` the game is recorded there. Nothing is drawn, so effects that
 // are only looks are left out, unless `asIfDrawn` asks for them; the game is the same either way.
+// The bot starts with the boosters `stock` names.
 BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
-                    const std::string& recordTo = "", double maxGameSeconds = 3600, bool asIfDrawn = false);
+                    const std::string& recordTo = "", double maxGameSeconds = 3600, bool asIfDrawn = false,
+                    const BotStock& stock = {});
 BotGame ReplayRecording(const std::string& recording, double maxGameSeconds = 3600, bool asIfDrawn = false);
-
-// Reads a recording's seed and level into the options before the level is prepared.
-bool ApplyReplayHeader(Options& options, std::string& error);
-// After the first scene is up: starts the bot, the recorder or the replayer the options ask for.
-// `platform` is the headless platform (null in the window).
-bool StartSession(const Options& options, engine::headless::HeadlessPlatform* platform, std::string& error);
-// The program's exit code for the session: 0, or non-zero when a bot got stuck or a replay
-// diverged. Also closes the recording.
-int FinishSession();

@@ -14,15 +14,16 @@
 
 using namespace engine;
 
-void GiveBotBoosters(int amount) {
+void GiveBotStock(const BotStock& stock) {
     GameData* data = GameData::instance.get();
-    if (!data) return;
+    if (!data || stock.kind == BotStock::Kind::FRESH) return;
+    const int amount = stock.kind == BotStock::Kind::EACH ? stock.each : 0;
     const BOOSTER_TYPE kinds[] = {BOOSTER_TYPE::SINGLE_BREAKER, BOOSTER_TYPE::ROW_BREAKER, BOOSTER_TYPE::COLUMN_BREAKER,
                                   BOOSTER_TYPE::RAINBOW_BREAKER, BOOSTER_TYPE::OVEN_BREAKER};
     int* stocks[] = {&data->singleBreaker, &data->rowBreaker, &data->columnBreaker, &data->rainbowBreaker,
                      &data->ovenBreaker};
     for (size_t k = 0; k < 5; ++k) {
-        if (*stocks[k] < amount) *stocks[k] = amount;
+        *stocks[k] = amount;
         if (Booster* bar = Booster::instance.get()) bar->SetAmount(kinds[k], *stocks[k]);
     }
 }

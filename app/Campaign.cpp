@@ -10,7 +10,7 @@
 #include "match3/LevelLoader.h"
 #include "match3/UITarget.h"
 #include "meta/map/UILevel.h"
-#include "meta/ui/AnimatedButton.h"
+#include "ui/AnimatedButton.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 

@@ -1,7 +1,7 @@
 #include "app/DialogPreview.h"
 
 #include "bridge/utils/AdsCallPoints.h"
-#include "meta/ui/Popup.h"
+#include "ui/Popup.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include "match3/PlayRegistry.h"
 #include "meta/MetaRegistry.h"
 #include "meta/results/ResultsRegistry.h"
-#include "meta/ui/UiRegistry.h"
+#include "ui/UiRegistry.h"
 
 void RegisterGameComponents() {
     RegisterModelComponents();

@@ -9,7 +9,7 @@
 #include "match3/Tile.h"
 #include "meta/HelpPopup.h"
 #include "meta/map/MapScroll.h"
-#include "meta/ui/Popup.h"
+#include "ui/Popup.h"
 
 using namespace engine;
 
@@ -53,8 +53,10 @@ void AddCanvasElements(std::vector<Element>& out, Renderer* measure) {
         };
         auto* image = o->GetComponent<UIImage>();
         const bool drawnImage = image && image->enabled && image->color.a * image->rendererAlpha > 0;
-        if (auto* button = o->GetComponent<UIButton>(); button && button->enabled) add("button", 0);
-        else if (drawnImage) add(IsBackground(*image, box) ? "background" : "image", 0);
+        // A dim that takes touches (a lesson's mask) is still a background.
+        if (drawnImage && IsBackground(*image, box)) add("background", 0);
+        else if (auto* button = o->GetComponent<UIButton>(); button && button->enabled) add("button", 0);
+        else if (drawnImage) add("image", 0);
         if (auto* text = o->GetComponent<UIText>(); text && text->enabled && !text->text.empty()) {
             const float own = text->fontSize * Canvas::Scale() * std::fabs(o->lossyScale().y / canvas->lossyScale().y);
             add("text", measure ? FittedTextSize(*measure, text->text, own, box.w) : own);

@@ -241,7 +241,8 @@ uint64_t LabGameSeed(uint64_t baseSeed, int level, const std::string& policy, in
     return x & ((uint64_t{1} << 40) - 1);
 }
 
-LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& policy, uint64_t seed) {
+LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
+                    const BotStock& stock) {
     // A fresh save: no level finished yet, so the lessons show as they do for a new player.
     std::error_code ec;
     const std::filesystem::path folder = Application::persistentDataPath();
@@ -249,7 +250,7 @@ LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& 
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
     Preferences::DeleteAll();
 
-    BotGame played = PlayWithBot(levelFile, level, policy, seed, "", kMostGameSeconds);
+    BotGame played = PlayWithBot(levelFile, level, policy, seed, "", kMostGameSeconds, false, stock);
     LabGame game;
     game.seed = seed;
     game.movesUsed = played.movesUsed;
@@ -329,6 +330,7 @@ std::string LabSummary::Json() const {
     else j["level"] = nullptr;
     if (!file.empty()) j["file"] = file;
     j["policy"] = policy;
+    j["stock"] = stock;
     j["games"] = games;
     j["wins"] = wins;
     j["passRate"] = Round(passRate, 4);
@@ -360,7 +362,7 @@ std::string LabSummary::Json() const {
 std::string LabSummary::CsvHeader() {
     return "level,file,policy,games,wins,passRate,movesUsedMean,movesUsedP10,movesUsedP50,movesUsedP90,"
            "stars1,stars2,stars3,scoreMean,gameSecondsMean,targetsLeft,unfinished,unfinishedGames,seed,"
-           "wonScoreP10,wonScoreP50,wonScoreP90";
+           "wonScoreP10,wonScoreP50,wonScoreP90,stock";
 }
 
 std::string LabSummary::CsvRow() const {
@@ -381,15 +383,17 @@ std::string LabSummary::CsvRow() const {
           number("movesUsedP10"), number("movesUsedP50"), number("movesUsedP90"), number("stars1"), number("stars2"),
           number("stars3"), number("scoreMean"), number("gameSecondsMean"), joined("targetsLeft"),
           number("unfinished"), CsvField(joined("unfinishedGames")), number("seed"), number("wonScoreP10"),
-          number("wonScoreP50"), number("wonScoreP90")})
+          number("wonScoreP50"), number("wonScoreP90"), CsvField(stock)})
         row += "," + field;
     return row;
 }
 
-int RunLevelLab(const Options& o) {
+namespace {
+
+// What the options ask the lab to play; 0, or the exit code of a usage error.
+int PlanLab(const Options& o, std::vector<LabLevel>& levels) {
     if (!o.record.empty() || !o.replay.empty() || !o.screenshot.empty())
         return Usage("--evaluate plays many games; --record, --replay and --screenshot are for one game");
-    std::vector<LabLevel> levels;
     std::string error;
     if (!PlanLevels(o, levels, error)) return Usage(error);
     if (!o.report.empty()) {
@@ -398,11 +402,11 @@ int RunLevelLab(const Options& o) {
         if (!std::filesystem::is_directory(folder, ec))
             return Usage("--report " + o.report + ": the folder " + folder.string() + " does not exist");
     }
-    const std::vector<std::string> policies =
-        o.autoplay.empty() ? std::vector<std::string>{"random", "greedy"} : std::vector<std::string>{o.autoplay};
-    const uint64_t baseSeed = o.seed.value_or(1);
+    return 0;
+}
 
-    // Nothing is played until every level has passed the check.
+// Nothing is played until every level has passed the check: false when one did not (each said why).
+bool LevelsPassTheCheck(std::vector<LabLevel>& levels) {
     bool bad = false;
     for (LabLevel& level : levels) {
         std::string loadError;
@@ -417,74 +421,113 @@ int RunLevelLab(const Options& o) {
         std::fprintf(stderr, "bakeshop: %s cannot be played:\n", level.Name().c_str());
         for (const std::string& p : problems) std::fprintf(stderr, "  - %s\n", p.c_str());
     }
-    if (bad) return 1;
+    return !bad;
+}
 
-    std::vector<Task> tasks;
-    for (size_t l = 0; l < levels.size(); ++l)
-        for (size_t p = 0; p < policies.size(); ++p)
-            for (int g = 0; g < o.games; ++g) tasks.push_back({l, p, g});
-    auto seedOf = [&](const Task& t) { return LabGameSeed(baseSeed, levels[t.level].number, policies[t.policy], t.game); };
+// The games of one lab run over the worker pool. Games arrive in any order; each level and policy
+// is summed up and printed, in the order of the plan, once all its games are in.
+class LabPlay {
+public:
+    LabPlay(const std::vector<LabLevel>& levels, const std::vector<std::string>& policies, const BotStock& stock,
+            uint64_t baseSeed, int games)
+        : levels_(levels), policies_(policies), stock_(stock), baseSeed_(baseSeed), games_(games),
+          groups_(levels.size() * policies.size()),
+          results_(groups_, std::vector<LabGame>(static_cast<size_t>(games))), arrived_(groups_, 0) {
+        for (size_t l = 0; l < levels.size(); ++l)
+            for (size_t p = 0; p < policies.size(); ++p)
+                for (int g = 0; g < games; ++g) tasks_.push_back({l, p, g});
+    }
+
+    // Plays every game on `jobs` workers (0: one per core), their saves under `folder`.
+    bool Run(int jobs, const std::filesystem::path& folder, std::string& error) {
+        Progress progress(static_cast<int>(tasks_.size()));
+        LabPool pool;
+        pool.tasks = static_cast<int>(tasks_.size());
+        pool.jobs = jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        pool.startWorker = [&](int worker) {
+            // Workers keep quiet: a hundred games' worth of log lines would hide the progress line.
+            Log::SetSink([](const std::string&) {});
+            std::string why;
+            Application::SetScratchDataPath(folder / ("worker-" + std::to_string(worker)), why);
+        };
+        pool.play = [&](int task) {
+            const Task& t = tasks_[static_cast<size_t>(task)];
+            const LabLevel& level = levels_[t.level];
+            return PlayLabGame(level.file, level.number, policies_[t.policy], SeedOf(t), stock_);
+        };
+        pool.done = [&](int task, const LabGame& game) {
+            const Task& t = tasks_[static_cast<size_t>(task)];
+            const size_t group = t.level * policies_.size() + t.policy;
+            LabGame& slot = results_[group][static_cast<size_t>(t.game)];
+            slot = game;
+            slot.seed = SeedOf(t);
+            ++arrived_[group];
+            ++done_;
+            Flush(progress);
+        };
+        pool.tick = [&] {
+            const size_t group = std::min(printed_, groups_ - 1);
+            progress.Show(done_, levels_[group / policies_.size()].Name() + " " + policies_[group % policies_.size()]);
+        };
+        const bool ran = RunLabPool(pool, error);
+        progress.End();
+        return ran;
+    }
+
+    int unfinished() const { return unfinished_; }
+    const std::vector<std::string>& csv() const { return csv_; }
+
+private:
+    uint64_t SeedOf(const Task& t) const {
+        return LabGameSeed(baseSeed_, levels_[t.level].number, policies_[t.policy], t.game);
+    }
+    void Flush(Progress& progress) {
+        while (printed_ < groups_ && arrived_[printed_] == games_) {
+            const LabLevel& level = levels_[printed_ / policies_.size()];
+            LabSummary s = Summarise(level.number, level.file, policies_[printed_ % policies_.size()], baseSeed_,
+                                     results_[printed_], level.slots);
+            s.stock = stock_.Name();
+            unfinished_ += s.unfinished;
+            progress.End();
+            std::printf("%s\n", s.Json().c_str());
+            std::fflush(stdout);
+            csv_.push_back(s.CsvRow());
+            results_[printed_].clear();
+            ++printed_;
+        }
+    }
+
+    const std::vector<LabLevel>& levels_;
+    const std::vector<std::string>& policies_;
+    const BotStock stock_;
+    const uint64_t baseSeed_;
+    const int games_;
+    const size_t groups_;
+    std::vector<Task> tasks_;
+    std::vector<std::vector<LabGame>> results_;
+    std::vector<int> arrived_;
+    size_t printed_ = 0;
+    int done_ = 0, unfinished_ = 0;
+    std::vector<std::string> csv_ = {LabSummary::CsvHeader()};
+};
+
+}  // namespace
+
+int RunLevelLab(const Options& o) {
+    std::vector<LabLevel> levels;
+    if (int rc = PlanLab(o, levels)) return rc;
+    if (!LevelsPassTheCheck(levels)) return 1;
+    const std::vector<std::string> policies =
+        o.autoplay.empty() ? std::vector<std::string>{"random", "greedy"} : std::vector<std::string>{o.autoplay};
+    LabPlay play(levels, policies, o.stock, o.seed.value_or(1), o.games);
 
     const std::filesystem::path labFolder = MakeLabFolder();
     if (labFolder.empty()) {
         std::fprintf(stderr, "bakeshop: cannot make a folder for the lab's throw-away saves\n");
         return 1;
     }
-
-    // Games arrive in any order; each level and policy is summed up and printed, in the order of the
-    // plan, once all its games are in.
-    const size_t groups = levels.size() * policies.size();
-    std::vector<std::vector<LabGame>> results(groups, std::vector<LabGame>(static_cast<size_t>(o.games)));
-    std::vector<int> arrived(groups, 0);
-    size_t printed = 0;
-    int done = 0, unfinished = 0;
-    std::vector<std::string> csv = {LabSummary::CsvHeader()};
-    Progress progress(static_cast<int>(tasks.size()));
-    auto flush = [&] {
-        while (printed < groups && arrived[printed] == o.games) {
-            const LabLevel& level = levels[printed / policies.size()];
-            LabSummary s = Summarise(level.number, level.file, policies[printed % policies.size()], baseSeed,
-                                     results[printed], level.slots);
-            unfinished += s.unfinished;
-            progress.End();
-            std::printf("%s\n", s.Json().c_str());
-            std::fflush(stdout);
-            csv.push_back(s.CsvRow());
-            results[printed].clear();
-            ++printed;
-        }
-    };
-
-    LabPool pool;
-    pool.tasks = static_cast<int>(tasks.size());
-    pool.jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    pool.startWorker = [&](int worker) {
-        // Workers keep quiet: a hundred games' worth of log lines would hide the progress line.
-        Log::SetSink([](const std::string&) {});
-        std::string why;
-        Application::SetScratchDataPath(labFolder / ("worker-" + std::to_string(worker)), why);
-    };
-    pool.play = [&](int task) {
-        const Task& t = tasks[static_cast<size_t>(task)];
-        const LabLevel& level = levels[t.level];
-        return PlayLabGame(level.file, level.number, policies[t.policy], seedOf(t));
-    };
-    pool.done = [&](int task, const LabGame& game) {
-        const Task& t = tasks[static_cast<size_t>(task)];
-        const size_t group = t.level * policies.size() + t.policy;
-        LabGame& slot = results[group][static_cast<size_t>(t.game)];
-        slot = game;
-        slot.seed = seedOf(t);
-        ++arrived[group];
-        ++done;
-        flush();
-    };
-    pool.tick = [&] {
-        const size_t group = std::min(printed, groups - 1);
-        progress.Show(done, levels[group / policies.size()].Name() + " " + policies[group % policies.size()]);
-    };
-    const bool ran = RunLabPool(pool, error);
-    progress.End();
+    std::string error;
+    const bool ran = play.Run(o.jobs, labFolder, error);
     std::error_code ec;
     std::filesystem::remove_all(labFolder, ec);
     if (!ran) {
@@ -493,11 +536,11 @@ int RunLevelLab(const Options& o) {
     }
     if (!o.report.empty()) {
         std::string sheet;
-        for (const std::string& row : csv) sheet += row + "\n";
+        for (const std::string& row : play.csv()) sheet += row + "\n";
         if (!WriteFileAtomic(o.report, sheet)) {
             std::fprintf(stderr, "bakeshop: cannot write the report %s\n", o.report.c_str());
             return 1;
         }
     }
-    return unfinished > 0 ? 5 : 0;
+    return play.unfinished() > 0 ? 5 : 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotStock.h"
 #include "app/Options.h"
 
 // "7", "1-100", "1,5,9-12" -> the level numbers in that order, repeats dropped. On a bad range
@@ -29,15 +30,18 @@ struct LabGame {
     double gameSeconds = 0;
 };
 
-// Plays one game in this process: a fresh save and preferences, a fresh play scene, the bot. The
-// engine's resources and components must be set up and a throw-away data folder chosen.
-LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& policy, uint64_t seed);
+// Plays one game in this process: a fresh save and preferences, a fresh play scene, the bot with
+// the boosters `stock` names. The engine's resources and components must be set up and a
+// throw-away data folder chosen.
+LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
+                    const BotStock& stock = {});
 
 // One level and policy, summed up.
 struct LabSummary {
     int level = 0;     // 0: a level file played without --level
     std::string file;  // the level file, if any
     std::string policy;
+    std::string stock = "fresh";  // the boosters the bot started each game with (BotStock::Name)
     uint64_t seed = 0;  // the base seed
     int games = 0, wins = 0;
     double passRate = 0;

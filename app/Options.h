@@ -1,9 +1,13 @@
 #pragma once
-// The command line of the bakeshop program.
+// The command line of the bakeshop program: what it can say (Options) and the table it is read
+// from, which also writes --help. A new option is one row of the table in Options.cpp, placed where
+// it reads best in --help; what it does is up to the mode that uses it (app/Modes.h).
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/BotStock.h"
 #include "engine/Time.h"
 
 struct Options {
@@ -17,6 +21,7 @@ struct Options {
     std::string layoutReport;  // where the last frame's layout is written as JSON
     std::optional<uint64_t> seed;
     std::string autoplay;
+    BotStock stock;  // the boosters a bot starts a game with (the lab, --autoplay, --campaign)
     bool stats = false;
     std::string record, replay;
     int campaign = 0;       // levels a bot plays from the first screen (0: none)
@@ -39,8 +44,24 @@ struct Options {
     std::string remoteConfig;
 };
 
-// Parses argv; on an error returns nothing and sets `error`.
+// One option: its spelling, the value it takes as --help shows it (null for a flag; "[X]" for a
+// value that may be left out), what it does (lines separated by '\n'), and how it is read into the
+// options. `read` gets the value (null for a flag or an omitted optional value); false with `error`
+// set refuses the command line. --help and --version refuse it with the errors "help" and "version".
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    const char* help;
+    bool (*read)(Options& options, const char* value, std::string& error);
+    const char* alias = nullptr;  // a second spelling ("-h")
+};
+// Every option, in the order --help lists them.
+const std::vector<OptionSpec>& OptionTable();
+
+// Parses argv through the table; on an error returns nothing and sets `error`. What options mean
+// together (--campaign needs --autoplay ...) is checked by the modes (CheckModeOptions).
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+// --help, written from the table.
 const char* Usage();
 // The local clock the options ask for, from the start of the run (nothing: the system clock).
 void ApplyClockOptions(const Options& options);

@@ -116,6 +116,14 @@ bool Recording::Load(const std::string& file, std::string& error) {
                 seed = j.at("seed").get<uint64_t>();
                 level = j.value("level", 0);
                 levelFile = j.value("levelFile", std::string());
+                if (j.contains("stock")) {
+                    auto named = BotStock::Parse(j.at("stock").get<std::string>(), error);
+                    if (!named) {
+                        error = file + ":" + std::to_string(number) + ": " + error;
+                        return false;
+                    }
+                    stock = *named;
+                }
                 campaign = j.value("campaign", 0);
                 policy = j.value("policy", std::string());
                 levelsDir = j.value("levelsDir", std::string());
@@ -191,7 +199,7 @@ bool SessionRecorder::Open(std::string& error) {
                                                               : std::string(std::strerror(errno)));
         return false;
     }
-    Json header{{"recording", 1}, {"seed", seed}, {"level", level}, {"levelFile", levelFile}};
+    Json header{{"recording", 1}, {"seed", seed}, {"level", level}, {"levelFile", levelFile}, {"stock", stock.Name()}};
     if (campaign > 0) {
         header["campaign"] = campaign;
         header["policy"] = policy;

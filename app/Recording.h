@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotStock.h"
 #include "engine/Engine.h"
 
 class Board;
@@ -24,6 +25,8 @@ struct Recording {
     uint64_t seed = 0;
     int level = 0;
     std::string levelFile;
+    // The boosters the bot started with; recordings that do not say were made with 2 of each.
+    BotStock stock = BotStock::Each(2);
     // A campaign: the levels to finish, the bot's policy, the level folder, the local clock at
     // the start (ticks), and the result line of every level played, in order.
     int campaign = 0;
@@ -46,6 +49,7 @@ public:
     uint64_t seed = 0;
     int level = 0;
     std::string levelFile;
+    BotStock stock;
     int campaign = 0;
     std::string policy, levelsDir;
     int64_t clockTicks = 0;

@@ -38,7 +38,7 @@ void Autoplay(benchmark::State& state, const char* policy) {
     double moves = 0, frames = 0, gameSeconds = 0, won = 0, games = 0;
     const uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
-        BotGame game = PlayWithBot("", 999, policy, seed++);
+        BotGame game = PlayWithBot("", 999, policy, seed++, "", 3600, false, BotStock::Each(2));
         moves += game.movesUsed;
         frames += static_cast<double>(game.frames);
         gameSeconds += game.gameSeconds;

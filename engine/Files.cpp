@@ -30,28 +30,37 @@ fs::path Application::DefaultDataPath() {
     return fs::current_path() / "bakeshop-data";
 }
 
-bool Application::SetPersistentDataPath(const fs::path& folder, std::string& error) {
+namespace {
+// The one place a data folder's durability is decided: a player's save survives a power cut (every
+// write is synced before and after its rename); a bot's scratch folder keeps the atomic rename, so a
+// reader never sees half a file, but is not synced.
+bool UseDataFolder(const fs::path& folder, bool durable, std::string& error) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
         error = "data folder " + folder.string() + " cannot be created: " + (ec ? ec.message() : "not a folder");
         return false;
     }
+    const bool wasDurable = g_durable;
+    g_durable = durable;
     fs::path probe = folder / ".write-test";
     if (!WriteFileAtomic(probe, "ok")) {
         error = "data folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+        g_durable = wasDurable;
         return false;
     }
     fs::remove(probe, ec);
     DataPath() = folder.string();
-    g_durable = true;
     return true;
+}
+}  // namespace
+
+bool Application::SetPersistentDataPath(const fs::path& folder, std::string& error) {
+    return UseDataFolder(folder, true, error);
 }
 
 bool Application::SetScratchDataPath(const fs::path& folder, std::string& error) {
-    if (!SetPersistentDataPath(folder, error)) return false;
-    g_durable = false;
-    return true;
+    return UseDataFolder(folder, false, error);
 }
 
 const std::string& Application::persistentDataPath() { return DataPath(); }

@@ -1,77 +1,69 @@
 #include "engine/Localization.h"
 
-#include <clocale>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 
 #include "engine/Log.h"
+#include "engine/MessageCatalog.h"
 #include "engine/Object.h"
 #include "engine/UI.h"
 
-#if defined(__GLIBC__)
-#include <libintl.h>
-#define BAKESHOP_HAVE_GETTEXT 1
-#endif
-
 namespace engine::Localization {
 namespace {
-std::string g_domain;
 std::string g_language = "zh";
 bool g_english = false;  // g_language == "en", asked for every number shown
-[[maybe_unused]] bool g_open = false;  // the catalogs could be opened (gettext builds only)
-
-std::string FirstChoice(const char* value) {
-    std::string v = value ? value : "";
-    v = v.substr(0, v.find(':'));
-    return v;
-}
+MessageCatalog g_english_catalog;
+std::function<void(const std::string&)> g_listener;
 
 bool IsKnown(const std::string& language) { return language == "zh" || language == "en"; }
 
+// "en_GB.UTF-8", "en-US" and "en" all ask for English; "zh_TW" and "zh" for the texts as written.
+std::string KnownLanguageOf(const std::string& choice) {
+    for (const char* known : {"en", "zh"})
+        if (choice.rfind(known, 0) == 0 && (choice.size() == 2 || choice[2] == '_' || choice[2] == '-' || choice[2] == '.'))
+            return known;
+    return "";
+}
+
 void Apply() {
     g_english = g_language == "en";
-#ifdef BAKESHOP_HAVE_GETTEXT
-    if (!g_open) return;
-    // gettext picks the catalog from LANGUAGE; the texts as written have no catalog of their own.
-    ::setenv("LANGUAGE", g_language == "en" ? "en" : "zh_CN", 1);
-    // Naming the domain again tells gettext to forget the translations it has looked up.
-    ::textdomain(g_domain.c_str());
-#endif
+    if (g_listener) g_listener(g_language);
 }
 }  // namespace
 
 std::string LanguageFromEnvironment() {
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const std::string choice = FirstChoice(std::getenv(name));
-        if (choice.empty()) continue;
-        if (choice == "C" || choice == "POSIX" || choice.rfind("C.", 0) == 0) return "zh";
-        return choice.rfind("en", 0) == 0 ? "en" : "zh";
+    // LANGUAGE is a list of choices in order ("fr:en"): the first one the game has wins.
+    if (const char* list = std::getenv("LANGUAGE")) {
+        const std::string choices = list;
+        for (size_t start = 0; start <= choices.size();) {
+            const size_t end = std::min(choices.find(':', start), choices.size());
+            if (std::string known = KnownLanguageOf(choices.substr(start, end - start)); !known.empty()) return known;
+            start = end + 1;
+        }
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        return KnownLanguageOf(value) == "en" ? "en" : "zh";
     }
     return "zh";
 }
 
 void Init(const std::string& domain, const std::filesystem::path& localeDir, const std::string& preferred) {
-    g_domain = domain;
-#ifdef BAKESHOP_HAVE_GETTEXT
-    // Only the messages follow the language: numbers keep the "C" form the data files are written in.
-    // A locale that is not installed here still gets its catalog through LANGUAGE under C.UTF-8.
-    const char* set = std::setlocale(LC_MESSAGES, "");
-    if (!set || std::strcmp(set, "C") == 0 || std::strcmp(set, "POSIX") == 0) std::setlocale(LC_MESSAGES, "C.UTF-8");
-    // The system's own messages (a file that cannot be opened, ...) then come in that language too;
-    // under a plain "C" character set they would print as question marks.
-    if (const char* ctype = std::setlocale(LC_CTYPE, nullptr); ctype && (!std::strcmp(ctype, "C") || !std::strcmp(ctype, "POSIX")))
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    g_open = ::bindtextdomain(domain.c_str(), localeDir.c_str()) != nullptr &&
-             ::bind_textdomain_codeset(domain.c_str(), "UTF-8") != nullptr;
-    if (!g_open) Log::Info("language: cannot open the message catalogs in ", localeDir.string());
-#else
-    (void)localeDir;
-#endif
+    std::string error;
+    if (!g_english_catalog.Load(localeDir / "en" / "LC_MESSAGES" / (domain + ".mo"), error))
+        Log::Info("language: no English texts: ", error);
     g_language = IsKnown(preferred) ? preferred : LanguageFromEnvironment();
     Apply();
 }
 
 const std::string& Language() { return g_language; }
+
+void SetLanguageListener(std::function<void(const std::string&)> listener) {
+    g_listener = std::move(listener);
+    if (g_listener) g_listener(g_language);
+}
 
 void SetLanguage(const std::string& language) {
     if (!IsKnown(language)) {
@@ -86,9 +78,8 @@ void SetLanguage(const std::string& language) {
 }
 
 std::string Translate(const std::string& text) {
-#ifdef BAKESHOP_HAVE_GETTEXT
-    if (g_open && g_language != "zh" && !text.empty()) return ::dgettext(g_domain.c_str(), text.c_str());
-#endif
+    if (g_english && !text.empty())
+        if (const std::string* found = g_english_catalog.Find(text)) return *found;
     return text;
 }
 

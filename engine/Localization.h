@@ -1,10 +1,12 @@
 #pragma once
 // The language of the texts a player sees. The game's texts are written in Chinese and stay so by
-// default; other languages come from GNU gettext message catalogs compiled from po/<lang>.po.
+// default; English comes from the message catalog msgfmt compiles from po/en.po, read by the game
+// itself (engine/MessageCatalog.h), so the desktop and the browser show the same texts.
 //
 // Template texts are translated as a template is read; code passes every text it shows through
 // Tr(). A text without a translation shows as written.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,16 +16,20 @@ namespace Localization {
 
 // Opens the catalogs of `domain` under `localeDir` (<dir>/<lang>/LC_MESSAGES/<domain>.mo) and picks
 // the language: `preferred` when it is "zh" or "en" (a player's choice), else the environment's
-// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as desktop programs read them).
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as desktop programs read them; the browser page puts its
+// languages in LANGUAGE).
 void Init(const std::string& domain, const std::filesystem::path& localeDir, const std::string& preferred);
 
 // "zh" (the texts as written) or "en".
 const std::string& Language();
-// The language the environment asks for: "en" when its first choice is English, else "zh".
+// The language the environment asks for: the first of LANGUAGE's choices the game has, else "en"
+// when the locale is English, else "zh".
 std::string LanguageFromEnvironment();
 // Switches the language at once: every text on screen that still shows a template's text is shown
 // in the new language; texts filled in by code follow at their next refresh.
 void SetLanguage(const std::string& language);
+// Told the language now and at every change (the browser page names it on its <html> element).
+void SetLanguageListener(std::function<void(const std::string&)> listener);
 
 // `text` in the current language, or `text` itself without a translation.
 std::string Translate(const std::string& text);

@@ -11,10 +11,10 @@
 #include "match3/Board.h"
 #include "match3/Booster.h"
 #include "match3/Item.h"
+#include "match3/Lesson.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
-#include "meta/Help.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 
 namespace {
@@ -31,10 +31,10 @@ int RandomColor() { return LevelLoader::instance ? LevelLoader::instance->Random
 
 // Once the booster a tutorial level introduces is in use, its lesson steps aside (and ends).
 void HideTutorialAt(std::initializer_list<int> levels) {
-    Help* tutorial = Help::Running();
-    if (!tutorial || tutorial->step != 2) return;
+    Lesson* lesson = Lesson::Running();
+    if (!lesson || lesson->Step() != 2) return;
     for (int level : levels)
-        if (level == Help::Level()) tutorial->Hide();
+        if (LevelLoader::instance && level == LevelLoader::instance->level) lesson->Hide();
 }
 
 // Disarms the booster and takes it from the stock; without a bar the board just disarms.

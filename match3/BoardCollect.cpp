@@ -13,7 +13,7 @@
 #include "match3/TemplateSprite.h"
 #include "match3/UITarget.h"
 #include "match3/Waffle.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 
 using namespace engine;

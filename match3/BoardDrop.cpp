@@ -12,7 +12,7 @@
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "match3/Tile.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 
 namespace {
 

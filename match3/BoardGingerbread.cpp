@@ -14,7 +14,7 @@
 #include "match3/PieceTemplates.h"
 #include "match3/TemplateSprite.h"
 #include "match3/Tile.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "match3/UITop.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
 #include "progress/Configure.h"
 
 namespace {

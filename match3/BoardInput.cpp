@@ -7,11 +7,11 @@
 #include "engine/Engine.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
+#include "match3/Lesson.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "match3/UITop.h"
-#include "meta/Help.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 
 using namespace engine;
@@ -54,10 +54,10 @@ void TradePlaces(Item* piece, Item* partner, std::function<void()> onStart, std:
 
 // The level and step of the running tutorial; false when none runs.
 bool TutorialStep(int& level, int& step) {
-    const Help* tutorial = Help::Running();
-    if (!tutorial) return false;
-    level = Help::Level();
-    step = tutorial->step;
+    const Lesson* lesson = Lesson::Running();
+    if (!lesson) return false;
+    level = LevelLoader::instance ? LevelLoader::instance->level : 0;
+    step = lesson->Step();
     return true;
 }
 
@@ -216,7 +216,7 @@ void Item::OnStartSwap() {
         b->HideHint();
         b->dropTime = 1;
     }
-    if (Help* tutorial = Help::Running()) tutorial->Hide();
+    if (Lesson* lesson = Lesson::Running()) lesson->Hide();
 }
 
 void Item::SwapItem() {
@@ -238,11 +238,9 @@ void Item::SwapItemBack() {
 }
 
 namespace {
-size_t RunSize(Item* piece) {
-    Node* cell = piece ? piece->node.get() : nullptr;
-    if (!cell) return 0;
-    auto run = cell->FindMatches(FIND_DIRECTION::NONE, 3);
-    return run ? run->size() : 0;
+size_t PieceRunSize(const Item* piece) {
+    const Node* cell = piece ? piece->node.get() : nullptr;
+    return cell ? cell->RunSize() : 0;
 }
 bool PlainOrSpecial(ITEM_TYPE t, const Item& piece) {
     return piece.IsCookie() || Item::IsBreaker(t) || t == ITEM_TYPE::COOKIE_RAINBOW;
@@ -258,7 +256,7 @@ void Item::OnCompleteSwap(bool forced) {
         Reset();
         return;
     }
-    const size_t nd = RunSize(this), ns = RunSize(partner);
+    const size_t nd = PieceRunSize(this), ns = PieceRunSize(partner);
     const bool special = (type == ITEM_TYPE::COOKIE_RAINBOW && PlainOrSpecial(partner->type, *partner)) ||
                          (partner->type == ITEM_TYPE::COOKIE_RAINBOW && PlainOrSpecial(type, *this)) ||
                          (IsBreaker(type) && IsBreaker(partner->type));
@@ -299,7 +297,7 @@ void Item::OnStartSwapBack() {
     SetOrder(this, 1);
     if (AudioManager* audio = AudioManager::instance.get()) audio->SwapBackAudio();
     // On the early tutorial levels a swap that makes nothing ends the lesson.
-    if (Help* tutorial = Help::Running()) tutorial->HideOnSwapBack();
+    if (Lesson* lesson = Lesson::Running()) lesson->HideOnSwapBack();
 }
 
 void Item::OnCompleteSwapBack() {

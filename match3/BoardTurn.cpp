@@ -11,13 +11,13 @@
 #include "engine/Engine.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
+#include "match3/Lesson.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "match3/UITarget.h"
 #include "match3/UITop.h"
-#include "meta/Help.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 
@@ -56,7 +56,7 @@ float SwapTime() {
 
 // While a tutorial runs it shows its next step where the board would start its idle hint.
 void TutorialStepOrHint(Board& board) {
-    if (Help* tutorial = Help::Running()) tutorial->Show();
+    if (Lesson* lesson = Lesson::Running()) lesson->Show();
     else board.Hint();
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "match3/Board.h"
+#include "match3/Lesson.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
-#include "meta/Help.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
 #include "progress/GameData.h"
 
 engine::Handle<Booster> Booster::instance;
@@ -109,11 +109,15 @@ void Booster::Start() {
         if (!button) continue;
         bool shown = level >= ShownFromLevel(type);
         button->entity()->SetActive(shown);
+        // A lesson never sends the player to the shop: the level that teaches a booster gives one
+        // to try when the stock is empty.
+        if (level == ShownFromLevel(type) && GameData::instance && !GameData::instance->HasFinished(level) && Stock(type) < 1)
+            SaveStock(type, 1);
         if (shown) SetAmount(type, Stock(type));
     }
     // On the level that introduces a booster the tutorial goes in among the buttons, just before
     // that booster's: the button it points at, and those after it, stay above its dim.
-    if (Help* tutorial = Help::instance.get())
+    if (Lesson* tutorial = Lesson::OfScene())
         for (int slot = 0; slot < static_cast<int>(std::size(kInGame)); ++slot)
             if (level == ShownFromLevel(kInGame[slot])) {
                 tutorial->entity()->SetParent(entity(), true);
@@ -145,7 +149,7 @@ void Booster::Click(BOOSTER_TYPE check) {
     b->dropTime = check == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
     // A booster's button first shows on the level whose lesson teaches it.
     if (LevelLoader::instance && LevelLoader::instance->level == ShownFromLevel(check))
-        if (Help* tutorial = Help::Running()) tutorial->OnBoosterButton();
+        if (Lesson* lesson = Lesson::Running()) lesson->OnBoosterButton();
     if (Stock(check) < 1) ShowPopup(check);
     else if (b->booster == BOOSTER_TYPE::NONE) ActiveBooster(check);
     else if (b->booster == check) CancelBooster(check);

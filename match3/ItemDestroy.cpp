@@ -14,7 +14,7 @@
 #include "match3/TemplateSprite.h"
 #include "match3/UITop.h"
 #include "match3/Waffle.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "match3/PieceTemplates.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 
 namespace {

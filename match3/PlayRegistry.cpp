@@ -2,6 +2,7 @@
 
 #include "engine/Resources.h"
 #include "match3/UILevelText.h"
+#include "match3/UISettings.h"
 #include "match3/UITarget.h"
 #include "match3/UITop.h"
 
@@ -10,4 +11,6 @@ void RegisterPlayComponents() {
     Register<UITop>("UITop");
     Register<UITarget>("UITarget");
     Register<UILevelText>("UILevelText");
+    Register<UISettings>("UISettings");
+    Register<UISettingsPopup>("UISettingsPopup");
 }

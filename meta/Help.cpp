@@ -78,7 +78,7 @@ bool OneOf(int level, std::initializer_list<int> levels) {
 // A level the player has already finished shows no tutorial.
 bool Finished(int level) {
     const GameData* data = GameData::instance.get();
-    return data && level < data->GetOpendedLevel();
+    return data && data->HasFinished(level);
 }
 
 void StartBoardHint() {
@@ -92,8 +92,10 @@ void StartBoardHint() {
 
 Help* Help::Running() {
     Help* h = instance.get();
-    return h && h->help && h->entity()->activeInHierarchy() ? h : nullptr;
+    return h && h->IsRunning() ? h : nullptr;
 }
+
+bool Help::IsRunning() const { return help && entity()->activeInHierarchy(); }
 
 int Help::Level() { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
 
@@ -114,6 +116,7 @@ void Help::Awake() {
         return;
     }
     instance = this;
+    SetOfScene(this);
     // A new scene starts with no finger on any overlay.
     if (Configure* settings = Configure::instance.get()) settings->touchIsSwallowed = false;
 }
@@ -125,7 +128,9 @@ void Help::Start() {
 }
 
 void Help::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance.get() != this) return;
+    instance.reset();
+    SetOfScene(nullptr);
 }
 
 // ---- the steps --------------------------------------------------------------------------------

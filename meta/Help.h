@@ -3,14 +3,15 @@
 // the pieces to swap, at a booster, at a button), and on the map a pointer at the pre-level
 // booster a level makes available. One Help per scene; its overlays are its children.
 //
-// The board asks the running tutorial for its next step where it would otherwise start the idle
-// hint, lets it step aside when a swap or a booster begins, and accepts only the swap the current
-// step shows (Item::CheckHelpSwapable).
+// On the board it is the board's lesson (match3/Lesson.h): the board asks it for its next step
+// where it would otherwise start the idle hint, lets it step aside when a swap or a booster begins,
+// and accepts only the swap the current step shows (Item::CheckHelpSwapable).
 #include <string>
 
 #include "engine/Engine.h"
+#include "match3/Lesson.h"
 
-class Help : public engine::Component {
+class Help : public Lesson {
 public:
     static engine::Handle<Help> instance;
 
@@ -32,15 +33,16 @@ public:
     // itself when it starts, so the board's idle hint runs as usual).
     static bool HasStepsInPlay(int level);
 
-    void Show();
+    void Show() override;
     void ShowOnMap();
     // A swap or a booster has begun: the overlay steps aside, and on some levels that ends it.
-    void Hide();
-    void HideOnSwapBack();
+    void Hide() override;
+    void HideOnSwapBack() override;
     // Ends the tutorial and starts the board's hint timer.
     void SelfDisactive();
     // The booster bar's button of the booster this level introduces was pressed.
-    void OnBoosterButton();
+    void OnBoosterButton() override;
+    int Step() const override { return step; }
     // Shows the overlay that `trigger` brings at this level and step, if the tutorial has one:
     // a child of this object at scale 1, named as the step, becoming `current`. True when the
     // tutorial had such a step.
@@ -50,6 +52,9 @@ public:
     void Start() override;
     void OnDestroy() override;
     void Deserialize(const engine::Json& fields) override;
+
+protected:
+    bool IsRunning() const override;
 
 private:
     // help off and the object (with every overlay under it) deactivated.

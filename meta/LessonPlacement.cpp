@@ -88,7 +88,7 @@ float OnPixel(float units) {
 }
 
 // The dim around `hole`: four pieces reaching past every screen edge.
-void Dim(Entity* mask, Box hole) {
+void Dim(Entity* mask, Box hole, Vector3 origin) {
     hole = {OnPixel(hole.l), OnPixel(hole.r), OnPixel(hole.b), OnPixel(hole.t)};
     const Vector3 screen = Canvas::VisibleSize();
     const float w = screen.x + 400, h = screen.y + 400;  // a little past the edges
@@ -97,7 +97,7 @@ void Dim(Entity* mask, Box hole) {
         Entity* o = mask->FindChild(name);
         auto* rect = o ? o->GetComponent<UIRect>() : nullptr;
         if (!rect) return;
-        o->localPosition = {(l + r) / 2, (b + t) / 2, 0};
+        o->localPosition = Vector3{(l + r) / 2, (b + t) / 2, 0} - origin;
         rect->size = {std::max(0.0f, r - l), std::max(0.0f, t - b), 0};
     };
     set("Top", left, right, hole.t, top);
@@ -143,6 +143,9 @@ void Place(Entity* overlay, const std::string& follows, const std::string& keepC
     Entity* caption = overlay->FindChild("Caption");
     // How much larger a cell is on this screen than where the overlay was drawn.
     const float pitchRatio = 0.96f * board->localScale.x * CanvasPerScene() / kDrawnPitch;
+    // Overlay parts are placed by canvas positions; the overlay itself may hang anywhere (a booster
+    // lesson goes in among the bar's buttons), unscaled.
+    const Vector3 origin = CanvasOf(overlay);
     Carry carry;
     bool moved = true;
     if (follows == "swap") {
@@ -171,16 +174,16 @@ void Place(Entity* overlay, const std::string& follows, const std::string& keepC
                 const Vector3 a = carry.Of({hole.l, hole.b, 0}), b = carry.Of({hole.r, hole.t, 0});
                 hole = {a.x, b.x, a.y, b.y};
             }
-            Dim(mask, hole);
+            Dim(mask, hole, origin);
         }
         for (Entity* part : {frame, pointer}) {
             if (!part) continue;
-            part->localPosition = carry.Of(part->localPosition);
+            part->localPosition = carry.Of(part->localPosition) - origin;
             part->localScale = part->localScale * carry.scale;
         }
-        if (caption && follows == "swap") caption->localPosition = carry.Of(caption->localPosition);
+        if (caption && follows == "swap") caption->localPosition = carry.Of(caption->localPosition) - origin;
     } else if (holed) {
-        Dim(mask, hole);
+        Dim(mask, hole, origin);
     }
     if (!caption) return;
     Box clear;

@@ -43,6 +43,8 @@ public:
     int GetColumnBreaker() const { return columnBreaker; }
     int GetRainbowBreaker() const { return rainbowBreaker; }
     int GetOvenBreaker() const { return ovenBreaker; }
+    // A level below the opened one has been won; it shows no lesson again.
+    bool HasFinished(int level) const { return level < openedLevel; }
     int GetBeginFiveMoves() const { return beginFiveMoves; }
     int GetBeginRainbow() const { return beginRainbow; }
     int GetBeginBombBreaker() const { return beginBombBreaker; }

@@ -8,8 +8,8 @@
 #include "DataFolder.h"
 #include "app/GameRegistry.h"
 #include "match3/Booster.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
 #include "progress/GameData.h"
 
 class PlayTest : public BoardTest {

@@ -9,8 +9,8 @@
 #include "DataFolder.h"
 #include "EngineFixture.h"
 #include "app/GameRegistry.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 

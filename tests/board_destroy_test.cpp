@@ -180,7 +180,7 @@ TEST_F(BoardTest, ShrinkStartsAfterTheWholeWaveIsMarked) {
 
 #include "engine/Audio.h"
 #include "engine/Prefs.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 
 TEST_F(BoardTest, EachKindSoundsAsItGoes) {
     struct Case {

@@ -7,9 +7,9 @@
 #include "bridge/utils/AdsCallPoints.h"
 #include "match3/UITarget.h"
 #include "match3/UITop.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
-#include "meta/ui/Settings.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
+#include "match3/UISettings.h"
 #include "progress/GameData.h"
 
 using namespace engine;

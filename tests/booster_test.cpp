@@ -313,7 +313,7 @@ TEST(BoosterBots, BotsReachEveryBoosterThroughTheBar) {
     for (uint64_t seed = 1; seed <= 10 && heard.size() < 5; ++seed) {
         SetUpBotWorld();
         BotGame game = PlayWithBot(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/boosters/all_boosters.json", 30,
-                                   "random", seed, "", 1800);
+                                   "random", seed, "", 1800, false, BotStock::Each(2));
         EXPECT_TRUE(game.result == "won" || game.result == "lost") << "seed " << seed << ": " << game.result;
         EXPECT_FALSE(game.counterLeak);
         for (const auto& [frame, clip] : Audio::PlayedLog())

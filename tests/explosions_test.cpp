@@ -6,7 +6,7 @@
 
 #include "BoardFixture.h"
 #include "match3/Node.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 
 namespace {
 

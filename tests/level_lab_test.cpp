@@ -125,6 +125,7 @@ TEST(LevelLab, SumsUpALevelsGames) {
         Game(LabGame::LOST, 25, 700, 0, {2, 0, 0}), Game(LabGame::UNFINISHED, 3, 400, 0, {9, 0, 9}, 4242, "stuck"),
     };
     LabSummary s = Summarise(7, "", "greedy", 99, games, {0, 2});
+    s.stock = "none";
     EXPECT_EQ(s.games, 10);
     EXPECT_EQ(s.wins, 6);
     EXPECT_DOUBLE_EQ(s.passRate, 0.6);
@@ -152,15 +153,15 @@ TEST(LevelLab, SumsUpALevelsGames) {
     nlohmann::json line = nlohmann::json::parse(s.Json());
     for (const char* key : {"level", "policy", "games", "wins", "passRate", "movesUsedMean", "movesUsedP10",
                             "movesUsedP50", "movesUsedP90", "stars1", "stars2", "stars3", "scoreMean", "unfinished",
-                            "wonScoreP10", "wonScoreP50", "wonScoreP90"})
+                            "wonScoreP10", "wonScoreP50", "wonScoreP90", "stock"})
         EXPECT_TRUE(line.contains(key)) << key;
     EXPECT_EQ(line["movesUsedMean"], 12.33);
-    EXPECT_EQ(s.CsvRow(), "7,,greedy,10,6,0.6,12.33,8,10,20,0.2,0.2,0.2,1500.0,0.0,2.0 1.0,1,4242 stuck,99,1000,2000,3000");
+    EXPECT_EQ(s.CsvRow(), "7,,greedy,10,6,0.6,12.33,8,10,20,0.2,0.2,0.2,1500.0,0.0,2.0 1.0,1,4242 stuck,99,1000,2000,3000,none");
     // The fields added last stay last, so sheets read by position keep working.
     EXPECT_EQ(LabSummary::CsvHeader(),
               "level,file,policy,games,wins,passRate,movesUsedMean,movesUsedP10,movesUsedP50,movesUsedP90,"
               "stars1,stars2,stars3,scoreMean,gameSecondsMean,targetsLeft,unfinished,unfinishedGames,seed,"
-              "wonScoreP10,wonScoreP50,wonScoreP90");
+              "wonScoreP10,wonScoreP50,wonScoreP90,stock");
 
     // Without a win there are no moves to speak of.
     LabSummary none = Summarise(0, "my level.json", "random", 1, {games[6], games[7]}, {0});
@@ -170,7 +171,7 @@ TEST(LevelLab, SumsUpALevelsGames) {
     EXPECT_TRUE(empty["level"].is_null());
     EXPECT_EQ(empty["file"], "my level.json");
     for (const char* key : {"wonScoreP10", "wonScoreP50", "wonScoreP90"}) EXPECT_EQ(empty[key], 0) << key;
-    EXPECT_EQ(none.CsvRow().substr(none.CsvRow().size() - 8), ",1,0,0,0") << none.CsvRow();
+    EXPECT_EQ(none.CsvRow().substr(none.CsvRow().size() - 14), ",1,0,0,0,fresh") << none.CsvRow();
 }
 
 TEST(LevelLab, WorkersPlayEveryTaskAndAGameThatKillsItsWorkerIsReported) {
@@ -249,7 +250,7 @@ TEST(LevelLab, MeasuresALevelFileTheSameWithOneWorkerOrSeveral) {
                                      l["wins"].dump() + "," + l["passRate"].dump() + ",";
         EXPECT_EQ(row.rfind(expected, 0), 0u) << row;
         const std::string ending = "," + l["seed"].dump() + "," + l["wonScoreP10"].dump() + "," +
-                                   l["wonScoreP50"].dump() + "," + l["wonScoreP90"].dump();
+                                   l["wonScoreP50"].dump() + "," + l["wonScoreP90"].dump() + ",fresh";
         EXPECT_EQ(row.substr(row.size() - std::min(row.size(), ending.size())), ending) << row;
     }
 }
@@ -268,6 +269,31 @@ TEST(LevelLab, AGamesSeedReplaysItAlone) {
     EXPECT_EQ(summary["scoreMean"].get<double>(), game["score"].get<double>());
 }
 
+TEST(LevelLab, EveryLineSaysTheStockItPlayedWithAndASeedReplaysWithIt) {
+    // A number past the tutorial's levels, where the bar shows every booster.
+    const std::string level = "--level-file " + kSmall + " --level 90 --autoplay greedy --seed 5";
+    const struct {
+        const char* option;
+        const char* says;
+    } stocks[] = {{"", "fresh"}, {"--stock fresh", "fresh"}, {"--stock none", "none"}, {"--stock 3", "3"}};
+    std::map<std::string, double> scores;
+    for (const auto& s : stocks) {
+        SCOPED_TRACE(s.option);
+        Ran lab = Bakeshop("--evaluate " + level + " --games 1 " + s.option);
+        ASSERT_EQ(lab.rc, 0) << lab.err;
+        nlohmann::json line = nlohmann::json::parse(lab.out);
+        EXPECT_EQ(line["stock"], s.says);
+        scores[s.says] = line["scoreMean"].get<double>();
+        const uint64_t seed = LabGameSeed(5, 90, "greedy", 0);
+        Ran alone = Bakeshop(level.substr(0, level.find(" --seed")) + " --seed " + std::to_string(seed) + " " + s.option);
+        ASSERT_EQ(alone.rc, 0) << alone.err;
+        EXPECT_EQ(nlohmann::json::parse(alone.out)["score"].get<double>(), scores[s.says]);
+    }
+    // A new save holds no boosters; three of each change the game.
+    EXPECT_EQ(scores["fresh"], scores["none"]);
+    EXPECT_NE(scores["3"], scores["none"]);
+}
+
 TEST(LevelLab, RefusesWhatItCannotMeasure) {
     const std::string broken = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/more_targets.json";
     const struct {
@@ -280,6 +306,8 @@ TEST(LevelLab, RefusesWhatItCannotMeasure) {
         {"a level that does not exist", "--evaluate 4242 --games 5", 2, "there is no level 4242"},
         {"no games", "--evaluate 999 --games 0", 2, "--games needs a whole number from 1"},
         {"no workers", "--evaluate 999 --jobs 0", 2, "--jobs needs a whole number from 1"},
+        {"a stock that is no stock", "--evaluate 999 --stock lots", 2, "--stock needs none, fresh or a number"},
+        {"a stock below none", "--evaluate 999 --stock -1", 2, "--stock needs none, fresh or a number"},
         {"nothing to measure", "--evaluate --games 5", 2, "--evaluate needs levels"},
         {"a range and a level file", "--evaluate 999 --level-file " + kSmall, 2, "not both"},
         {"a report into a missing folder", "--evaluate 999 --games 1 --report /nonexistent/x.csv", 2,

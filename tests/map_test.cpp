@@ -5,8 +5,8 @@
 #include "bridge/utils/SdkCallPoints.h"
 #include "engine/Localization.h"
 #include "meta/map/UILevelPopup.h"
-#include "meta/ui/LanguageButton.h"
-#include "meta/ui/Popup.h"
+#include "ui/LanguageButton.h"
+#include "ui/Popup.h"
 
 using namespace engine;
 
@@ -168,6 +168,7 @@ TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
     Destroy(popup->entity());
     Frames(1);
 
+    data->openedLevel = 11;  // level 10 finished: its lesson, and the booster it gives, are behind
     popup = open(10);
     EXPECT_TRUE(popup->avaialbe[0]);
     EXPECT_TRUE(popup->add[0]->activeSelf()) << "an empty stock shows the plus";
@@ -185,6 +186,34 @@ TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
     popup->BeginBoosterClick(1);
     EXPECT_FALSE(configure->beginFiveMoves) << "a second press puts it back";
     EXPECT_EQ(data->GetBeginFiveMoves(), configure->package1Amount) << "the board takes the stock, not the dialog";
+}
+
+TEST_F(MapTest, ALevelBringingInAPreLevelBoosterGivesOneToTryWhenTheStockIsEmpty) {
+    struct Case {
+        int level, slot;
+        int (GameData::*stock)() const;
+    } cases[] = {{10, 1, &GameData::GetBeginFiveMoves},
+                 {20, 2, &GameData::GetBeginRainbow},
+                 {23, 3, &GameData::GetBeginBombBreaker}};
+    OpenMap();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        data->openedLevel = c.level;
+        LevelLoader::instance->level = c.level;
+        MapScene::instance->levelPopup->OpenPopup();
+        Frames(2);
+        auto* popup = Find("LevelPopup(Clone)")->GetComponent<UILevelPopup>();
+        const size_t i = static_cast<size_t>(c.slot - 1);
+        EXPECT_EQ((data->*c.stock)(), 1);
+        EXPECT_EQ(popup->number[i]->text, "1");
+        EXPECT_FALSE(popup->add[i]->activeSelf()) << "no plus: nothing to buy";
+        popup->BeginBoosterClick(c.slot);
+        Frames(1);
+        EXPECT_EQ(Find("BeginBooster" + std::to_string(c.slot) + "Popup(Clone)"), nullptr) << "no shop over the lesson";
+        EXPECT_TRUE(popup->tick[i]->activeSelf()) << "the gift is chosen";
+        Destroy(popup->entity());
+        Frames(1);
+    }
 }
 
 TEST_F(MapTest, AutoPopupOpensTheStartDialogOnArrival) {

@@ -7,8 +7,8 @@
 #include "engine/Scene.h"
 #include "meta/results/UILosePopup.h"
 #include "meta/results/UIWinPopup.h"
-#include "meta/ui/Popup.h"
-#include "meta/ui/Transition.h"
+#include "ui/Popup.h"
+#include "ui/Transition.h"
 
 using namespace engine;
 

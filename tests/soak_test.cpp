@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "BotWorld.h"
 #include "DataFolder.h"
@@ -20,6 +23,9 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The bots carry boosters, so the soak also plays every booster on every level.
+const BotStock kStock = BotStock::Each(2);
 
 class SoakTest : public ::testing::Test {
 protected:
@@ -71,7 +77,7 @@ TEST_F(SoakTest, BotsPlayEveryLevelToAnEndAndReplaysMatch) {
                 // Every few games are recorded and replayed.
                 const bool record = (games % 5) == 0;
                 const std::string recording = (folder.path() / ("game" + std::to_string(games) + ".rec")).string();
-                BotGame game = PlayWithBot(level.file, level.number, policy, seed, record ? recording : "", 1800);
+                BotGame game = PlayWithBot(level.file, level.number, policy, seed, record ? recording : "", 1800, false, kStock);
                 if (!game.playable) continue;  // a fixture of a broken level, for the loader's tests
                 ++games;
                 moves += game.movesUsed;
@@ -131,7 +137,7 @@ TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
         const std::string label = std::string(c.file) + " " + c.policy + " seed " + std::to_string(c.seed) + " (" + c.was + ")";
         const std::string file = *c.file ? std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + c.file : "";
         const std::string recording = (folder.path() / "again.rec").string();
-        BotGame game = PlayWithBot(file, c.level, c.policy, c.seed, recording, 1800);
+        BotGame game = PlayWithBot(file, c.level, c.policy, c.seed, recording, 1800, false, kStock);
         ASSERT_TRUE(game.playable) << label;
         EXPECT_TRUE(game.result == "won" || game.result == "lost") << label << ": " << game.result << " " << game.reason;
         EXPECT_FALSE(game.counterLeak) << label;
@@ -157,7 +163,7 @@ TEST_F(SoakTest, BotsPlayThroughTheLessonsOfAFirstPlay) {
             const std::string label = "level " + std::to_string(level) + " " + policy;
             const std::string recording = (folder.path() / ("lesson" + std::to_string(level) + policy + ".rec")).string();
             firstPlay();
-            BotGame game = PlayWithBot(lessons, level, policy, 5, recording, 1800);
+            BotGame game = PlayWithBot(lessons, level, policy, 5, recording, 1800, false, kStock);
             ASSERT_TRUE(game.playable) << label;
             EXPECT_TRUE(game.result == "won" || game.result == "lost") << label << ": " << game.result;
             EXPECT_FALSE(game.counterLeak) << label;
@@ -166,4 +172,32 @@ TEST_F(SoakTest, BotsPlayThroughTheLessonsOfAFirstPlay) {
             EXPECT_EQ(again.result, "replayed") << label;
             EXPECT_EQ(again.divergedTurn, 0) << label;
         }
+}
+
+// A replay starts with the boosters its game started with: the stock is in the recording, and a
+// recording that does not name one was made when the bots always carried two of each.
+TEST_F(SoakTest, ARecordingReplaysWithTheStockItsGameHad) {
+    const struct {
+        BotStock stock;
+        bool writesStock;
+    } cases[] = {{BotStock::Each(3), true}, {BotStock{BotStock::Kind::NONE, 0}, true}, {BotStock::Each(2), false}};
+    for (const auto& c : cases) {
+        const std::string label = "stock " + c.stock.Name() + (c.writesStock ? "" : " (not written)");
+        const std::string recording = (folder.path() / "stock.rec").string();
+        BotGame game = PlayWithBot("", 999, "random", 3, recording, 1800, false, c.stock);
+        ASSERT_TRUE(game.playable) << label;
+        if (!c.writesStock) {
+            std::ifstream in(recording);
+            std::string header, rest, line;
+            std::getline(in, header);
+            while (std::getline(in, line)) rest += line + "\n";
+            nlohmann::json j = nlohmann::json::parse(header);
+            j.erase("stock");
+            std::ofstream(recording, std::ios::trunc) << j.dump() << "\n" << rest;
+        }
+        BotGame again = ReplayRecording(recording, 1800);
+        EXPECT_EQ(again.result, "replayed") << label;
+        EXPECT_EQ(again.divergedTurn, 0) << label;
+        EXPECT_EQ(again.score, game.score) << label;
+    }
 }

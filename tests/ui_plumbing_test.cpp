@@ -3,12 +3,12 @@
 #include <fstream>
 
 #include "EngineFixture.h"
-#include "meta/ui/AnimatedButton.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Music.h"
-#include "meta/ui/Popup.h"
-#include "meta/ui/Transition.h"
-#include "meta/ui/UiRegistry.h"
+#include "ui/AnimatedButton.h"
+#include "ui/AudioManager.h"
+#include "ui/Music.h"
+#include "ui/Popup.h"
+#include "ui/Transition.h"
+#include "ui/UiRegistry.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -73,11 +73,11 @@ TEST_F(UnseenEffectsTest, BotGamesAreTheSameWithAndWithoutTheLooks) {
                 const std::string label = "level " + std::to_string(level.number) + " " + level.file + " " + policy +
                                           " seed " + std::to_string(seed) + " (" + level.why + ")";
                 const auto seenFile = folder.path() / "seen.rec", unseenFile = folder.path() / "unseen.rec";
-                const BotGame seen = PlayWithBot(file, level.number, policy, seed, seenFile.string(), 1800, true);
+                const BotGame seen = PlayWithBot(file, level.number, policy, seed, seenFile.string(), 1800, true, BotStock::Each(2));
                 const size_t seenCookies = PooledCookieEffects();
                 stripes += PooledStripeEffects();
                 rainbows += PooledRainbowEffects();
-                const BotGame unseen = PlayWithBot(file, level.number, policy, seed, unseenFile.string(), 1800);
+                const BotGame unseen = PlayWithBot(file, level.number, policy, seed, unseenFile.string(), 1800, false, BotStock::Each(2));
                 ASSERT_TRUE(seen.playable) << label;
                 ASSERT_TRUE(unseen.playable) << label;
                 won += seen.result == "won";

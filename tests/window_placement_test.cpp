@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "DataFolder.h"
-#include "app/Options.h"
 #include "app/WindowPlacement.h"
 
 namespace fs = std::filesystem;
@@ -51,15 +50,4 @@ TEST(WindowPlacement, AFolderInPlaceOfTheFileIsIgnored) {
     DataFolder data;
     fs::create_directories(data.path() / "window.json");
     EXPECT_FALSE(WindowPlacement::Load(data.path()));
-}
-
-TEST(CommandLine, ASizeGivenIsASizeUsedEvenWhenItIsTheDefault) {
-    const char* given[] = {"bakeshop", "--size", "720x1280"};
-    const char* none[] = {"bakeshop"};
-    std::string error;
-    auto a = ParseOptions(3, const_cast<char**>(given), error);
-    auto b = ParseOptions(1, const_cast<char**>(none), error);
-    ASSERT_TRUE(a && b);
-    EXPECT_TRUE(a->sizeGiven);
-    EXPECT_FALSE(b->sizeGiven);
 }

@@ -61,12 +61,12 @@ function(bakeshop_web_site target)
 
   # The interface font, cut to the characters in the game's sources and data.
   file(GLOB_RECURSE texts CONFIGURE_DEPENDS
-    "${CMAKE_SOURCE_DIR}/match3/*" "${CMAKE_SOURCE_DIR}/meta/*" "${CMAKE_SOURCE_DIR}/progress/*"
+    "${CMAKE_SOURCE_DIR}/match3/*" "${CMAKE_SOURCE_DIR}/ui/*" "${CMAKE_SOURCE_DIR}/meta/*" "${CMAKE_SOURCE_DIR}/progress/*"
     "${CMAKE_SOURCE_DIR}/bridge/*" "${CMAKE_SOURCE_DIR}/app/*" "${CMAKE_SOURCE_DIR}/assets/*.json"
     "${CMAKE_SOURCE_DIR}/po/*.po")
   add_custom_command(OUTPUT "${stage}/interface.ttf"
     COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tools/web/subset_font.py" "${BAKESHOP_WEB_FONT}" "${stage}/interface.ttf"
-      "${CMAKE_SOURCE_DIR}/match3" "${CMAKE_SOURCE_DIR}/meta" "${CMAKE_SOURCE_DIR}/progress"
+      "${CMAKE_SOURCE_DIR}/match3" "${CMAKE_SOURCE_DIR}/ui" "${CMAKE_SOURCE_DIR}/meta" "${CMAKE_SOURCE_DIR}/progress"
       "${CMAKE_SOURCE_DIR}/bridge" "${CMAKE_SOURCE_DIR}/app" "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_SOURCE_DIR}/po"
     DEPENDS ${texts} "${CMAKE_SOURCE_DIR}/tools/web/subset_font.py"
     COMMENT "Cutting the interface font down to the game's characters" VERBATIM)

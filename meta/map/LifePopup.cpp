@@ -2,7 +2,7 @@
 
 #include "engine/Localization.h"
 #include "meta/map/MapScene.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 #include "progress/Life.h"

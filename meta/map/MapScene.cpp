@@ -9,8 +9,8 @@
 #include "meta/PrizeJournal.h"
 #include "meta/map/MapPath.h"
 #include "meta/map/UILevel.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 

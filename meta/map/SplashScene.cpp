@@ -2,8 +2,8 @@
 
 #include "bridge/utils/SdkCallPoints.h"
 #include "meta/PrizeJournal.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Transition.h"
+#include "ui/AudioManager.h"
+#include "ui/Transition.h"
 
 using namespace engine;
 

@@ -1,12 +1,13 @@
 #include "meta/map/UILevelPopup.h"
 
 #include "engine/Localization.h"
+#include "match3/Booster.h"
 #include "match3/LevelLoader.h"
 #include "meta/Help.h"
 #include "meta/map/MapScene.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
-#include "meta/ui/Transition.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
+#include "ui/Transition.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 #include "progress/Life.h"
@@ -80,6 +81,14 @@ void UILevelPopup::Start() {
         c->SetSprite(Configure::Cake(n >= 1 ? "cake_" + std::to_string(n) + "_4" : "cake_1_4"));
     }
     if (UIText* t = targetText.get()) t->text = loader ? Localization::TranslatePhrases(loader->targetText) : "";
+
+    // A lesson never sends the player to the shop: the level that brings in a pre-level booster
+    // gives one to try when the stock is empty.
+    const BOOSTER_TYPE kinds[] = {BOOSTER_TYPE::BEGIN_FIVE_MOVES, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
+                                  BOOSTER_TYPE::BEGIN_BOMB_BREAKER};
+    if (GameData::instance && !GameData::instance->HasFinished(level))
+        for (int i = 0; i < 3; ++i)
+            if (level == UnlockLevel(i) && Stock(i) < 1) Booster::SaveStock(kinds[i], 1);
 
     for (int i = 0; i < 3; ++i) {
         const int stock = Stock(i), unlock = UnlockLevel(i);

@@ -5,9 +5,9 @@
 #include "match3/LevelLoader.h"
 #include "match3/UITop.h"
 #include "meta/results/ResultDialog.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
-#include "meta/ui/Transition.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
+#include "ui/Transition.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 

@@ -8,7 +8,7 @@
 #include "match3/LevelLoader.h"
 #include "match3/UITop.h"
 #include "meta/results/ResultDialog.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 
 using namespace engine;

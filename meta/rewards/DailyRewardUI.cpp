@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "meta/rewards/DailyRewards.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 
 using namespace engine;
 
@@ -43,7 +43,7 @@ void DailyRewardUI::SetAmount(int coins) {
     if (UIText* text = coinText.get()) text->text = std::to_string(coins);
 }
 
-void DailyRewardUI::OnClickSwitchUI() { DailyRewards::Instance()->ClaimPrize(entity()); }
+void DailyRewardUI::OnClickSwitchUI() { DailyRewards::Instance()->ClaimPrize(entity(), Index(), amount); }
 
 void DailyRewardUI::DiaPlayMode() {
     Entity* back = Unknown.get();

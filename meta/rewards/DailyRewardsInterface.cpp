@@ -4,7 +4,7 @@
 
 #include "meta/rewards/DailyRewardUI.h"
 #include "meta/rewards/DailyRewards.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "meta/Coins.h"
 #include "meta/PrizeJournal.h"
 #include "meta/rewards/RewardTime.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/GameData.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 #include "meta/Coins.h"
 #include "meta/PrizeJournal.h"
 #include "meta/shop/UIShopPopup.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 

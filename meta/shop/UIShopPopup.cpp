@@ -4,7 +4,7 @@
 #include "engine/Localization.h"
 #include "meta/Coins.h"
 #include "meta/shop/ShopManager.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 

@@ -17,7 +17,7 @@ import sys
 CJK = re.compile(r"[\u3000-\u9fff\uff00-\uffef]")
 TR_CALL = re.compile(r'\bTr\(\s*"((?:[^"\\]|\\.)*)"\s*\)')
 JSON_KEYS = {"text", "format", "value"}
-CODE_DIRS = ["match3", "meta", "progress", "bridge", "app", "engine"]
+CODE_DIRS = ["match3", "ui", "meta", "progress", "bridge", "app", "engine"]
 
 
 def json_texts(value, key, out):

@@ -1,10 +1,10 @@
-#include "meta/ui/Settings.h"
+#include "match3/UISettings.h"
 
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/Popup.h"
-#include "meta/ui/Transition.h"
+#include "ui/AudioManager.h"
+#include "ui/Popup.h"
+#include "ui/Transition.h"
 #include "progress/Configure.h"
 
 using namespace engine;

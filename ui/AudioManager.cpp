@@ -1,4 +1,4 @@
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 
 #include <utility>
 

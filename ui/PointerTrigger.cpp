@@ -1,4 +1,4 @@
-#include "meta/ui/PointerTrigger.h"
+#include "ui/PointerTrigger.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "meta/ui/Popup.h"
+#include "ui/Popup.h"
 
 using namespace engine;
 

@@ -1,14 +1,13 @@
-#include "meta/ui/UiRegistry.h"
+#include "ui/UiRegistry.h"
 
-#include "meta/ui/AnimatedButton.h"
-#include "meta/ui/AudioManager.h"
-#include "meta/ui/LanguageButton.h"
-#include "meta/ui/Layout.h"
-#include "meta/ui/Music.h"
-#include "meta/ui/PointerTrigger.h"
-#include "meta/ui/Popup.h"
-#include "meta/ui/Settings.h"
-#include "meta/ui/Transition.h"
+#include "ui/AnimatedButton.h"
+#include "ui/AudioManager.h"
+#include "ui/LanguageButton.h"
+#include "ui/Layout.h"
+#include "ui/Music.h"
+#include "ui/PointerTrigger.h"
+#include "ui/Popup.h"
+#include "ui/Transition.h"
 
 
 void RegisterUiComponents() {
@@ -28,7 +27,5 @@ void RegisterUiComponents() {
     Register<ScreenAnchor>("ScreenAnchor");
     Register<UIScrollViewport>("UIScrollViewport");
     Register<ResourceManager>("ResourceManager");
-    Register<UISettings>("UISettings");
-    Register<UISettingsPopup>("UISettingsPopup");
     Register<PointerTrigger>("PointerTrigger");
 }

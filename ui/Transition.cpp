@@ -1,4 +1,4 @@
-#include "meta/ui/Transition.h"
+#include "ui/Transition.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "meta/ui/LanguageButton.h"
+#include "ui/LanguageButton.h"
 
 #include "engine/Localization.h"
-#include "meta/ui/AudioManager.h"
+#include "ui/AudioManager.h"
 
 using namespace engine;
 

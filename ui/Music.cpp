@@ -1,4 +1,4 @@
-#include "meta/ui/Music.h"
+#include "ui/Music.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "meta/ui/Layout.h"
+#include "ui/Layout.h"
 
 using namespace engine;
 

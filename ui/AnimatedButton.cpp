@@ -1,4 +1,4 @@
-#include "meta/ui/AnimatedButton.h"
+#include "ui/AnimatedButton.h"
 
 using namespace engine;
 
