@@ -61,7 +61,11 @@ int Program::OpenDataFolder(const Options& opt, bool scratch) {
 
 int Program::LoadGame(Options& opt) {
     std::string error;
-    Engine::InitResources(DataLocation::ResourceRoots(DataLocation::RunningExecutable(argv0_)));
+    const auto executable = DataLocation::RunningExecutable(argv0_);
+    const auto roots = DataLocation::ResourceRoots(executable);
+    if (std::string missing = DataLocation::MissingDataReason(executable, roots); !missing.empty())
+        return Fail(1, missing);
+    Engine::InitResources(roots);
     ApplyClockOptions(opt);
     // Level files from elsewhere: a scratch root whose Levels folder links to that one, searched first.
     if (opt.levelsDir.empty())
@@ -82,7 +86,7 @@ int Program::LoadGame(Options& opt) {
     desktop.adsOff = opt.noAds;
     desktop.adsFailToLoad = opt.adsFail;
     desktop.remoteConfigFile = opt.remoteConfig;
-    Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv0_)),
+    Localization::Init("bakeshop", DataLocation::LocaleDir(executable),
                        Preferences::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();

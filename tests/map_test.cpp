@@ -150,6 +150,67 @@ TEST_F(MapTest, WithoutLivesPlayOpensTheLivesDialogAndItsRefillCostsCoins) {
     EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 5) << "the lives bought are saved with the coins";
 }
 
+// The start dialog says there is no life to start with before the play button is pressed.
+TEST_F(MapTest, TheStartDialogSaysWhenThereIsNoLifeToStartWith) {
+    struct Case {
+        int lives;
+        const char* line;  // "" when the line is hidden
+    } cases[] = {{0, "没有生命了，09:59 后恢复一条"}, {1, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lives);
+        SetUp();
+        configure->maxLife = 5;
+        configure->lifeRecoveryHour = 0, configure->lifeRecoveryMinute = 10, configure->lifeRecoverySecond = 0;
+        Preferences::SetInt(Configure::stringLife, c.lives);
+        Preferences::SetFloat(Configure::stringTimer, 600);
+        Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
+        OpenMap();
+        Tap("Level1");
+        Seconds(0.6);
+        Entity* line = FindPath("LevelPopup(Clone)/NoLives");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->activeSelf(), *c.line != 0);
+        if (*c.line) {
+            EXPECT_EQ(Text("LevelPopup(Clone)/NoLives"), c.line);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+// While a life is missing the lives dialog counts down to the next one, and a life that comes back
+// while it is open shows at once, with the price of the rest.
+TEST_F(MapTest, TheLivesDialogCountsDownToTheNextLife) {
+    configure->maxLife = 5;
+    configure->recoveryCostPerLife = 60;
+    configure->lifeRecoveryHour = 0, configure->lifeRecoveryMinute = 10, configure->lifeRecoverySecond = 0;
+    Preferences::SetInt(Configure::stringLife, 3);
+    Preferences::SetFloat(Configure::stringTimer, 65);
+    Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
+    OpenMap();
+    ASSERT_EQ(configure->life, 3);
+    MapScene::instance->LifeButtonClick();
+    Seconds(0.5);
+    ASSERT_NE(Find("LifePopup(Clone)"), nullptr);
+    struct Beat {
+        double after;
+        const char *lives, *next, *price;
+    } beats[] = {{0, "生命: 3/5", "下一条生命: 01:04", "120"},
+                 {30, "生命: 3/5", "下一条生命: 00:34", "120"},
+                 {35, "生命: 4/5", "下一条生命: 09:59", "60"}};
+    for (const Beat& b : beats) {
+        SCOPED_TRACE(b.next);
+        Seconds(b.after);
+        EXPECT_EQ(Text("LifePopup(Clone)/LifeRemain"), b.lives);
+        EXPECT_EQ(Text("LifePopup(Clone)/NextLife"), b.next);
+        EXPECT_EQ(Text("LifePopup(Clone)/Price/Cost"), b.price);
+    }
+    configure->life = 5;
+    Frames(2);
+    EXPECT_FALSE(FindPath("LifePopup(Clone)/NextLife")->activeSelf()) << "no countdown with every life there";
+    EXPECT_EQ(Text("LifePopup(Clone)/LifeRemain"), "生命: 5/5");
+}
+
 TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
     configure->beginFiveMovesLevel = 10;
     OpenMap();

@@ -45,6 +45,7 @@ void UILevelPopup::Awake() {
     targetText = TextAt(self, "Target");
     BonusCoin = TextAt(self, "BonusLine/Bonus");
     ScorePass = TextAt(self, "ScorePass");
+    noLives = TextAt(self, "NoLives");
     star1 = self->FindChild("Stars/Star1");
     star2 = self->FindChild("Stars/Star2");
     star3 = self->FindChild("Stars/Star3");
@@ -116,6 +117,17 @@ void UILevelPopup::Start() {
     const Configure* settings = Configure::instance.get();
     if (settings && !settings->FBLeaderboard) SetActive(FBLeaderboard, false);
     if (UIText* t = BonusCoin.get()) t->text = Num(settings ? settings->bonus1Star : 0);
+    Update();
+}
+
+void UILevelPopup::Update() {
+    UIText* t = noLives.get();
+    const Configure* c = Configure::instance.get();
+    if (!t || !c) return;
+    // Said before the play button is pressed: starting takes a life, and there is none.
+    const bool none = c->life <= 0;
+    if (t->entity()->activeSelf() != none) t->entity()->SetActive(none);
+    if (none) t->text = FormatPlaceholders(Tr("没有生命了，{0} 后恢复一条"), {LifeCountdownText(*c)});
 }
 
 void UILevelPopup::BeginBoosterClick(int which) {

@@ -103,7 +103,13 @@ void UIWinPopup::MapAutoPopup() {
     if (Configure* settings = Configure::instance.get()) settings->autoPopup = CurrentLevel() + 1;
 }
 
+void UIWinPopup::ShareOnFacebook() { Log::Info("ShareOnFacebookClicked"); }
+
 bool UIWinPopup::InvokeAction(const std::string& action) {
+    if (action == "ShareOnFacebook") {
+        ShareOnFacebook();
+        return true;
+    }
     if (action != "MapAutoPopup") return false;
     MapAutoPopup();
     return true;
