@@ -164,6 +164,8 @@ Board* AutoplayBot::TheBoard() {
     if (!board_) {
         Entity* object = Find("Board");
         board_ = object ? object->GetComponent<Board>() : nullptr;
+        // A bot's game is checked at every turn end, in any build: a broken board ends it.
+        if (Board* board = board_.get()) board->checkTurnEnds = true;
     }
     return board_.get();
 }
@@ -175,7 +177,7 @@ Vector3 AutoplayBot::ScreenOfCell(const Board& board, int row, int column) {
 }
 
 void AutoplayBot::Start() {
-    Board::checkTurnEnds = true;
+    TheBoard();  // its turn ends are checked from now on
     random_.Seed(seed * 0x9E3779B97F4A7C15ull + 0xB07);
     wallStart_ = WallMs();
     lastTouchWanted_ = Time::timeAsDouble();

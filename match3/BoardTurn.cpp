@@ -42,14 +42,6 @@ void CloseIfOpen(const char* name) {
         if (auto* popup = dialog->GetComponent<Popup>()) popup->Close();
 }
 
-// "Board/Openers/Win" style paths: the first name is looked up in the scene, the rest below it.
-Entity* FindPath(const std::string& path) {
-    size_t slash = path.find('/');
-    Entity* root = Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->FindChild(path.substr(slash + 1));
-}
-
 float SwapTime() {
     const Configure* c = Configure::instance.get();
     return c && c->swapTime > 0 ? c->swapTime : 0.2f;

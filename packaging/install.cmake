@@ -9,15 +9,23 @@
 # As Debian lays out games, the program goes to <prefix>/games (on the PATH of every Debian user);
 # -DBAKESHOP_INSTALL_AS_GAME=OFF puts it in <prefix>/bin, e.g. for a per-user install in ~/.local.
 option(BAKESHOP_INSTALL_AS_GAME "Install the program into <prefix>/games" ON)
-if(BAKESHOP_INSTALL_AS_GAME AND NOT DEFINED CACHE{CMAKE_INSTALL_BINDIR})
-  set(CMAKE_INSTALL_BINDIR "games" CACHE PATH "User executables (games)")
+if(BAKESHOP_INSTALL_AS_GAME)
+  set(_bindir games)
+  set(_other_bindir bin)
+else()
+  set(_bindir bin)
+  set(_other_bindir games)
+endif()
+# A folder of the packager's own choosing stays; the other default follows the switch.
+if(NOT DEFINED CACHE{CMAKE_INSTALL_BINDIR} OR "$CACHE{CMAKE_INSTALL_BINDIR}" STREQUAL _other_bindir)
+  set(CMAKE_INSTALL_BINDIR "${_bindir}" CACHE PATH "User executables" FORCE)
 endif()
 set(BAKESHOP_MAINTAINER "Bakeshop developers <developers@bakeshop.org>" CACHE STRING
   "The package's maintainer, as \"Name <address>\"")
 set(BAKESHOP_HOMEPAGE "https://bakeshop.org/" CACHE STRING "The project's web address")
 include(GNUInstallDirs)
 
-set(BAKESHOP_APP_ID "org.bakeshop.Bakeshop")
+set(BAKESHOP_APP_ID "org.bakeshop.bakeshop")
 set(BAKESHOP_ICON_SIZES 16 24 32 48 64 128 256 512)
 set(_pkg "${CMAKE_CURRENT_LIST_DIR}")
 

@@ -12,11 +12,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 bin="$prefix/games/bakeshop"
 share="$prefix/share"
 for f in "$bin" "$share/man/man6/bakeshop.6.gz" "$share/doc/bakeshop/copyright" "$share/doc/bakeshop/changelog.gz" "$share/bakeshop/Levels/999.json" "$share/bakeshop/Sprites/Cookies/red.svg" \
-         "$share/bakeshop/Sounds/swap.wav" "$share/applications/org.bakeshop.Bakeshop.desktop" \
-         "$share/metainfo/org.bakeshop.Bakeshop.metainfo.xml" \
-         "$share/icons/hicolor/scalable/apps/org.bakeshop.Bakeshop.svg" \
-         "$share/icons/hicolor/48x48/apps/org.bakeshop.Bakeshop.png" \
-         "$share/icons/hicolor/256x256/apps/org.bakeshop.Bakeshop.png"; do
+         "$share/bakeshop/Sounds/swap.wav" "$share/applications/org.bakeshop.bakeshop.desktop" \
+         "$share/metainfo/org.bakeshop.bakeshop.metainfo.xml" \
+         "$share/icons/hicolor/scalable/apps/org.bakeshop.bakeshop.svg" \
+         "$share/icons/hicolor/48x48/apps/org.bakeshop.bakeshop.png" \
+         "$share/icons/hicolor/256x256/apps/org.bakeshop.bakeshop.png"; do
   [ -e "$f" ] || { echo "not installed: ${f#$prefix/}"; exit 1; }
 done
 
@@ -57,13 +57,13 @@ for option in $("$bin" --help | grep -oE '^ +--[a-z-]+' | tr -d ' '); do
 done
 
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$share/applications/org.bakeshop.Bakeshop.desktop"
+  desktop-file-validate "$share/applications/org.bakeshop.bakeshop.desktop"
 else
   echo "desktop-file-validate not found: desktop entry not validated"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$share/metainfo/org.bakeshop.Bakeshop.metainfo.xml" >/dev/null \
-    || appstreamcli validate --no-net "$share/metainfo/org.bakeshop.Bakeshop.metainfo.xml"
+  appstreamcli validate --no-net "$share/metainfo/org.bakeshop.bakeshop.metainfo.xml" >/dev/null \
+    || appstreamcli validate --no-net "$share/metainfo/org.bakeshop.bakeshop.metainfo.xml"
 else
   echo "appstreamcli not found: metadata not validated"
 fi

@@ -86,6 +86,12 @@ function(bakeshop_web_site target)
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${stage}/assets_gen@/assets_gen"
     "--preload-file=${stage}/interface.ttf@/fonts/interface.ttf")
+  # The licences of what the page ships: ours, and that of the cut-down font.
+  file(READ "${CMAKE_SOURCE_DIR}/packaging/web-font-notice.txt" font_notice)
+  file(READ "/usr/share/common-licenses/Apache-2.0" apache_licence)
+  file(WRITE "${stage}/LICENSE-font.txt" "${font_notice}${apache_licence}")
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_COMMAND}" -E copy "${web}/index.html" "${site}/index.html" VERBATIM)
+    COMMAND "${CMAKE_COMMAND}" -E copy "${web}/index.html" "${site}/index.html"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/LICENSE" "${site}/LICENSE.txt"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${stage}/LICENSE-font.txt" "${site}/LICENSE-font.txt" VERBATIM)
 endfunction()

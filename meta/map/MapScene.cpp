@@ -19,13 +19,6 @@ using namespace engine;
 Handle<MapScene> MapScene::instance;
 
 namespace {
-// "Canvas/Hud/Coins" style paths: the first name is looked up in the scene, the rest below it.
-Entity* FindPath(const std::string& path) {
-    size_t slash = path.find('/');
-    Entity* root = Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->FindChild(path.substr(slash + 1));
-}
 
 void HideMapPointer() {
     if (Entity* help = Find("Help"); help && !help->children().empty()) help->children()[0]->SetActive(false);
