@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/Recording.h"
+#include "engine/Files.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
 #include "match3/LevelLoader.h"
@@ -190,6 +191,11 @@ void AutoplayBot::Update() {
             lingerSeconds = 0;
             Input::Queue({InputEvent::Type::Quit, 0, 0});
         }
+        return;
+    }
+    // Playing on while nothing can be saved would only pile up progress that is lost at the end.
+    if (WriteHealth::Failing()) {
+        Finish("unsaved", "progress cannot be saved: " + WriteHealth::Reason());
         return;
     }
     Board* board = TheBoard();

@@ -55,7 +55,10 @@ int Program::OpenDataFolder(const Options& opt, bool scratch) {
                                      : std::filesystem::path(opt.dataDir);
     const bool dataSet = scratch_.empty() ? Application::SetPersistentDataPath(dataDir_, error)
                                           : Application::SetScratchDataPath(dataDir_, error);
-    return dataSet ? 0 : Fail(3, error);
+    if (dataSet) return 0;
+    // A player who started the game twice sees why the second window never opened.
+    if (!opt.headless && opt.autoplay.empty() && opt.replay.empty()) sdl::ShowErrorBox("Bakeshop", error);
+    return Fail(3, error);
 }
 
 int Program::LoadGame(Options& opt) {

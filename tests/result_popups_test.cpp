@@ -89,11 +89,14 @@ protected:
 
 TEST_F(ResultTest, WinDialogBringsInTheStarsThenTheButtonAndGivesTheLifeBack) {
     configure->life = 3;
+    configure->lifeStateKnown = true;  // as when the level was started from the map
     PlayToTheEnd(6, 3, true);
     ASSERT_EQ(board->result, Board::LevelResult::WON);
     UIWinPopup* win = Win();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(configure->life, 4) << "the life the level took comes back";
+    Preferences::Load();  // what a game killed on this dialog finds on disk
+    EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 4) << "the life given back is saved when it is given";
     EXPECT_EQ(Text(win->levelText), "关卡 6");
     EXPECT_EQ(Text(win->scoreText), "得分: " + std::to_string(board->score));
     ASSERT_TRUE(win->cake);
