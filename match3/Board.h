@@ -181,8 +181,19 @@ public:
     std::vector<engine::Handle<Item>> draggedPieces;
     void HandleTouch();
     void FollowDraggedPieces();
+    // Tap, then tap a neighbour: the same swap as a drag. A tapped piece stands out, a little
+    // larger, until the next tap swaps it, moves the choice elsewhere or takes it back.
+    engine::Handle<Item> tapSelected;
+    void ClearTapSelection();
     void OnDestroy() override;
     bool WaitingForTouch() const;
+
+private:
+    engine::Vector3 tapSelectedScale_{1, 1, 1};
+    void SelectForTap(Item* piece);
+    bool SwapWithTapSelected(Item* piece);
+
+public:
 
     void FindMatches();
     engine::Routine DestroyMatches();

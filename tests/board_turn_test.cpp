@@ -113,6 +113,49 @@ TEST_F(BoardTurn, ShortDragsAndBlockedNeighboursDoNotSwap) {
     }
 }
 
+// A tap on a piece and then on a neighbour swaps them, as a drag would; a tap elsewhere moves the
+// choice, and a second tap on the chosen piece takes it back. The chosen piece stands out.
+TEST_F(BoardTurn, TapThenTapANeighbourSwaps) {
+    struct Tap2 {
+        int i, j;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Tap2> taps;
+        bool swapped;
+        bool chosenAfter;  // a piece stands chosen once the taps are done
+    } cases[] = {
+        {"the upper piece, then the one below", {{0, 1}, {1, 1}}, true, false},
+        {"the lower piece, then the one above", {{1, 1}, {0, 1}}, true, false},
+        {"a piece, then one two cells away", {{0, 1}, {2, 3}}, false, true},
+        {"a piece twice takes it back", {{0, 1}, {0, 1}}, false, false},
+        {"taken back, then a neighbour is only chosen", {{0, 1}, {0, 1}, {1, 1}}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        LevelPicture p;
+        p.items = kThreeBlue;
+        Play(p, 5);
+        const Vector3 normal = PieceAt(0, 1)->entity()->localScale;
+        for (size_t k = 0; k < c.taps.size(); ++k) {
+            Tap(c.taps[k].i, c.taps[k].j);
+            if (k == 0) {
+                EXPECT_GT(PieceAt(c.taps[0].i, c.taps[0].j)->entity()->localScale.x, normal.x) << "the chosen piece";
+            }
+        }
+        UntilTurnEnds();
+        EXPECT_EQ(board->moveLeft, c.swapped ? 4 : 5);
+        EXPECT_EQ(Played("swap"), c.swapped ? 1u : 0u);
+        EXPECT_EQ(board->tapSelected.get() != nullptr, c.chosenAfter);
+        int larger = 0;
+        for (const auto& piece : board->GetListItems()) larger += piece && piece->entity()->localScale.x > normal.x + 1e-3f;
+        EXPECT_EQ(larger, c.chosenAfter ? 1 : 0) << "only the chosen piece stands out";
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(BoardTurn, KeptSwapCostsAMoveAndTheCascadeEndsTheTurn) {
     LevelPicture p;
     p.items = kThreeBlue;

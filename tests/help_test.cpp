@@ -186,6 +186,35 @@ TEST_F(TutorialTest, LevelOneTeachesTheFirstSwapInThreeSteps) {
     EXPECT_TRUE(HintShows()) << "the end of the tutorial starts the hint timer";
 }
 
+// The lesson's swap can be made by tapping its two pieces, in either order; a tap pair the lesson
+// does not show is refused as its drag would be.
+TEST_F(TutorialTest, TheFirstLessonsSwapWorksTapThenTap) {
+    struct Case {
+        int first, second;
+        bool accepted;
+    } cases[] = {{5, 14, true}, {14, 5, true}, {5, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        Play(1);
+        TapUi(Find("Level 1 Step 1")->FindChild("Caption/Next"));
+        ASSERT_NE(Shown("Level 1 Step 2"), nullptr);
+        Tap(CellOnScreen(c.first));
+        Tap(CellOnScreen(c.second));
+        Seconds(0.5);
+        EXPECT_EQ(Played("swap"), c.accepted ? 1u : 0u);
+        if (c.accepted) {
+            UntilTurnEnds();
+            EXPECT_EQ(board->moveLeft, 19);
+            EXPECT_NE(Shown("Level 1 Step 3"), nullptr);
+        } else {
+            EXPECT_EQ(board->moveLeft, 20);
+            EXPECT_NE(Shown("Level 1 Step 2"), nullptr);
+        }
+        Engine::ResetForTest();
+        SetUp();
+    }
+}
+
 TEST_F(TutorialTest, LevelsWithoutALessonLetTheBoardJudgeEverySwap) {
     struct Case {
         const char* what;
