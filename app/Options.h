@@ -39,6 +39,10 @@ struct Options {
     int games = 100;
     int jobs = 0;
     std::string report;
+    // Simulated players (app/Players.h): how many play the campaign (0: none).
+    int players = 0;
+    // The level check (app/LevelFileCheck.h): level files to check, each on its own.
+    std::vector<std::string> checkLevels;
     // The simulated ad network: no ads at all, or every ad failing to load; the remote configuration.
     bool noAds = false, adsFail = false;
     std::string remoteConfig;
@@ -55,6 +59,7 @@ struct OptionSpec {
     const char* help;
     bool (*read)(Options& options, const char* value, std::string& error);
     const char* alias = nullptr;  // a second spelling ("-h")
+    bool many = false;            // takes every following word up to the next option, each read in turn
 };
 // Every option, in the order --help lists them.
 const std::vector<OptionSpec>& OptionTable();
