@@ -17,6 +17,7 @@
 #include "app/LabWorkers.h"
 #include "engine/Engine.h"
 #include "match3/Booster.h"
+#include "match3/LevelLoader.h"
 #include "meta/rewards/DailyRewards.h"
 #include "meta/rewards/FortuneWheelManager.h"
 #include "progress/Configure.h"
@@ -72,7 +73,7 @@ const nlohmann::json* FieldsOf(const nlohmann::json& node, const std::string& ty
 }
 
 nlohmann::json LoadJson(const std::string& path) {
-    auto text = Resources::LoadText(path);
+    auto text = Resources::LoadText(path, kAssetFile);
     return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
 }
 
@@ -414,7 +415,7 @@ PlayersReport SumUpPlayers(const std::vector<PlayerRun>& runs, int levels, uint6
 int RunPlayers(const Options& o) {
     const PlayerRules rules = ReadPlayerRules();
     int levels = 0;
-    while (levels < std::min(rules.levels, kMostPlayerLevels) && Resources::LoadText("Levels/" + std::to_string(levels + 1)))
+    while (levels < std::min(rules.levels, kMostPlayerLevels) && Resources::LoadText("Levels/" + std::to_string(levels + 1), kLevelFile))
         ++levels;
     if (levels == 0) {
         std::fprintf(stderr, "bakeshop: --players finds no levels to play (no Levels/1.json)\n");
