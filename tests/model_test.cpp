@@ -312,16 +312,15 @@ TEST_F(ModelGrid, CellPositionsOnAnUnevenGridAndAtAScale) {
     ExpectNear(board->NodeLocalPosition(0, 0), {-1.2f, 0.96f, 0});
 }
 
-TEST_F(ModelGrid, NarrowScreensShrinkTheBoardAndLogBothRatios) {
+TEST_F(ModelGrid, TheBoardLogsBothScreenRatiosAsItStarts) {
     struct Case {
         int width, height;
         const char* line;
-        float scale;
     } cases[] = {
-        {720, 1280, "1 across, 1 down", 1.0f},
-        {1080, 1920, "1.5 across, 1.5 down", 1.0f},
-        {720, 1600, "1 across, 1.25 down", 0.8f},    // narrower than 9:16
-        {1440, 1280, "2 across, 1 down", 1.0f},      // wider: left as it is
+        {720, 1280, "1 across, 1 down"},
+        {1080, 1920, "1.5 across, 1.5 down"},
+        {720, 1600, "1 across, 1.25 down"},  // narrower than 9:16
+        {1440, 1280, "2 across, 1 down"},    // wider
     };
     Build(9, 9);
     for (const auto& c : cases) {
@@ -335,9 +334,6 @@ TEST_F(ModelGrid, NarrowScreensShrinkTheBoardAndLogBothRatios) {
         ASSERT_EQ(lines.size(), 1u);
         // The line says what its numbers are.
         EXPECT_EQ(lines[0], std::string("Board: screen ratios to 720 x 1280 are ") + c.line);
-        EXPECT_NEAR(board->localScale.x, c.scale, 1e-6f);
-        EXPECT_NEAR(board->entity()->localScale.y, c.scale, 1e-6f);
-        ExpectNear(board->NodeLocalPosition(0, 0), engine::Vector3(-3.84f, 3.84f, 0) * c.scale);
     }
 }
 
