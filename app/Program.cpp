@@ -12,6 +12,7 @@
 #include "app/DataLocation.h"
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
+#include "app/LayoutReport.h"
 #include "app/LevelLaunch.h"
 #include "app/WindowPlacement.h"
 #include "bridge/desktop/DesktopSettings.h"
@@ -100,7 +101,7 @@ std::unique_ptr<Platform> Program::OpenBackend(Options& opt, headless::HeadlessP
     if (opt.headless) {
         Screen::SetSize(opt.width, opt.height);
         auto h = std::make_unique<headless::HeadlessPlatform>();
-        if (!opt.screenshot.empty()) {
+        if (!opt.screenshot.empty() || !opt.layoutReport.empty()) {
             auto r = sdl::CreateOffscreenRenderer(opt.width, opt.height, error);
             if (!r) {
                 Fail(1, "cannot draw off-screen: " + error);
@@ -183,6 +184,10 @@ int Program::RunFrames(Options& opt, Session& session, StartFn start) {
     };
     auto finish = [&] {
         int rc = FinishSession(session);
+        if (!opt.layoutReport.empty()) {
+            Renderer* measure = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
+            if (std::string failed; !LayoutReport::Write(opt.layoutReport, measure, failed)) rc = Fail(1, failed);
+        }
         if (!opt.screenshot.empty()) {
             Renderer* r = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
             if (r) r->Render(BuildDrawList(), Camera::main().background);

@@ -133,6 +133,10 @@ public:
     virtual void CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) = 0;
 };
 
+// The glyph height at which a text of `sizePx` is drawn in a box `maxWidth` pixels wide (0: any):
+// its own size, or smaller when its widest line does not fit.
+float FittedTextSize(Renderer& measure, const std::string& text, float sizePx, float maxWidth);
+
 // Readers for template fields: a colour [r, g, b, a?] and a size [w, h] or a number.
 Color ReadColor(const Json& value, Color fallback);
 Vector3 ReadSize(const Json& value);
