@@ -193,13 +193,14 @@ int Program::RunFrames(Options& opt, Session& session, StartFn start) {
             if (r) r->Render(BuildDrawList(), Camera::main().background);
             if (!r || !r->SavePng(opt.screenshot)) rc = Fail(1, "cannot write the screenshot " + opt.screenshot);
         }
+        const size_t framesDrawn = Engine::FramesDrawn();
         Engine::Shutdown();
 
         if (opt.stats) {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("{\"frames\":%zu,\"medianFrameMs\":%.3f,\"p99FrameMs\":%.3f,\"peakRssMb\":%.1f,\"firstFrameMs\":%.1f}\n",
-                        frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
+            std::printf("{\"frames\":%zu,\"framesDrawn\":%zu,\"medianFrameMs\":%.3f,\"p99FrameMs\":%.3f,\"peakRssMb\":%.1f,\"firstFrameMs\":%.1f}\n",
+                        frameMs.size(), framesDrawn, Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
                         static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
         }
         if (sdl::WindowGeometry g; scratch_.empty() && sdl::LastWindowGeometry(*platform, g))
