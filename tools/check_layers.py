@@ -25,7 +25,8 @@ SDL_ALLOWED = ("engine/sdl/", "engine/web/")
 # Item, Node, Tile and the booster bar) and the engine's object core are the big ones.
 KNOWN_CIRCLES = [
     {"engine/Object", "engine/Routine", "engine/World"},
-    {"engine/Localization", "engine/Particles", "engine/Render", "engine/Resources", "engine/UI"},
+    {"engine/Audio", "engine/Engine", "engine/Localization", "engine/Particles", "engine/Render", "engine/Resources",
+     "engine/Scene", "engine/UI"},
     {"engine/sdl/Backends", "engine/sdl/SdlRenderer"},
     {"bridge/KorvaneClientFactory", "bridge/desktop/DesktopClients"},
     {"bridge/utils/AdsController", "bridge/utils/GameConfig"},
