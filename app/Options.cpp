@@ -75,7 +75,9 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--screenshot", "FILE", "write the last frame as PNG",
      [](Options& o, const char* v, std::string&) { return Text(o.screenshot, v); }},
-    {"--size", "WxH", "screen size in pixels (default 720x1280)",
+    {"--layout-report", "F", "write the last frame's layout (every button, text, cell and exit as a\nscreen rectangle) as JSON",
+     [](Options& o, const char* v, std::string&) { return Text(o.layoutReport, v); }},
+    {"--size", "WxH", "screen size in pixels (default: 720x1280 headless; a window opens at\n540x960, or the largest 9:16 size that fits the screen's work area)",
      [](Options& o, const char* v, std::string& e) {
          std::string s = v;
          size_t x = s.find('x');

@@ -18,6 +18,7 @@ struct Options {
     bool headless = false;
     double seconds = -1;  // < 0: run until asked to stop
     std::string screenshot;
+    std::string layoutReport;  // where the last frame's layout is written as JSON
     std::optional<uint64_t> seed;
     std::string autoplay;
     BotStock stock;  // the boosters a bot starts a game with (the lab, --autoplay, --campaign)

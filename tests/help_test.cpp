@@ -79,7 +79,8 @@ protected:
     }
     Vector3 CellOnScreen(int cell) const {
         const int i = cell / Columns(), j = cell % Columns();
-        return Camera::main().WorldToScreenPoint(board->entity()->TransformPoint(board->NodeLocalPosition(i, j)));
+        // Cell positions already carry the board's scale; the board object stands at its place.
+        return Camera::main().WorldToScreenPoint(board->entity()->position() + board->NodeLocalPosition(i, j));
     }
     // A UI element's middle in screen pixels (y up), as a touch would land on it.
     static Vector3 UiOnScreen(Entity* o) {
@@ -372,6 +373,8 @@ TEST_F(TutorialTest, SwapOverlaysPointAtTheCellsTheirStepAccepts) {
             const std::string name = "Level" + std::to_string(level) + "Step" + std::to_string(step);
             SCOPED_TRACE(name);
             ASSERT_GE(from, 0);
+            LevelLoader::instance->level = level;  // the overlay places itself for its own step
+            Tutorial()->step = step;
             Entity* overlay = Spawn("Prefabs/PlayScene/Help/" + name, canvas);
             ASSERT_NE(overlay, nullptr);
             Seconds(0.4);  // faded in
