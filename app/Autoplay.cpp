@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/Recording.h"
+#include "engine/Files.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
 #include "match3/LevelLoader.h"
@@ -164,6 +165,8 @@ Board* AutoplayBot::TheBoard() {
     if (!board_) {
         Entity* object = Find("Board");
         board_ = object ? object->GetComponent<Board>() : nullptr;
+        // A bot's game is checked at every turn end, in any build: a broken board ends it.
+        if (Board* board = board_.get()) board->checkTurnEnds = true;
     }
     return board_.get();
 }
@@ -175,7 +178,7 @@ Vector3 AutoplayBot::ScreenOfCell(const Board& board, int row, int column) {
 }
 
 void AutoplayBot::Start() {
-    Board::checkTurnEnds = true;
+    TheBoard();  // its turn ends are checked from now on
     random_.Seed(seed * 0x9E3779B97F4A7C15ull + 0xB07);
     wallStart_ = WallMs();
     lastTouchWanted_ = Time::timeAsDouble();
@@ -188,6 +191,11 @@ void AutoplayBot::Update() {
             lingerSeconds = 0;
             Input::Queue({InputEvent::Type::Quit, 0, 0});
         }
+        return;
+    }
+    // Playing on while nothing can be saved would only pile up progress that is lost at the end.
+    if (WriteHealth::Failing()) {
+        Finish("unsaved", "progress cannot be saved: " + WriteHealth::Reason());
         return;
     }
     Board* board = TheBoard();

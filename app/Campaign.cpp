@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Recording.h"
+#include "engine/Files.h"
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
 #include "match3/UITarget.h"
@@ -243,6 +244,10 @@ void CampaignBot::Update() {
     if (upPending_) {
         Input::Queue({InputEvent::Type::PointerUp, tapAt_.x, tapAt_.y});
         upPending_ = false;
+        return;
+    }
+    if (WriteHealth::Failing()) {
+        End(3, "progress cannot be saved: " + WriteHealth::Reason());
         return;
     }
     const double now = Time::timeAsDouble();

@@ -14,13 +14,6 @@ public:
 };
 PreviewVideo g_previewVideo;
 
-// "Dialog(Clone)/Child/Path": the open dialog by name, then the path below it.
-Entity* FindPath(const std::string& path) {
-    const size_t slash = path.find('/');
-    Entity* root = Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->FindChild(path.substr(slash + 1));
-}
 }  // namespace
 
 void RegisterDialogPreview() { ComponentRegistry::Register<DialogPreview>("DialogPreview"); }

@@ -173,6 +173,8 @@ const std::vector<OptionSpec> kOptions = {
      "remote configuration JSON file (default: remote_config.json\n"
      "in the data folder, else the defaults)",
      [](Options& o, const char* v, std::string&) { return Text(o.remoteConfig, v); }},
+    {"--verbose", nullptr, "also log the trace lines of the platform and advertising services",
+     [](Options& o, const char*, std::string&) { return Flag(o.verbose); }},
     {"--version", nullptr, "print the version and exit",
      [](Options&, const char*, std::string& e) { return Stop("version", e); }},
     {"--help", nullptr, "this text", [](Options&, const char*, std::string& e) { return Stop("help", e); }, "-h"},

@@ -41,6 +41,7 @@ struct Options {
     // The simulated ad network: no ads at all, or every ad failing to load; the remote configuration.
     bool noAds = false, adsFail = false;
     std::string remoteConfig;
+    bool verbose = false;  // trace lines of the platform and advertising services on stderr
 };
 
 // One option: its spelling, the value it takes as --help shows it (null for a flag; "[X]" for a

@@ -55,12 +55,19 @@ int Program::OpenDataFolder(const Options& opt, bool scratch) {
                                      : std::filesystem::path(opt.dataDir);
     const bool dataSet = scratch_.empty() ? Application::SetPersistentDataPath(dataDir_, error)
                                           : Application::SetScratchDataPath(dataDir_, error);
-    return dataSet ? 0 : Fail(3, error);
+    if (dataSet) return 0;
+    // A player who started the game twice sees why the second window never opened.
+    if (!opt.headless && opt.autoplay.empty() && opt.replay.empty()) sdl::ShowErrorBox("Bakeshop", error);
+    return Fail(3, error);
 }
 
 int Program::LoadGame(Options& opt) {
     std::string error;
-    Engine::InitResources(DataLocation::ResourceRoots(DataLocation::RunningExecutable(argv0_)));
+    const auto executable = DataLocation::RunningExecutable(argv0_);
+    const auto roots = DataLocation::ResourceRoots(executable);
+    if (std::string missing = DataLocation::MissingDataReason(executable, roots); !missing.empty())
+        return Fail(1, missing);
+    Engine::InitResources(roots);
     ApplyClockOptions(opt);
     // Level files from elsewhere: a scratch root whose Levels folder links to that one, searched first.
     if (opt.levelsDir.empty())
@@ -81,7 +88,7 @@ int Program::LoadGame(Options& opt) {
     desktop.adsOff = opt.noAds;
     desktop.adsFailToLoad = opt.adsFail;
     desktop.remoteConfigFile = opt.remoteConfig;
-    Localization::Init("bakeshop", DataLocation::LocaleDir(DataLocation::RunningExecutable(argv0_)),
+    Localization::Init("bakeshop", DataLocation::LocaleDir(executable),
                        Preferences::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();

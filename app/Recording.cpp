@@ -45,13 +45,16 @@ bool TypeFromName(const std::string& name, InputEvent::Type& t) {
     return false;
 }
 
-Board* TheBoard() {
-    static Handle<Board> board;  // found again once the board it names is gone
-    if (!board) {
+// The scene's board as `watched` names it, found again once the board it names is gone. True in
+// `found` when it names a board it did not name before.
+Board* WatchedBoard(Handle<Board>& watched, bool& found) {
+    found = false;
+    if (!watched) {
         Entity* o = Find("Board");
-        board = o ? o->GetComponent<Board>() : nullptr;
+        watched = o ? o->GetComponent<Board>() : nullptr;
+        found = static_cast<bool>(watched);
     }
-    return board.get();
+    return watched.get();
 }
 
 // Game seconds a replay may wait for the next turn end once every touch has been played.
@@ -241,11 +244,9 @@ void SessionRecorder::WriteLevel(const std::string& line) {
 }
 
 void SessionRecorder::Update() {
-    Board* board = TheBoard();
-    if (board && board_.get() != board) {
-        board_ = board;
-        ended_ = waiting_ = false;
-    }
+    bool found = false;
+    Board* board = WatchedBoard(board_, found);
+    if (found) ended_ = waiting_ = false;
     if (!board || !out_ || ended_) return;
     if (board->result != Board::LevelResult::PLAYING) {
         ended_ = true;
@@ -302,7 +303,8 @@ void SessionReplayer::Update() {
         lastProgress_ = now;
     }
 
-    Board* board = TheBoard();
+    bool found = false;
+    Board* board = WatchedBoard(board_, found);
     const int turn = static_cast<int>(nextTurn_) + 1;
     if (!board) {
         // No level to play: the recorded turns can never come (a campaign's map taps keep it going).
@@ -311,10 +313,7 @@ void SessionReplayer::Update() {
                           std::to_string(static_cast<int>(kStallSeconds)) + " s of game time");
         return;
     }
-    if (board_.get() != board) {
-        board_ = board;
-        waiting_ = false;
-    }
+    if (found) waiting_ = false;
     if (campaign && board->result != Board::LevelResult::PLAYING) {
         waiting_ = false;
         return;

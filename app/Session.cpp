@@ -94,6 +94,7 @@ bool StartAutoplayBot(Session& s, const Options& options, std::string& error) {
 namespace {
 int SessionResult(Session& s) {
     if (CampaignBot* campaign = s.campaign.get()) return FinishCampaign(*campaign, s.replayer.get());
+    if (AutoplayBot* bot = s.bot.get(); bot && bot->result == "unsaved") return 3;
     if (AutoplayBot* bot = s.bot.get(); bot && (bot->stuck || !bot->finished)) return bot->stuck ? 5 : 0;
     if (SessionReplayer* r = s.replayer.get(); r && r->divergedTurn) return 4;
     return 0;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/Modes.h"
+#include "engine/Log.h"
 
 int main(int argc, char** argv) {
     Program program(argv[0]);
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options options = *parsed;
+    engine::Log::SetVerbose(options.verbose);
     return ChooseMode(options).run(options, program);
 }

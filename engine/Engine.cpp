@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/Files.h"
+
 #include "engine/MainThread.h"
 #include "engine/World.h"
 
@@ -83,6 +85,7 @@ void Engine::Shutdown() {
 }
 
 void Engine::ResetForTest() {
+    WriteHealth::ResetForTest();
     World::Get().Clear();
     Routines::Clear();
     Tweens::Clear();

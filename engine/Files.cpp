@@ -1,6 +1,7 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace engine {
@@ -22,6 +25,65 @@ std::string& DataPath() {
 bool (*g_beforeRename)() = nullptr;
 void (*g_afterWrite)() = nullptr;
 bool g_durable = true;
+
+// The data folder in use and the open lock file that keeps other copies of the game out of it.
+struct FolderLock {
+    std::string folder;
+    int fd = -1;
+};
+FolderLock& Lock() {
+    static FolderLock lock;
+    return lock;
+}
+constexpr const char* kLockName = ".lock";
+constexpr const char* kTempMark = ".tmp-";  // "<file>.tmp-XXXXXX": a write that has not finished yet
+
+// Closes (never unlocks) the lock file: a process forked from this one shares the lock and keeps it.
+void ReleaseLock() {
+    if (Lock().fd >= 0) ::close(Lock().fd);
+    Lock() = FolderLock{};
+}
+
+// Takes the folder's lock for the rest of the run. The kernel drops it when the process ends,
+// however it ends, so a killed game never leaves the folder locked.
+bool TakeLock(const fs::path& folder, std::string& error) {
+    if (Lock().fd >= 0 && Lock().folder == folder.string()) return true;
+    ReleaseLock();
+    const fs::path file = folder / kLockName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = "data folder " + folder.string() + " cannot be locked: " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        char held[32] = {};
+        const ssize_t n = ::pread(fd, held, sizeof held - 1, 0);
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            std::string pid = n > 0 ? std::string(held, static_cast<size_t>(n)) : "";
+            while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+            error = "data folder " + folder.string() + " is in use by another copy of the game" +
+                    (pid.empty() ? "" : " (process " + pid + ")") + "; only one copy may play from a folder at a time";
+        } else {
+            error = "data folder " + folder.string() + " cannot be locked: " + std::strerror(why);
+        }
+        return false;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // The process number is only for the message a second copy shows.
+    }
+    Lock().folder = folder.string();
+    Lock().fd = fd;
+    // Holding the lock, every unfinished temporary file here is a leftover of a run that died.
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find(kTempMark) != std::string::npos && it->is_regular_file(ec)) fs::remove(it->path(), ec);
+    }
+    return true;
+}
 }  // namespace
 
 fs::path Application::DefaultDataPath() {
@@ -41,12 +103,15 @@ bool UseDataFolder(const fs::path& folder, bool durable, std::string& error) {
         error = "data folder " + folder.string() + " cannot be created: " + (ec ? ec.message() : "not a folder");
         return false;
     }
+    if (!TakeLock(folder, error)) return false;
     const bool wasDurable = g_durable;
     g_durable = durable;
     fs::path probe = folder / ".write-test";
-    if (!WriteFileAtomic(probe, "ok")) {
-        error = "data folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+    std::string why;
+    if (!WriteFileAtomic(probe, "ok", why)) {
+        error = "data folder " + folder.string() + " cannot be written: " + why;
         g_durable = wasDurable;
+        ReleaseLock();
         return false;
     }
     fs::remove(probe, ec);
@@ -65,30 +130,71 @@ bool Application::SetScratchDataPath(const fs::path& folder, std::string& error)
 
 const std::string& Application::persistentDataPath() { return DataPath(); }
 
+void Application::LeaveDataFolder() {
+    ReleaseLock();
+    DataPath().clear();
+}
+
 bool WriteFileAtomic(const fs::path& file, const std::string& bytes) {
-    fs::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    std::string error;
+    return WriteFileAtomic(file, bytes, error);
+}
+
+bool WriteFileAtomic(const fs::path& target, const std::string& bytes, std::string& error) {
+    // A link to a file is written through to that file; a link that leads to no file (broken, a
+    // loop, a folder) is the player's own arrangement and is left alone, never replaced.
+    fs::path file = target;
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        struct stat to {};
+        std::error_code ec;
+        const bool resolves = ::stat(target.c_str(), &to) == 0;
+        const int why = errno;
+        if (!resolves || !S_ISREG(to.st_mode)) {
+            const char* leadsTo = !resolves ? (why == ELOOP ? "a loop of links" : "nothing there") : "something that is not a file";
+            error = target.string() + " is a link that leads to no file (" + leadsTo + "); it is left alone";
+            return false;
+        }
+        file = fs::canonical(target, ec);
+        if (ec) file = target;
+    }
+    auto fail = [&](const char* step, int why) {
+        error = std::string(step) + " " + file.string() + ": " + std::strerror(why);
+        return false;
+    };
+    // A name of its own beside the target, so two writers (or a folder left with the name) never
+    // share or block each other's temporary file.
+    std::string pattern = file.string() + kTempMark + "XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return fail("cannot create a temporary file for", errno);
+    const std::string tmp = pattern;
+    auto abandon = [&](const char* step) {
+        const int why = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(step, why);
+    };
+    ::fchmod(fd, 0644);
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
+            return abandon("cannot write");
         }
         done += static_cast<size_t>(n);
     }
-    if ((g_durable && ::fsync(fd) != 0) || ::close(fd) != 0) {
+    if (g_durable && ::fsync(fd) != 0) return abandon("cannot flush");
+    if (::close(fd) != 0) {
+        const int why = errno;
         ::unlink(tmp.c_str());
-        return false;
+        return fail("cannot write", why);
     }
-    if (g_beforeRename && !g_beforeRename()) return false;  // as if the program died here
+    if (g_beforeRename && !g_beforeRename()) return fail("abandoned the write of", EINTR);  // as if the program died here
     if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+        const int why = errno;
         ::unlink(tmp.c_str());
-        return false;
+        return fail("cannot replace", why);
     }
     if (g_durable) {
         // Make the rename itself durable.
@@ -165,6 +271,57 @@ std::optional<std::string> ReadFileOfKind(const fs::path& file, const FileKind& 
     ::close(fd);
     bytes.resize(done);
     return bytes;
+}
+
+bool IsLinkToNoFile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(file, ec)) && !fs::is_regular_file(fs::status(file, ec));
+}
+
+std::optional<fs::path> PutAside(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec))) return std::nullopt;
+    for (int n = 1; n <= 100; ++n) {
+        fs::path candidate = file;
+        candidate += ".unreadable-" + std::to_string(n);
+        if (fs::exists(fs::symlink_status(candidate, ec))) continue;
+        fs::rename(file, candidate, ec);
+        if (ec) return std::nullopt;
+        return candidate;
+    }
+    return std::nullopt;
+}
+
+namespace {
+struct Health {
+    std::map<std::string, std::string> failing;  // file -> why its last write failed
+    std::string reason;
+    uint64_t streaks = 0;
+};
+Health& H() {
+    static Health h;
+    return h;
+}
+}  // namespace
+
+void WriteHealth::Report(const std::string& file, bool written, const std::string& reason) {
+    Health& h = H();
+    if (written) {
+        h.failing.erase(file);
+        return;
+    }
+    if (h.failing.empty()) ++h.streaks;
+    h.failing[file] = reason;
+    h.reason = reason;
+}
+bool WriteHealth::Failing() { return !H().failing.empty(); }
+const std::string& WriteHealth::Reason() { return H().reason; }
+uint64_t WriteHealth::Streaks() { return H().streaks; }
+void WriteHealth::ResetForTest() { H() = Health{}; }
+
+void RetryBackoff::Failed(double now) {
+    wait_ = wait_ <= 0 ? 1.0 : std::min(60.0, wait_ * 2);
+    nextAt_ = now + wait_;
 }
 
 void SetBeforeRenameHookForTest(bool (*hook)()) { g_beforeRename = hook; }

@@ -1,19 +1,23 @@
 #pragma once
 // The persistent data folder and atomic file writes.
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace engine {
 
 namespace Application {
-// Creates the folder if needed and checks that it can be written. On failure returns false and
-// sets `error` to one line saying why.
+// Creates the folder if needed, takes its lock for the rest of the run (one copy of the game per
+// data folder; a second is refused, and `error` says the folder is in use) and checks that it can
+// be written. On failure returns false and sets `error` to one line saying why.
 bool SetPersistentDataPath(const std::filesystem::path& folder, std::string& error);
 // A throw-away folder (bots, replays, benchmarks): writes stay atomic, but nothing waits for the
 // disk, since losing the folder in a power cut costs nothing.
 bool SetScratchDataPath(const std::filesystem::path& folder, std::string& error);
 const std::string& persistentDataPath();
+// Lets go of the data folder and its lock (a tool that prepared a save for another program).
+void LeaveDataFolder();
 // The platform's per-user data folder for the game ($XDG_DATA_HOME/bakeshop or ~/.local/share/bakeshop).
 std::filesystem::path DefaultDataPath();
 }  // namespace Application
@@ -22,6 +26,8 @@ std::filesystem::path DefaultDataPath();
 // a temporary file beside it is written, flushed to disk and renamed over the target. In a scratch
 // data folder the flushes are left out.
 bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes);
+// The same, saying in `error` which step failed and why ("cannot write <file>: No space left on device").
+bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // What a file read from outside may be at most: level files, recordings, the save file and the
@@ -44,6 +50,34 @@ std::optional<std::string> ReadFileOfKind(const std::filesystem::path& file, con
 // Runs after every completed WriteFileAtomic: a backend whose files live in memory (a browser page)
 // copies them to lasting storage there. nullptr for none.
 void SetAfterWriteHook(void (*hook)());
+
+// A file that cannot be read is moved aside under the first free "<file>.unreadable-N" (N = 1 to
+// 100), so no earlier one is ever overwritten; a link is never moved. The new path, or nothing.
+std::optional<std::filesystem::path> PutAside(const std::filesystem::path& file);
+// True when `file` is a link that does not lead to a regular file (broken, a loop, a folder).
+bool IsLinkToNoFile(const std::filesystem::path& file);
+
+// Whether the player's files can be written. Their writers report every attempt, so the game can
+// tell the player once a file stops being saved (a full disk) and a bot can stop with the reason.
+namespace WriteHealth {
+void Report(const std::string& file, bool written, const std::string& reason);
+bool Failing();                 // the last write of some file failed
+const std::string& Reason();    // why the latest failing write failed
+uint64_t Streaks();             // how many times writes went from working to failing
+void ResetForTest();
+}  // namespace WriteHealth
+
+// When to try a failed write again: 1 s after the first failure, then twice as long each time, at
+// most a minute apart; at once again after a success. Times are seconds of the game's clock.
+class RetryBackoff {
+public:
+    bool Due(double now) const { return now >= nextAt_; }
+    void Failed(double now);
+    void Succeeded() { wait_ = 0, nextAt_ = 0; }
+
+private:
+    double wait_ = 0, nextAt_ = 0;
+};
 
 // Test seam: a hook run after the temporary file is flushed and before the rename; returning false
 // abandons the write there, as a crash at that moment would.

@@ -8,7 +8,17 @@ std::function<void(const std::string&)>& Sink() {
     static std::function<void(const std::string&)> sink;
     return sink;
 }
+bool& Verbose() {
+    static bool verbose = false;
+    return verbose;
+}
 }  // namespace
+
+void Log::WriteTrace(const std::string& line) {
+    if (Sink() || Verbose()) Write(line);
+}
+
+void Log::SetVerbose(bool verbose) { Verbose() = verbose; }
 
 void Log::Write(const std::string& line) {
     if (Sink()) {

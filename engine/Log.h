@@ -12,11 +12,22 @@ void Write(const std::string& line);
 // Replace the destination of log lines (nullptr restores standard error).
 void SetSink(std::function<void(const std::string&)> sink);
 
+// Trace lines (the platform's and advertising's event names) reach standard error only when the
+// program runs verbose; an installed sink sees them always.
+void WriteTrace(const std::string& line);
+void SetVerbose(bool verbose);
+
 template <class... Args>
 void Info(const Args&... args) {
     std::ostringstream out;
     (out << ... << args);
     Write(out.str());
+}
+template <class... Args>
+void Trace(const Args&... args) {
+    std::ostringstream out;
+    (out << ... << args);
+    WriteTrace(out.str());
 }
 }  // namespace Log
 

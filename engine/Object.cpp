@@ -412,6 +412,13 @@ Entity* Find(const std::string& name) {
     return nullptr;
 }
 
+Entity* FindPath(const std::string& path) {
+    const size_t slash = path.find('/');
+    Entity* root = Find(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    return root->FindChild(path.substr(slash + 1));
+}
+
 const std::vector<Entity*>& AllObjects() {
     World& world = World::Get();
     world.CompactObjects();

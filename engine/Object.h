@@ -277,6 +277,8 @@ void Destroy(Entity* object);
 void KeepAcrossScenes(Entity* object);
 // First active object with that name, searched in creation order (roots and children alike).
 Entity* Find(const std::string& name);
+// "Root/Child/Path": the first name found as Find does, the rest below it (Entity::FindChild).
+Entity* FindPath(const std::string& path);
 // Every live object in creation order (for render lists, hit tests and diagnostics).
 const std::vector<Entity*>& AllObjects();
 

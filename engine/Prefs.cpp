@@ -5,6 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 
 namespace engine {
 namespace {
@@ -13,6 +14,8 @@ struct Store {
     // with the wrong getter answers the fallback, as the store on the phone does.
     nlohmann::json values = nlohmann::json::object();
     bool dirty = false;
+    RetryBackoff retry;  // a store that cannot be written is not tried again every frame
+    bool failing = false;
 };
 Store& S() {
     static Store s;
@@ -58,16 +61,33 @@ void Preferences::DeleteAll() {
 
 void Preferences::Save() {
     if (Application::persistentDataPath().empty()) return;
-    if (WriteFileAtomic(File(), S().values.dump(1))) S().dirty = false;
-    else Log::Info("preferences could not be written to ", File().string());
+    std::string error;
+    const bool written = WriteFileAtomic(File(), S().values.dump(1), error);
+    WriteHealth::Report(File().string(), written, error);
+    Store& s = S();
+    if (written) {
+        if (s.failing) Log::Info("preferences are saved again in ", File().string());
+        s.dirty = s.failing = false;
+        s.retry.Succeeded();
+        return;
+    }
+    // Kept in memory and tried again later; said once, not at every try.
+    if (!s.failing) Log::Info("preferences could not be written (", error, "); kept in memory and tried again");
+    s.failing = true;
+    s.retry.Failed(Time::timeAsDouble());
 }
 
 void Preferences::SaveIfDirty() {
-    if (S().dirty) Save();
+    if (S().dirty && S().retry.Due(Time::timeAsDouble())) Save();
 }
 
 void Preferences::Load() {
     S() = Store{};
+    if (IsLinkToNoFile(File())) {
+        // The player's own link: left as it is; the first save says that nothing can be saved.
+        Log::Info("preferences ", File().string(), " is a link that leads to no file; left alone, starting from defaults");
+        return;
+    }
     std::error_code missing;
     if (!std::filesystem::exists(File(), missing)) return;
     std::string error;
@@ -78,11 +98,9 @@ void Preferences::Load() {
         if (parsed.is_object()) S().values = std::move(parsed);
         else throw std::runtime_error("not a JSON object");
     } catch (const std::exception& e) {
-        auto aside = File();
-        aside += ".unreadable";
-        std::error_code ec;
-        std::filesystem::rename(File(), aside, ec);
-        Log::Info("preferences ", File().string(), " could not be read (", e.what(), "); kept as ", aside.string(),
+        const auto aside = PutAside(File());
+        Log::Info("preferences ", File().string(), " could not be read (", e.what(), "); ",
+                  aside ? "kept as " + aside->string() : std::string("it could not be moved aside"),
                   ", starting from defaults");
     }
 }

@@ -205,8 +205,13 @@ public:
     void UpdateScoreTargets();
 
     // ---- the board at rest (BoardInvariant.cpp) --------------------------------------------------
-    // Whether every turn end checks the board (on in debug builds; tests and bots switch it on).
-    static bool checkTurnEnds;
+    // Whether every turn end of this board checks it (on in debug builds; tests and bots switch it
+    // on for the board they play).
+#ifdef NDEBUG
+    bool checkTurnEnds = false;
+#else
+    bool checkTurnEnds = true;
+#endif
     // What is wrong with the board at rest, or empty when all is well: a fillable cell left empty,
     // a piece held twice or by no cell, a piece still falling or breaking, a counter not at zero.
     std::string BrokenInvariant() const;

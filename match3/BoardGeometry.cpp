@@ -54,7 +54,7 @@ void Board::ScaleToScreen() {
     localScale = engine::Vector3::One();
     float sx = static_cast<float>(engine::Screen::width()) / 720.0f;
     float sy = static_cast<float>(engine::Screen::height()) / 1280.0f;
-    engine::Log::Info(engine::FormatPlaceholders("Board: screen ratios to 720 x 1280 are {0} across, {1} down",
+    engine::Log::Trace(engine::FormatPlaceholders("Board: screen ratios to 720 x 1280 are {0} across, {1} down",
                                                  {engine::ToText(sx), engine::ToText(sy)}));
     if (sx < sy) {
         localScale = {sx / sy, sx / sy, 1};

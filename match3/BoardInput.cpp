@@ -238,11 +238,9 @@ void Item::SwapItemBack() {
 }
 
 namespace {
-size_t RunSize(Item* piece) {
-    Node* cell = piece ? piece->node.get() : nullptr;
-    if (!cell) return 0;
-    auto run = cell->FindMatches(FIND_DIRECTION::NONE, 3);
-    return run ? run->size() : 0;
+size_t PieceRunSize(const Item* piece) {
+    const Node* cell = piece ? piece->node.get() : nullptr;
+    return cell ? cell->RunSize() : 0;
 }
 bool PlainOrSpecial(ITEM_TYPE t, const Item& piece) {
     return piece.IsCookie() || Item::IsBreaker(t) || t == ITEM_TYPE::COOKIE_RAINBOW;
@@ -258,7 +256,7 @@ void Item::OnCompleteSwap(bool forced) {
         Reset();
         return;
     }
-    const size_t nd = RunSize(this), ns = RunSize(partner);
+    const size_t nd = PieceRunSize(this), ns = PieceRunSize(partner);
     const bool special = (type == ITEM_TYPE::COOKIE_RAINBOW && PlainOrSpecial(partner->type, *partner)) ||
                          (partner->type == ITEM_TYPE::COOKIE_RAINBOW && PlainOrSpecial(type, *this)) ||
                          (IsBreaker(type) && IsBreaker(partner->type));

@@ -24,12 +24,6 @@ std::string CellName(const Node& cell) {
 
 }  // namespace
 
-#ifdef NDEBUG
-bool Board::checkTurnEnds = false;
-#else
-bool Board::checkTurnEnds = true;
-#endif
-
 std::string Board::BrokenInvariant() const {
     std::ostringstream why;
     if (destroyingItems != 0) why << "destroyingItems is " << destroyingItems << "; ";

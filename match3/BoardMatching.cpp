@@ -17,6 +17,11 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
     return FindMatches(direction, matches, counted);
 }
 
+size_t Node::RunSize() const {
+    auto run = FindMatches(FIND_DIRECTION::NONE, 3);
+    return run ? run->size() : 0;
+}
+
 std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, int matches,
                                                     CountedNodes& counted) const {
     Item* piece = item.get();
@@ -270,12 +275,7 @@ void Board::DestroyMatchSet(const std::vector<std::vector<Item*>>& lists) {
 
 void Board::SetSwapBreakers(Item* dragged, Item* partner) {
     if (!dragged || !partner || !dragged->node || !partner->node) return;
-    auto RunSize = [](Item* piece) {
-        auto run = piece->node->FindMatches(FIND_DIRECTION::NONE, 3);
-        return run ? run->size() : size_t{0};
-    };
-    size_t nd = RunSize(dragged);
-    size_t ns = RunSize(partner);
+    const size_t nd = dragged->node->RunSize(), ns = partner->node->RunSize();
     // Which way the pieces moved decides the stripe, not which way the run lies.
     engine::Vector3 moved = dragged->entity()->position() - partner->entity()->position();
     if (nd == 4)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bridge/utils/AdsCallPoints.h"
+#include "bridge/utils/GameConfig.h"
 #include "engine/Engine.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
@@ -39,14 +40,6 @@ Entity* Open(const Handle<PopupOpener>& opener) {
 void CloseIfOpen(const char* name) {
     if (Entity* dialog = Find(name))
         if (auto* popup = dialog->GetComponent<Popup>()) popup->Close();
-}
-
-// "Board/Openers/Win" style paths: the first name is looked up in the scene, the rest below it.
-Entity* FindPath(const std::string& path) {
-    size_t slash = path.find('/');
-    Entity* root = Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->FindChild(path.substr(slash + 1));
 }
 
 float SwapTime() {
@@ -186,7 +179,8 @@ Routine Board::DestroyMatches() {
             result = LevelResult::LOST;
             Open(losePopup);
             PlayClip(&AudioManager::UIPopupLose);
-            StartRoutine(ShowPopupAds(), "ShowPopupAds");
+            // No advertisement over the offer of more moves: the lose dialog asks for one once the
+            // player has chosen how to go on.
         }
     }
 
@@ -366,6 +360,10 @@ void Board::SaveLevelInfo() {
 
 Routine Board::ShowPopupAds() {
     co_await Wait{0.1f};
+    // A new player's first levels go by without advertisements.
+    const Korvane::Utils::GameConfig* config = Korvane::Utils::GameConfig::Instance.get();
+    const LevelLoader* loader = LevelLoader::instance.get();
+    if (config && loader && !config->InterstitialAllowedAfter(loader->level)) co_return;
     Korvane::Utils::AdsCallPoints::Sink().ShowInterstitial();
 }
 
@@ -373,7 +371,7 @@ void Board::ShowAds() { StartRoutine(ShowPopupAds(), "ShowPopupAds"); }
 
 void Board::BannerShow() {
     Korvane::Utils::AdsCallPoints::Sink().ShowBanner();
-    Log::Info("显示banner");
+    Log::Trace("显示banner");
 }
 
 void Board::BannerHide() {

@@ -109,6 +109,10 @@ void Booster::Start() {
         if (!button) continue;
         bool shown = level >= ShownFromLevel(type);
         button->entity()->SetActive(shown);
+        // A lesson never sends the player to the shop: the level that teaches a booster gives one
+        // to try when the stock is empty.
+        if (level == ShownFromLevel(type) && GameData::instance && !GameData::instance->HasFinished(level) && Stock(type) < 1)
+            SaveStock(type, 1);
         if (shown) SetAmount(type, Stock(type));
     }
     // On the level that introduces a booster the tutorial goes in among the buttons, just before

@@ -55,6 +55,8 @@ public:
     // when the run is shorter than `matches`.
     std::optional<std::vector<Item*>> FindMatches(FIND_DIRECTION direction, int matches) const;
     std::optional<std::vector<Item*>> FindMatches(FIND_DIRECTION direction, int matches, CountedNodes& scratch) const;
+    // How many pieces the run of three or more through this cell holds; 0 without one.
+    size_t RunSize() const;
     CountedNodes& FindMoreMatches(int color, CountedNodes& countedNodes, FIND_DIRECTION direction) const;
 
     void WaffleExplode();

@@ -78,7 +78,7 @@ bool OneOf(int level, std::initializer_list<int> levels) {
 // A level the player has already finished shows no tutorial.
 bool Finished(int level) {
     const GameData* data = GameData::instance.get();
-    return data && level < data->GetOpendedLevel();
+    return data && data->HasFinished(level);
 }
 
 void StartBoardHint() {

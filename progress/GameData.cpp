@@ -1,11 +1,15 @@
 #include "progress/GameData.h"
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Localization.h"
 #include "engine/Nrbf.h"
+#include "engine/Time.h"
+#include "bridge/utils/ToastCallPoint.h"
 #include "progress/Configure.h"
 
 engine::Handle<GameData> GameData::instance;
@@ -16,6 +20,7 @@ const std::array<int GameData::*, 10> GameData::kNumbers = {
 
 namespace fs = std::filesystem;
 using engine::Json;
+using engine::Tr;
 using OrderedJson = nlohmann::ordered_json;
 
 namespace {
@@ -215,37 +220,49 @@ bool GameData::SaveGameData(const std::string& jsonString) {
         engine::Log::Info("GameData: not saving: the unreadable ", Configure::game_data, " could not be kept aside");
         return false;
     }
-    if (!engine::WriteFileAtomic(SaveFilePath(), engine::Nrbf::WriteString(jsonString))) {
-        engine::Log::Info("GameData: could not write ", SaveFilePath());
+    std::string error;
+    const bool written = engine::WriteFileAtomic(SaveFilePath(), engine::Nrbf::WriteString(jsonString), error);
+    engine::WriteHealth::Report(SaveFilePath(), written, error);
+    if (!written) {
+        // The progress stays in memory and is written again later, not at every change or frame.
+        if (!retryPending_) engine::Log::Info("GameData: could not write ", SaveFilePath(), " (", error, "); kept in memory and tried again");
         written_.clear();  // the file may hold anything now: the next save writes in full
+        retryPending_ = true;
+        retry_.Failed(engine::Time::timeAsDouble());
         return false;
     }
+    if (retryPending_) engine::Log::Info("GameData: ", SaveFilePath(), " is saved again");
+    retryPending_ = false;
+    retry_.Succeeded();
     written_ = jsonString;
     return true;
 }
 
+void GameData::Update() {
+    if (instance.get() != this) return;
+    if (retryPending_ && retry_.Due(engine::Time::timeAsDouble())) Save();
+    // The player hears when progress stops being saved, and when it is saved again.
+    const bool failing = engine::WriteHealth::Failing();
+    if (failing == toldFailing_) return;
+    toldFailing_ = failing;
+    Korvane::Utils::ToastCallPoint::Show(failing ? Tr("无法保存进度：存储空间已满或无法写入。") : Tr("进度已重新保存。"));
+}
+
 void GameData::KeepAside(const std::string& reason, const std::optional<std::string>& bytes) {
     const fs::path file = SaveFilePath();
-    std::error_code ec;
-    fs::path aside;
-    for (int n = 1; n <= kAsideNames; ++n) {
-        fs::path candidate = file;
-        candidate += ".unreadable-" + std::to_string(n);
-        if (!fs::exists(candidate, ec)) {
-            aside = candidate;
-            break;
+    auto aside = engine::PutAside(file);
+    if (!aside && bytes) {
+        // A rename can fail where a copy still works (another file system, odd permissions).
+        for (int n = 1; n <= kAsideNames && !aside; ++n) {
+            fs::path candidate = file;
+            candidate += ".unreadable-" + std::to_string(n);
+            std::error_code ec;
+            if (!fs::exists(fs::symlink_status(candidate, ec)) && engine::WriteFileAtomic(candidate, *bytes)) aside = candidate;
         }
     }
-    bool kept = false;
-    if (!aside.empty()) {
-        fs::rename(file, aside, ec);
-        kept = !ec;
-        // A rename can fail where a copy still works (another file system, odd permissions).
-        if (!kept && bytes) kept = engine::WriteFileAtomic(aside, *bytes);
-    }
-    if (kept) {
+    if (aside) {
         engine::Log::Info("GameData: ", file.string(), " cannot be read (", reason, "); kept it as ",
-                          aside.filename().string(), " and started from the starting values");
+                          aside->filename().string(), " and started from the starting values");
     } else {
         savingDisabled_ = true;
         engine::Log::Info("GameData: ", file.string(), " cannot be read (", reason,
@@ -254,9 +271,36 @@ void GameData::KeepAside(const std::string& reason, const std::optional<std::str
     }
 }
 
+std::string GameData::BringIntoRange() {
+    const Configure* settings = Configure::instance.get();
+    const int lastLevel = settings && settings->maxLevel > 0 ? settings->maxLevel : 100;
+    std::string fixed;
+    auto clamp = [&](const std::string& name, int& value, int low, int high) {
+        const int was = value;
+        value = std::clamp(value, low, high);
+        if (value != was) fixed += (fixed.empty() ? "" : ", ") + name + " " + std::to_string(was) + " -> " + std::to_string(value);
+    };
+    clamp(Configure::player_coin, playerCoin, 0, INT_MAX);
+    // A level outside the map would lock every button of it.
+    clamp(Configure::opened_level, openedLevel, 1, lastLevel);
+    for (size_t k = 2; k < kNumbers.size(); ++k) clamp(*kKeys[k], this->*kNumbers[k], 0, INT_MAX);
+    for (LevelRecord& record : levelStatistics) {
+        const std::string at = "level " + std::to_string(record[Configure::level_number]) + " ";
+        clamp(at + Configure::level_score, record[Configure::level_score], 0, INT_MAX);
+        clamp(at + Configure::level_star, record[Configure::level_star], 0, 3);
+    }
+    return fixed;
+}
+
 std::optional<std::string> GameData::LoadGameData() {
     const fs::path file = SaveFilePath();
     std::error_code ec;
+    if (engine::IsLinkToNoFile(file)) {
+        // The player's own link: left as it is, and nothing is saved over it this run.
+        engine::Log::Info("GameData: ", file.string(), " is a link that leads to no file; left alone, and progress "
+                          "cannot be saved this run");
+        return std::nullopt;
+    }
     if (!fs::exists(file, ec)) return std::nullopt;
 
     std::string text, error;
@@ -274,6 +318,10 @@ std::optional<std::string> GameData::LoadGameData() {
     for (size_t k = 0; k < kNumbers.size(); ++k) this->*kNumbers[k] = progress.values[k];
     for (auto& record : progress.records) levelStatistics.push_back(std::move(record));
     written_ = text;
+    if (const std::string fixed = BringIntoRange(); !fixed.empty()) {
+        engine::Log::Info("GameData: ", file.string(), " held values out of range, brought back: ", fixed);
+        written_.clear();  // the next save writes the corrected values
+    }
     return text;
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Files.h"
 #include "engine/Object.h"
 
 // One finished level: "level_number", "level_score" (best), "level_star" (best). Keys keep the order
@@ -43,6 +44,8 @@ public:
     int GetColumnBreaker() const { return columnBreaker; }
     int GetRainbowBreaker() const { return rainbowBreaker; }
     int GetOvenBreaker() const { return ovenBreaker; }
+    // A level below the opened one has been won; it shows no lesson again.
+    bool HasFinished(int level) const { return level < openedLevel; }
     int GetBeginFiveMoves() const { return beginFiveMoves; }
     int GetBeginRainbow() const { return beginRainbow; }
     int GetBeginBombBreaker() const { return beginBombBreaker; }
@@ -88,13 +91,21 @@ public:
 
     void Deserialize(const engine::Json& fields) override;
     void Awake() override;
+    // Retries a save that failed (with a back-off) and tells the player when saving stops or works again.
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void Save();
     void KeepAside(const std::string& reason, const std::optional<std::string>& bytes);
+    // Brings values a save cannot mean back into range (coins and stocks not below 0, the opened
+    // level on the map, stars 0 to 3); says what changed, or nothing.
+    std::string BringIntoRange();
     bool savingDisabled_ = false;  // the unreadable file could not be kept aside: never overwrite it
     std::string written_;          // the JSON the file holds as far as this run knows
     int saveOnceDepth_ = 0;
     bool savePending_ = false;
+    bool retryPending_ = false;  // the last write failed; the state in memory waits for retry_
+    engine::RetryBackoff retry_;
+    bool toldFailing_ = false;   // the player was told that progress cannot be saved
 };

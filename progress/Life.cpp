@@ -18,6 +18,14 @@ std::string TwoDigits(int v) {
 }
 }  // namespace
 
+std::string LifeCountdownText(const Configure& c) {
+    const float T = std::max(0.0f, c.timer);
+    const int h = static_cast<int>(std::floor(T / 3600));
+    const int m = static_cast<int>(std::floor((T - 3600.0f * h) / 60));
+    const int s = static_cast<int>(std::floor(T - 3600.0f * h - 60.0f * m));
+    return c.lifeRecoveryHour < 1 ? TwoDigits(m) + ":" + TwoDigits(s) : TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
+}
+
 Life* Life::Running() {
     Entity* bar = Find("LifeBar");
     Life* life = bar ? bar->GetComponent<Life>() : nullptr;
@@ -65,13 +73,7 @@ void Life::Update() {
         CalculateTimer(Time::frameSeconds());
     }
     if (c->life < c->maxLife) {
-        const float T = std::max(0.0f, c->timer);
-        const int h = static_cast<int>(std::floor(T / 3600));
-        const int m = static_cast<int>(std::floor((T - 3600.0f * h) / 60));
-        const int s = static_cast<int>(std::floor(T - 3600.0f * h - 60.0f * m));
-        if (UIText* t = timerText.get())
-            t->text = c->lifeRecoveryHour < 1 ? TwoDigits(m) + ":" + TwoDigits(s)
-                                              : TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
+        if (UIText* t = timerText.get()) t->text = LifeCountdownText(*c);
     } else {
         ShowLives();
         if (UIText* t = timerText.get()) t->text = std::to_string(c->life) + "/" + std::to_string(c->life);

@@ -6,6 +6,12 @@
 
 #include "engine/Engine.h"
 
+class Configure;
+
+// The countdown to the next life as the game shows it: "mm:ss", or "hh:mm:ss" when a life takes an
+// hour or more to come back.
+std::string LifeCountdownText(const Configure& c);
+
 class Life : public engine::Component {
 public:
     float oneLifeRecoveryTime = 0;  // seconds, from Configure when the display starts

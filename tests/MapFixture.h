@@ -77,15 +77,9 @@ protected:
         return {engine::Screen::width() / 2.0f + p.x * s, engine::Screen::height() / 2.0f + p.y * s, 0};
     }
     std::string Text(const std::string& path) {
-        engine::Entity* o = FindPath(path);
+        engine::Entity* o = engine::FindPath(path);
         auto* t = o ? o->GetComponentInChildren<engine::UIText>() : nullptr;
         return t ? t->text : "<none>";
-    }
-    static engine::Entity* FindPath(const std::string& path) {
-        size_t slash = path.find('/');
-        engine::Entity* root = engine::Find(path.substr(0, slash));
-        if (!root || slash == std::string::npos) return root;
-        return root->FindChild(path.substr(slash + 1));
     }
     float Offset() { return MapScene::instance->scrollContent->localPosition.y; }
 

@@ -71,12 +71,10 @@ TEST_F(PlayTest, ATurnThatBreaksACageEndsInOrderWhileItsPieceIsShielded) {
         {"a single booster on the caged piece", &Booster::SingleBoosterClick},
         {"a row booster through the caged piece, last in its row", &Booster::RowBoosterClick},
     };
-    const bool checked = Board::checkTurnEnds;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Engine::ResetForTest();
         SetUp();
-        Board::checkTurnEnds = true;
         configure->destroyTime = 0.3f;  // as the game's settings have it: longer than a turn with nothing to clear
         data->singleBreaker = data->rowBreaker = 2;
         loader->level = 30;
@@ -86,6 +84,7 @@ TEST_F(PlayTest, ATurnThatBreaksACageEndsInOrderWhileItsPieceIsShielded) {
         p.cookies = "1,1,1,1,0,0";
         p.target1 = "1,100000";
         Play(p, 10);
+        board->checkTurnEnds = true;
         Booster* bar = AddBoosterBar();
         engine::Handle<Item> caged = board->GetNode(2, 3)->item;
         ASSERT_TRUE(board->GetNode(2, 3)->cage);
@@ -99,5 +98,4 @@ TEST_F(PlayTest, ATurnThatBreaksACageEndsInOrderWhileItsPieceIsShielded) {
         Seconds(0.5);
         EXPECT_EQ(board->brokenInvariant, "");
     }
-    Board::checkTurnEnds = checked;
 }

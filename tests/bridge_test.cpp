@@ -390,6 +390,37 @@ TEST_F(BridgeTest, RemoteFlagsSwitchTheBannerAndTheInterstitialOff) {
     }
 }
 
+// Interstitials are paced like a real network's: after one is shown, none comes again until the
+// configured pause has passed, counted from the one shown (asking early does not restart it).
+TEST_F(BridgeTest, InterstitialsKeepTheirConfiguredPause) {
+    const struct {
+        const char* config;
+        double pause;
+    } cases[] = {{"{}", 180}, {R"({"ad_interval":60})", 60}, {R"({"ad_interval":0})", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        Engine::ResetForTest();
+        Api::ResetFacadesForTest();
+        Utils::AdsController* ads = StartControllers();
+        ASSERT_TRUE(Utils::GameConfig::Instance->OnGetConfig(c.config));
+        Seconds(0.6);
+        auto shownAfter = [&](double seconds) {
+            Seconds(seconds);
+            ads->ShowInterstitial();
+            Frames(1);
+            const bool shown = Desktop::HouseAds::Get().View(AdKind::Interstitial) != nullptr;
+            if (shown) Desktop::HouseAds::Get().Close(AdKind::Interstitial);
+            return shown;
+        };
+        EXPECT_TRUE(shownAfter(0)) << "the first one";
+        if (c.pause > 0) {
+            EXPECT_FALSE(shownAfter(c.pause / 2));
+            EXPECT_FALSE(shownAfter(c.pause / 2 - 1));
+        }
+        EXPECT_TRUE(shownAfter(c.pause > 0 ? 1.5 : 1)) << "once the pause has passed";
+    }
+}
+
 // A level opened at once asks for its banner on its first frame, before the configuration is read.
 TEST_F(BridgeTest, ABannerAskedForBeforeTheConfigurationGoesWhenTheConfigurationForbidsIt) {
     for (const char* config : {R"({"banner":0})", R"({"no_ads":1})"}) {

@@ -50,6 +50,7 @@ protected:
         EXPECT_TRUE(Application::SetPersistentDataPath(data, error)) << error;
         CreateObject("GameData")->AddComponent<GameData>()->SaveOpendedLevel(level);
         Engine::ResetForTest();
+        Application::LeaveDataFolder();  // the game about to play from it takes the folder
         return data.string();
     }
     ProgramRun Bakeshop(const std::string& args) {

@@ -281,7 +281,13 @@ TEST_F(EngineTest, PreferencesRoundTripAndInterruptedSaveKeepsTheOldFile) {
     std::ofstream(dir / "prefs.json") << "{not json";
     Preferences::Load();
     EXPECT_FALSE(Preferences::HasKey("music_on"));
-    EXPECT_TRUE(fs::exists(dir / "prefs.json.unreadable"));
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.unreadable-1"));
+    // A second failure keeps the first one's copy.
+    std::ofstream(dir / "prefs.json") << "[1]";
+    Preferences::Load();
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.unreadable-2"));
+    std::ifstream first(dir / "prefs.json.unreadable-1");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "{not json");
     fs::remove_all(dir);
 }
 

@@ -43,14 +43,15 @@ protected:
         Audio::ClearLog();
     }
 
-    // The play scene on `level`, the player having opened levels up to `opened`, with two of each
-    // booster; returns once the target dialog has gone.
+    // The play scene on `level`, the player having opened levels up to `opened`, with
+    // `boosterStock` of each booster; returns once the target dialog has gone.
     void Play(int level, int opened = 0,
               const std::string& file = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/tutorial/first_swap.json") {
         Spawn("Prefabs/Managers");
         GameData* data = GameData::instance.get();
         data->openedLevel = opened ? opened : level;
-        data->singleBreaker = data->rowBreaker = data->columnBreaker = data->rainbowBreaker = data->ovenBreaker = 2;
+        data->singleBreaker = data->rowBreaker = data->columnBreaker = data->rainbowBreaker = data->ovenBreaker =
+            boosterStock;
         LevelLoader* loader = LevelLoader::instance.get();
         ASSERT_TRUE(loader->LoadLevelFromFile(file));
         loader->level = level;
@@ -62,6 +63,7 @@ protected:
         ASSERT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
     }
 
+    int boosterStock = 2;
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     Help* Tutorial() const { return Help::instance.get(); }
     // An overlay by its object name, while it is shown.
@@ -268,33 +270,49 @@ TEST_F(TutorialTest, EachBoosterLessonShowsItsButtonThenItsUse) {
         {18, "Rainbow", 3, {40}, [](const GameData& d) { return d.rainbowBreaker; }},
         {25, "Oven", 4, {20, 51}, [](const GameData& d) { return d.ovenBreaker; }},
     };
+    // An empty stock is no reason to send the player to the shop: the lesson gives one to try.
     for (const Case& c : cases) {
-        const std::string level = std::to_string(c.level);
-        SCOPED_TRACE("level " + level);
-        Play(c.level);
-        Entity* bar = Find("BoosterBar");
-        Entity* button = bar->FindChild(c.button);
-        // The lesson sits just before its button: that one and those after it stay above the dim.
-        ASSERT_EQ(Tutorial()->entity()->parent(), bar);
-        EXPECT_EQ(Tutorial()->entity()->GetSiblingIndex(), c.slot);
-        Entity* first = Shown("Level " + level + " Step 1");
-        ASSERT_NE(first, nullptr);
-        EXPECT_NEAR(UiOnScreen(first->FindChild("Pointer/Arrow")).x, UiOnScreen(button).x, 1.0f);
+        for (int stock : {2, 0}) {
+            const std::string level = std::to_string(c.level);
+            SCOPED_TRACE("level " + level + ", stock " + std::to_string(stock));
+            boosterStock = stock;
+            Play(c.level);
+            Entity* bar = Find("BoosterBar");
+            Entity* button = bar->FindChild(c.button);
+            // The lesson sits just before its button: that one and those after it stay above the dim.
+            ASSERT_EQ(Tutorial()->entity()->parent(), bar);
+            EXPECT_EQ(Tutorial()->entity()->GetSiblingIndex(), c.slot);
+            Entity* first = Shown("Level " + level + " Step 1");
+            ASSERT_NE(first, nullptr);
+            EXPECT_NEAR(UiOnScreen(first->FindChild("Pointer/Arrow")).x, UiOnScreen(button).x, 1.0f);
 
-        TapUi(button);
-        EXPECT_EQ(Shown("Level " + level + " Step 1"), nullptr);
-        ASSERT_NE(Shown("Level " + level + " Step 2"), nullptr);
-        EXPECT_EQ(Tutorial()->step, 2);
-        EXPECT_NE(board->booster, BOOSTER_TYPE::NONE);
+            Entity* amount = button->FindChild("Amount") ? button->FindChild("Amount") : button->FindChild("Badge/Amount");
+            EXPECT_EQ(amount->GetComponent<UIText>()->text, std::to_string(std::max(stock, 1)));
+            TapUi(button);
+            EXPECT_EQ(Find(std::string(c.button) + "BoosterPopup(Clone)"), nullptr) << "no shop over the lesson";
+            EXPECT_EQ(Shown("Level " + level + " Step 1"), nullptr);
+            ASSERT_NE(Shown("Level " + level + " Step 2"), nullptr);
+            EXPECT_EQ(Tutorial()->step, 2);
+            EXPECT_NE(board->booster, BOOSTER_TYPE::NONE);
 
-        for (int cell : c.taps) Tap(CellOnScreen(cell));
-        UntilTurnEnds();
-        EXPECT_EQ(c.stock(*GameData::instance), 1) << "the booster was used";
-        ExpectEnded();
-        EXPECT_EQ(board->moveLeft, 20);
-        Engine::ResetForTest();
-        SetUp();
+            for (int cell : c.taps) Tap(CellOnScreen(cell));
+            UntilTurnEnds();
+            EXPECT_EQ(c.stock(*GameData::instance), std::max(stock, 1) - 1) << "the booster was used";
+            ExpectEnded();
+            EXPECT_EQ(board->moveLeft, 20);
+            Engine::ResetForTest();
+            SetUp();
+        }
     }
+}
+
+TEST_F(TutorialTest, AFinishedLessonLevelGivesNothingAndItsEmptyStockOffersThePurchase) {
+    boosterStock = 0;
+    Play(7, 8);
+    TapUi(Find("BoosterBar")->FindChild("Single"));
+    Frames(2);
+    EXPECT_NE(Find("SingleBoosterPopup(Clone)"), nullptr);
+    EXPECT_EQ(GameData::instance->singleBreaker, 0);
 }
 
 TEST_F(TutorialTest, BoosterLessonCanBeSkipped) {

@@ -150,6 +150,67 @@ TEST_F(MapTest, WithoutLivesPlayOpensTheLivesDialogAndItsRefillCostsCoins) {
     EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 5) << "the lives bought are saved with the coins";
 }
 
+// The start dialog says there is no life to start with before the play button is pressed.
+TEST_F(MapTest, TheStartDialogSaysWhenThereIsNoLifeToStartWith) {
+    struct Case {
+        int lives;
+        const char* line;  // "" when the line is hidden
+    } cases[] = {{0, "没有生命了，09:59 后恢复一条"}, {1, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lives);
+        SetUp();
+        configure->maxLife = 5;
+        configure->lifeRecoveryHour = 0, configure->lifeRecoveryMinute = 10, configure->lifeRecoverySecond = 0;
+        Preferences::SetInt(Configure::stringLife, c.lives);
+        Preferences::SetFloat(Configure::stringTimer, 600);
+        Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
+        OpenMap();
+        Tap("Level1");
+        Seconds(0.6);
+        Entity* line = FindPath("LevelPopup(Clone)/NoLives");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->activeSelf(), *c.line != 0);
+        if (*c.line) {
+            EXPECT_EQ(Text("LevelPopup(Clone)/NoLives"), c.line);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+// While a life is missing the lives dialog counts down to the next one, and a life that comes back
+// while it is open shows at once, with the price of the rest.
+TEST_F(MapTest, TheLivesDialogCountsDownToTheNextLife) {
+    configure->maxLife = 5;
+    configure->recoveryCostPerLife = 60;
+    configure->lifeRecoveryHour = 0, configure->lifeRecoveryMinute = 10, configure->lifeRecoverySecond = 0;
+    Preferences::SetInt(Configure::stringLife, 3);
+    Preferences::SetFloat(Configure::stringTimer, 65);
+    Preferences::SetString(Configure::exit_date_time, DateText::Format(now));
+    OpenMap();
+    ASSERT_EQ(configure->life, 3);
+    MapScene::instance->LifeButtonClick();
+    Seconds(0.5);
+    ASSERT_NE(Find("LifePopup(Clone)"), nullptr);
+    struct Beat {
+        double after;
+        const char *lives, *next, *price;
+    } beats[] = {{0, "生命: 3/5", "下一条生命: 01:04", "120"},
+                 {30, "生命: 3/5", "下一条生命: 00:34", "120"},
+                 {35, "生命: 4/5", "下一条生命: 09:59", "60"}};
+    for (const Beat& b : beats) {
+        SCOPED_TRACE(b.next);
+        Seconds(b.after);
+        EXPECT_EQ(Text("LifePopup(Clone)/LifeRemain"), b.lives);
+        EXPECT_EQ(Text("LifePopup(Clone)/NextLife"), b.next);
+        EXPECT_EQ(Text("LifePopup(Clone)/Price/Cost"), b.price);
+    }
+    configure->life = 5;
+    Frames(2);
+    EXPECT_FALSE(FindPath("LifePopup(Clone)/NextLife")->activeSelf()) << "no countdown with every life there";
+    EXPECT_EQ(Text("LifePopup(Clone)/LifeRemain"), "生命: 5/5");
+}
+
 TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
     configure->beginFiveMovesLevel = 10;
     OpenMap();
@@ -168,6 +229,7 @@ TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
     Destroy(popup->entity());
     Frames(1);
 
+    data->openedLevel = 11;  // level 10 finished: its lesson, and the booster it gives, are behind
     popup = open(10);
     EXPECT_TRUE(popup->avaialbe[0]);
     EXPECT_TRUE(popup->add[0]->activeSelf()) << "an empty stock shows the plus";
@@ -185,6 +247,34 @@ TEST_F(MapTest, PreLevelBoostersUnlockByLevelAndAnEmptyStockOpensItsBuyDialog) {
     popup->BeginBoosterClick(1);
     EXPECT_FALSE(configure->beginFiveMoves) << "a second press puts it back";
     EXPECT_EQ(data->GetBeginFiveMoves(), configure->package1Amount) << "the board takes the stock, not the dialog";
+}
+
+TEST_F(MapTest, ALevelBringingInAPreLevelBoosterGivesOneToTryWhenTheStockIsEmpty) {
+    struct Case {
+        int level, slot;
+        int (GameData::*stock)() const;
+    } cases[] = {{10, 1, &GameData::GetBeginFiveMoves},
+                 {20, 2, &GameData::GetBeginRainbow},
+                 {23, 3, &GameData::GetBeginBombBreaker}};
+    OpenMap();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        data->openedLevel = c.level;
+        LevelLoader::instance->level = c.level;
+        MapScene::instance->levelPopup->OpenPopup();
+        Frames(2);
+        auto* popup = Find("LevelPopup(Clone)")->GetComponent<UILevelPopup>();
+        const size_t i = static_cast<size_t>(c.slot - 1);
+        EXPECT_EQ((data->*c.stock)(), 1);
+        EXPECT_EQ(popup->number[i]->text, "1");
+        EXPECT_FALSE(popup->add[i]->activeSelf()) << "no plus: nothing to buy";
+        popup->BeginBoosterClick(c.slot);
+        Frames(1);
+        EXPECT_EQ(Find("BeginBooster" + std::to_string(c.slot) + "Popup(Clone)"), nullptr) << "no shop over the lesson";
+        EXPECT_TRUE(popup->tick[i]->activeSelf()) << "the gift is chosen";
+        Destroy(popup->entity());
+        Frames(1);
+    }
 }
 
 TEST_F(MapTest, AutoPopupOpensTheStartDialogOnArrival) {

@@ -1,12 +1,16 @@
 // The dialogs that end a level, on a real board played to its end: the win dialog's stars, bonus,
 // cake, life and advertising, and the lose dialog's paid continue, paid skip, replay and way out,
 // each with and without the coins it asks for.
+#include <algorithm>
+
 #include "PlayFixture.h"
 #include "app/Autoplay.h"
 #include "bridge/utils/AdsCallPoints.h"
+#include "bridge/utils/GameConfig.h"
 #include "engine/Scene.h"
 #include "meta/results/UILosePopup.h"
 #include "meta/results/UIWinPopup.h"
+#include "meta/shop/ShopManager.h"
 #include "ui/Popup.h"
 #include "ui/Transition.h"
 
@@ -85,11 +89,14 @@ protected:
 
 TEST_F(ResultTest, WinDialogBringsInTheStarsThenTheButtonAndGivesTheLifeBack) {
     configure->life = 3;
+    configure->lifeStateKnown = true;  // as when the level was started from the map
     PlayToTheEnd(6, 3, true);
     ASSERT_EQ(board->result, Board::LevelResult::WON);
     UIWinPopup* win = Win();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(configure->life, 4) << "the life the level took comes back";
+    Preferences::Load();  // what a game killed on this dialog finds on disk
+    EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 4) << "the life given back is saved when it is given";
     EXPECT_EQ(Text(win->levelText), "关卡 6");
     EXPECT_EQ(Text(win->scoreText), "得分: " + std::to_string(board->score));
     ASSERT_TRUE(win->cake);
@@ -177,6 +184,21 @@ TEST_F(ResultTest, ContinueOpensTheNextLevelOnTheMap) {
     EXPECT_EQ(Scenes::ActiveSceneName(), "Map");
 }
 
+// The dialog answers every handler its buttons may be bound to, the share button's included.
+TEST_F(ResultTest, TheWinDialogAnswersItsButtonBindings) {
+    std::vector<std::string> lines;
+    Log::SetSink([&lines](const std::string& line) { lines.push_back(line); });
+    PlayToTheEnd(4, 3);
+    ASSERT_NE(Win(), nullptr);
+    Entity* dialog = Win()->entity();
+    EXPECT_TRUE(InvokeBoundAction(dialog, "", "ShareOnFacebook"));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("ShareOnFacebookClicked") != std::string::npos; }));
+    EXPECT_TRUE(InvokeBoundAction(dialog, "", "MapAutoPopup"));
+    EXPECT_EQ(configure->autoPopup, 5);
+    Log::SetSink(nullptr);
+}
+
 // ---- lose -----------------------------------------------------------------------------------------
 
 TEST_F(ResultTest, LoseDialogShowsTheBalanceAndThePrices) {
@@ -188,6 +210,35 @@ TEST_F(ResultTest, LoseDialogShowsTheBalanceAndThePrices) {
     EXPECT_EQ(Text(lose->coinText), "345");
     EXPECT_EQ(Text(lose->keepCost), "90");
     EXPECT_EQ(Text(lose->skipCost), "200");
+}
+
+// Videos watched in the coin shop over the lose dialog pay later than the press; the balance the
+// dialog shows when the player comes back is the one the coins add up to.
+TEST_F(ResultTest, LoseDialogShowsTheCoinsOfVideosWatchedInTheShop) {
+    struct Case {
+        const char* what;
+        bool paidAfterTheShopClosed;
+    } cases[] = {{"paid while the shop is open", false}, {"paid after the shop closed", true}};
+    for (const Case& c : cases) {
+        SetUp();
+        configure->watchVideoCoin = 20;
+        data->SavePlayerCoin(30);
+        PlayToTheEnd(3, 50);
+        UILosePopup* lose = Lose();
+        ASSERT_NE(lose, nullptr) << c.what;
+        lose->KeepButtonClick();  // 30 coins are short of 90: the shop opens
+        Seconds(0.5);
+        Entity* shop = Find("ShopPopupPlay(Clone)");
+        ASSERT_NE(shop, nullptr) << c.what;
+        if (c.paidAfterTheShopClosed) {
+            shop->GetComponent<Popup>()->Close();
+            Seconds(0.6);
+        }
+        for (int video = 0; video < 3; ++video) ShopManager::GrantVideoReward();
+        Frames(1);
+        EXPECT_EQ(Text(lose->coinText), "90") << c.what;
+        TearDown();
+    }
 }
 
 TEST_F(ResultTest, KeepAndSkipChargeOnlyWhenTheCoinsAreThere) {
@@ -294,6 +345,60 @@ TEST_F(ResultTest, ReplayAndExitGoToTheMap) {
         EXPECT_EQ(mapsLoaded, 1) << c.what;
         EXPECT_EQ(configure->life, 2) << c.what << ": a lost level keeps its life";
         EXPECT_EQ(Played("buttonClick"), 1u) << c.what;
+        TearDown();
+    }
+}
+
+// ---- advertising ----------------------------------------------------------------------------------
+
+// The lose dialog's offer is seen before any advertisement: the level's advertisement comes with the
+// player's choice to leave, and none with five more moves bought.
+TEST_F(ResultTest, TheLoseDialogsAdvertisementWaitsForThePlayersChoice) {
+    struct Case {
+        const char* what;
+        void (UILosePopup::*choice)();
+        int ads;
+    } cases[] = {{"to the map", &UILosePopup::ExitButtonClick, 1},
+                 {"replay", &UILosePopup::ReplayButtonClick, 1},
+                 {"skip the level", &UILosePopup::SkipButtonClick, 1},
+                 {"five more moves", &UILosePopup::KeepButtonClick, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        ads.interstitials = 0;
+        data->SavePlayerCoin(1000);
+        PlayToTheEnd(9, 50);
+        UILosePopup* lose = Lose();
+        ASSERT_NE(lose, nullptr) << c.what;
+        Seconds(10);
+        EXPECT_EQ(ads.interstitials, 0) << c.what << ": the dialog is on screen, no advertisement over it";
+        (lose->*c.choice)();
+        Seconds(0.3);
+        EXPECT_EQ(ads.interstitials, c.ads) << c.what;
+        TearDown();
+    }
+}
+
+// A new player's first levels end without an advertisement; from the configured level on they come.
+TEST_F(ResultTest, NoAdvertisementAfterAPlayersFirstLevels) {
+    struct Case {
+        const char* config;
+        int level;
+        bool advert;
+    } cases[] = {{"{}", 7, false},
+                 {"{}", 9, true},
+                 {R"({"ad_from_level":3})", 1, false},
+                 {R"({"ad_from_level":3})", 3, true},
+                 {R"({"ad_from_level":0})", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.config) + " level " + std::to_string(c.level));
+        SetUp();
+        ads.interstitials = 0;
+        auto* config = CreateObject("GameConfig")->AddComponent<Korvane::Utils::GameConfig>();
+        ASSERT_TRUE(config->OnGetConfig(c.config));
+        PlayToTheEnd(c.level, 3);  // won, on an odd level: only the board's advertisement
+        ASSERT_EQ(board->result, Board::LevelResult::WON);
+        Seconds(4.2);
+        EXPECT_EQ(ads.interstitials, c.advert ? 1 : 0);
         TearDown();
     }
 }

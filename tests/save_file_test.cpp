@@ -5,7 +5,9 @@
 #include "DataFolder.h"
 #include "EngineFixture.h"
 #include "LevelFixtures.h"
+#include "bridge/utils/ToastCallPoint.h"
 #include "engine/Nrbf.h"
+#include "engine/Prefs.h"
 #include "progress/GameData.h"
 
 namespace {
@@ -367,4 +369,144 @@ TEST_F(SaveFileTest, AChangeOfStateIsWrittenOnceAndNoChangeNotAtAll) {
     data->SavePlayerCoin(40);
     EXPECT_EQ(g_writes, 1);
     EXPECT_EQ(Restart()->GetPlayerCoin(), 40);
+}
+
+// A disk that takes no more writes (full, or gone read-only): the player is told once, the writes
+// are tried again now and then instead of every frame, nothing in memory is dropped, and the
+// latest state lands as soon as the disk takes writes again.
+namespace {
+int g_refused = 0;
+bool RefuseWrite() {
+    ++g_refused;
+    return false;
+}
+}  // namespace
+
+TEST_F(SaveFileTest, AFullDiskIsToldRetriedWithABackOffAndLosesNothing) {
+    std::vector<std::string> toasts;
+    Korvane::Utils::ToastCallPoint::Install([&](const std::string& t) { toasts.push_back(t); });
+    engine::Preferences::Load();
+    GameData* data = Start();
+    Frames(1);
+    EXPECT_TRUE(toasts.empty());
+
+    engine::SetBeforeRenameHookForTest(RefuseWrite);
+    g_refused = 0;
+    data->SavePlayerCoin(50);
+    data->SaveLevelStatistics(3, 700, 2);
+    engine::Preferences::SetInt("music_on", 0);
+    Frames(600);  // ten seconds of frames
+    EXPECT_GE(g_refused, 3) << "the writes are tried again";
+    EXPECT_LE(g_refused, 16) << "but not at every frame";
+    ASSERT_EQ(toasts.size(), 1u) << "the player is told once";
+    EXPECT_EQ(toasts[0], "无法保存进度：存储空间已满或无法写入。");
+    EXPECT_EQ(data->GetPlayerCoin(), 50) << "nothing in memory is dropped";
+    size_t told = 0;
+    for (const auto& l : lines) told += l.find("could not be written") != std::string::npos || l.find("could not write") != std::string::npos;
+    EXPECT_LE(told, 2u) << "one log line per file, not one per try";
+    EXPECT_TRUE(engine::WriteHealth::Failing());
+
+    engine::SetBeforeRenameHookForTest(nullptr);  // room again
+    Frames(60 * 70);
+    EXPECT_FALSE(engine::WriteHealth::Failing());
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[1], "进度已重新保存。");
+    auto saved = nlohmann::json::parse(SavedText());
+    EXPECT_EQ(saved["player_coin"], 50);
+    EXPECT_EQ(saved["level_statistics"][0]["level_score"], 700);
+    engine::Preferences::Load();
+    EXPECT_EQ(engine::Preferences::GetInt("music_on", -1), 0);
+    Korvane::Utils::ToastCallPoint::Install(nullptr);
+}
+
+// Values a save cannot mean (edited by hand, or written by something else) are brought back into
+// range with one log line, so the map never ends up locked and no negative balance is shown.
+TEST_F(SaveFileTest, ValuesOutOfRangeAreBroughtBackWithOneLogLine) {
+    auto save = [](const std::string& from, const std::string& to) {
+        std::string text = kFirstRun;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int coins, opened, rowBreakers, star;
+    } cases[] = {
+        {"opened level below the map", save("\"opened_level\":1", "\"opened_level\":-5"), 0, 1, 0, -1},
+        {"opened level past the map", save("\"opened_level\":1", "\"opened_level\":1000000"), 0, 100, 0, -1},
+        {"negative coins", save("\"player_coin\":0", "\"player_coin\":-100"), 0, 1, 0, -1},
+        {"negative stock", save("\"row_breaker\":0", "\"row_breaker\":-3"), 0, 1, 0, -1},
+        {"seven stars", save("[]", "[{\"level_number\":1,\"level_score\":-9,\"level_star\":7}]"), 0, 1, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::ResetForTest();
+        lines.clear();
+        WriteFile(SaveFile(), engine::Nrbf::WriteString(c.text));
+        GameData* data = Start();
+        EXPECT_EQ(data->GetPlayerCoin(), c.coins);
+        EXPECT_EQ(data->GetOpendedLevel(), c.opened);
+        EXPECT_EQ(data->GetRowBreaker(), c.rowBreakers);
+        if (c.star >= 0) {
+            EXPECT_EQ(data->GetLevelStar(1), c.star);
+            EXPECT_EQ(data->GetLevelScore(1), 0);
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("out of range"), std::string::npos) << lines[0];
+        EXPECT_FALSE(fs::exists(folder.path() / "cookie.dat.unreadable-1")) << "nothing put aside for it";
+        data->SaveBeginRainbow(1);
+        EXPECT_EQ(Restart()->GetOpendedLevel(), c.opened) << "the corrected value is what is saved";
+    }
+}
+
+// The save or the preferences as a link the player made: one that leads to a file is written
+// through; one that leads nowhere (broken, a loop, a folder) is left exactly as it is, and the
+// player is told that progress cannot be saved.
+TEST_F(SaveFileTest, LinksAreWrittenThroughOrLeftAloneNeverReplaced) {
+    std::vector<std::string> toasts;
+    Korvane::Utils::ToastCallPoint::Install([&](const std::string& t) { toasts.push_back(t); });
+    const fs::path elsewhere = folder.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    struct Case {
+        const char* what;
+        fs::path to;
+        bool saves;
+    } cases[] = {
+        {"a link to a file", elsewhere / "real", true},
+        {"a broken link", elsewhere / "missing", false},
+        {"a loop of links", folder.path() / "loop-b", false},
+        {"a link to a folder", elsewhere, false},
+    };
+    fs::create_symlink(folder.path() / "loop-a", folder.path() / "loop-b");
+    fs::create_symlink(folder.path() / "loop-b", folder.path() / "loop-a");
+    for (const char* name : {"cookie.dat", "prefs.json"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.what);
+            engine::Engine::ResetForTest();
+            toasts.clear();
+            fs::remove(folder.path() / "cookie.dat");
+            fs::remove(folder.path() / "prefs.json");
+            fs::remove(elsewhere / "real");
+            if (c.saves) WriteFile(elsewhere / "real", name == std::string("prefs.json") ? "{}" : engine::Nrbf::WriteString(kFirstRun));
+            const fs::path link = folder.path() / name;
+            fs::create_symlink(c.to, link);
+            engine::Preferences::Load();
+            GameData* data = Start();
+            data->SavePlayerCoin(70);
+            engine::Preferences::SetInt("music_on", 0);
+            Frames(2);
+            ASSERT_TRUE(fs::is_symlink(fs::symlink_status(link))) << "the link is still there";
+            EXPECT_EQ(fs::read_symlink(link), c.to);
+            EXPECT_EQ(engine::WriteHealth::Failing(), !c.saves);
+            EXPECT_EQ(toasts.size(), c.saves ? 0u : 1u) << "told that progress cannot be saved";
+            if (c.saves) {
+                const std::string real = engine::ReadWholeFile(elsewhere / "real").value_or("");
+                EXPECT_NE(real.find(name == std::string("prefs.json") ? "music_on" : "\"player_coin\":70"), std::string::npos)
+                    << "written through to the file";
+            }
+            for (const auto& e : fs::directory_iterator(folder.path()))
+                EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
+        }
+    }
+    Korvane::Utils::ToastCallPoint::Install(nullptr);
 }

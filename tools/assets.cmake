@@ -42,11 +42,11 @@ add_custom_command(
   VERBATIM)
 add_custom_target(assets_gen ALL DEPENDS "${_assets_stamp_art}" "${_assets_stamp_snd}")
 
-# The resource test.
-if(NOT TARGET GTest::gtest_main)
+# The resource test (not in a packager's build without tests).
+if(BUILD_TESTING AND NOT TARGET GTest::gtest_main)
   find_package(GTest QUIET)
 endif()
-if(TARGET GTest::gtest_main)
+if(BUILD_TESTING AND TARGET GTest::gtest_main)
   add_executable(assets_test "${CMAKE_CURRENT_LIST_DIR}/../tests/assets_test.cpp")
   target_compile_features(assets_test PRIVATE cxx_std_20)
   target_compile_definitions(assets_test PRIVATE
@@ -58,6 +58,6 @@ if(TARGET GTest::gtest_main)
   endif()
   target_link_libraries(assets_test PRIVATE GTest::gtest_main)
   add_dependencies(assets_test assets_gen)
-else()
+elseif(BUILD_TESTING)
   message(STATUS "GoogleTest not found: assets_test is not built")
 endif()

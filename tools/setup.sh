@@ -9,7 +9,7 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   tiled clang libclang-rt-14-dev xvfb xauth
   openjdk-17-jdk-headless
-  desktop-file-utils appstream dpkg-dev gettext python3
+  desktop-file-utils appstream dpkg-dev gettext python3 lintian
 )
 
 missing=()

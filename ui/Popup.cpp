@@ -11,7 +11,25 @@ Vector3 CanvasSize() {
 }  // namespace
 
 void Popup::Deserialize(const Json& f) {
-    if (f.is_object() && f.contains("backgroundColor")) backgroundColor = ReadColor(f["backgroundColor"], backgroundColor);
+    if (!f.is_object()) return;
+    if (f.contains("backgroundColor")) backgroundColor = ReadColor(f["backgroundColor"], backgroundColor);
+    backButton = f.value("backButton", backButton);
+}
+
+Popup* Popup::Top() {
+    Entity* canvas = Find("Canvas");
+    if (!canvas) return nullptr;
+    const auto& children = canvas->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (!(*it)->destroyed() && (*it)->activeSelf())
+            if (auto* popup = (*it)->GetComponent<Popup>(); popup && !popup->Closing()) return popup;
+    return nullptr;
+}
+
+void Popup::Back() {
+    Entity* o = backButton.empty() ? nullptr : entity()->FindChild(backButton);
+    auto* button = o && o->activeInHierarchy() ? o->GetComponent<UIButton>() : nullptr;
+    if (button && button->interactable) button->Click();
 }
 
 void Popup::AddBackground() {
@@ -38,7 +56,25 @@ void Popup::RemoveBackground() {
         if (auto* image = dim->GetComponent<UIImage>()) image->CrossFadeAlpha(0.0f, 0.2f);
 }
 
+void Popup::CoverWith(Popup* front) {
+    if (!front || front == this) return;
+    front->covering_ = this;
+    if (auto* rect = entity()->GetComponent<UIRect>()) rect->alpha = 0;
+}
+
+void Popup::Uncover() {
+    Popup* back = covering_.get();
+    covering_.reset();
+    if (!back) return;
+    if (auto* rect = back->entity()->GetComponent<UIRect>()) rect->alpha = 1;
+}
+
+void Popup::OnDestroy() { Uncover(); }
+
 void Popup::Close() {
+    if (closing_) return;
+    closing_ = true;
+    Uncover();
     if (auto* animator = entity()->GetComponent<Animator>())
         if (animator->currentState() == "Open" && !animator->IsPlaying()) animator->SetTrigger("Close");
     RemoveBackground();
@@ -72,6 +108,7 @@ void PopupOpener::Deserialize(const Json& f) {
 void PopupOpener::Start() { m_canvas = Find("Canvas"); }
 
 Entity* PopupOpener::OpenPopup() {
+    Popup* below = Popup::Top();
     Entity* dialog = Spawn(popupPrefab);
     if (!dialog) return nullptr;
     dialog->SetActive(true);
@@ -81,7 +118,10 @@ Entity* PopupOpener::OpenPopup() {
         dialog->SetParent(canvas, false);
         dialog->SetAsLastSibling();
     }
-    if (auto* popup = dialog->GetComponent<Popup>()) popup->AddBackground();
+    if (auto* popup = dialog->GetComponent<Popup>()) {
+        popup->AddBackground();
+        if (below && dialog->parent() == below->entity()->parent()) below->CoverWith(popup);
+    }
     return dialog;
 }
 

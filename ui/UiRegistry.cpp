@@ -1,5 +1,6 @@
 #include "ui/UiRegistry.h"
 
+#include "bridge/utils/AndroidBackButtonHandler.h"
 #include "ui/AnimatedButton.h"
 #include "ui/AudioManager.h"
 #include "ui/LanguageButton.h"
@@ -8,7 +9,6 @@
 #include "ui/PointerTrigger.h"
 #include "ui/Popup.h"
 #include "ui/Transition.h"
-
 
 void RegisterUiComponents() {
     using engine::ComponentRegistry::Register;
@@ -27,4 +27,9 @@ void RegisterUiComponents() {
     Register<UIScrollViewport>("UIScrollViewport");
     Register<ResourceManager>("ResourceManager");
     Register<PointerTrigger>("PointerTrigger");
+    Korvane::Utils::AndroidBackButtonHandler::dialogTakesBackKey = [] {
+        Popup* top = Popup::Top();
+        if (top) top->Back();
+        return top != nullptr;
+    };
 }

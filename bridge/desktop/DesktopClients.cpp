@@ -118,7 +118,7 @@ public:
     std::string GetPackageName() override { return "com.bakeshop.game"; }
     std::string GetVersionName() override { return BAKESHOP_VERSION_NAME; }
     int GetVersionCode() override { return BAKESHOP_VERSION_CODE; }
-    void LogEvent(const std::string& name, const std::string& data) override { Log::Info("event ", name, " ", data); }
+    void LogEvent(const std::string& name, const std::string& data) override { Log::Trace("event ", name, " ", data); }
     void ShowToast(const std::string& msg, int) override { ToastView::Show(msg); }
 
 private:

@@ -29,7 +29,7 @@ ToastView* OnScreen() {
 }  // namespace
 
 void ToastView::Show(const std::string& text) {
-    Log::Info("toast: ", text);
+    Log::Trace("toast: ", text);
     if (ToastView* old = OnScreen()) Destroy(old->entity());
     Entity* overlay = Overlay();
     const float fontSize = 32;

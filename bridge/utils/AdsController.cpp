@@ -100,7 +100,16 @@ void AdsController::HideBanner() {
 
 void AdsController::ShowInterstitial() {
     if (!interstitial || !interstitial->IsLoaded()) return;
-    if (GameConfig* config = GameConfig::Instance.get(); config && !config->InterstitialAllowed()) return;
+    const double now = Time::timeAsDouble();
+    if (GameConfig* config = GameConfig::Instance.get()) {
+        if (!config->InterstitialAllowed()) return;
+        // A real network paces what it fills; ours is asked to do the same.
+        if (lastInterstitial_ >= 0 && now - lastInterstitial_ < config->interstitialInterval) {
+            Log::Info("interstitial: the last one was ", static_cast<int>(now - lastInterstitial_), " s ago; none now");
+            return;
+        }
+    }
+    lastInterstitial_ = now;
     interstitial->ShowAd();
 }
 
@@ -125,12 +134,12 @@ void AdsController::ShowRewardVideo(RewardCallback onReward, FailCallback onFail
         return;
     }
     Toast::ShowMessage(IsChinese() ? Tr("广告暂未准备好") : "Reward video ad is not ready yet");
-    Log::Info("Reward video ad is not ready yet");
+    Log::Trace("Reward video ad is not ready yet");
     if (onFail) onFail(1, "");
 }
 
 void AdsController::HandleRewardVideoRewarded(const Api::Reward& reward) {
-    Log::Info("HandleRewardVideoRewarded event received for ", reward.Amount, " ", reward.Type);
+    Log::Trace("HandleRewardVideoRewarded event received for ", reward.Amount, " ", reward.Type);
     if (_cbReward) {
         // Used up here: a second reward for the same video grants nothing.
         RewardCallback grant = std::move(_cbReward);
@@ -148,13 +157,13 @@ Routine AdsController::GrantReward(RewardCallback reward) {
 }
 
 Routine AdsController::ShowRewardedPopUp() {
-    Log::Info("admanager: ShowRewardedPopUp");
+    Log::Trace("admanager: ShowRewardedPopUp");
     co_await Wait{0.1f};
-    Log::Info("admanager: ShowRewardedPopUp1");
+    Log::Trace("admanager: ShowRewardedPopUp1");
 }
 
 void AdsController::HandleRewardVideoFailed(const Api::FailedEventArgs& args) {
-    Log::Info("HandleRewardVideoFailed event received with message: ", args.Message);
+    Log::Trace("HandleRewardVideoFailed event received with message: ", args.Message);
     if (_cbFail) {
         auto fail = std::move(_cbFail);
         _cbFail = nullptr;
@@ -164,18 +173,18 @@ void AdsController::HandleRewardVideoFailed(const Api::FailedEventArgs& args) {
 }
 
 void AdsController::HandleRewardVideoOpened() {
-    Log::Info("HandleRewardVideoOpened event received");
+    Log::Trace("HandleRewardVideoOpened event received");
     if (OnRewardVideoAdOpened) OnRewardVideoAdOpened();
 }
 
 void AdsController::HandleRewardVideoClosed() {
-    Log::Info("HandleRewardVideoClosed event received");
+    Log::Trace("HandleRewardVideoClosed event received");
     if (OnRewardVideoAdClosed) OnRewardVideoAdClosed();
 }
 
-void AdsController::HandleRewardVideoLoaded() { Log::Info("HandleRewardVideoLoaded event received"); }
-void AdsController::HandleRewardVideoStarted() { Log::Info("HandleRewardVideoStarted event received"); }
-void AdsController::HandleRewardVideoLeftApplication() { Log::Info("HandleRewardVideoLeftApplication event received"); }
-void AdsController::HandleRewardVideoCompleted() { Log::Info("HandleRewardVideoCompleted event received"); }
+void AdsController::HandleRewardVideoLoaded() { Log::Trace("HandleRewardVideoLoaded event received"); }
+void AdsController::HandleRewardVideoStarted() { Log::Trace("HandleRewardVideoStarted event received"); }
+void AdsController::HandleRewardVideoLeftApplication() { Log::Trace("HandleRewardVideoLeftApplication event received"); }
+void AdsController::HandleRewardVideoCompleted() { Log::Trace("HandleRewardVideoCompleted event received"); }
 
 }  // namespace Korvane::Utils

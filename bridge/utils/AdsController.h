@@ -56,6 +56,7 @@ private:
     engine::Routine GrantReward(RewardCallback reward);
     engine::Routine ShowRewardedPopUp();
     std::vector<std::function<void()>> unsubscribe_;
+    double lastInterstitial_ = -1;  // game time of the last interstitial shown; -1 before the first
 };
 
 }  // namespace Korvane::Utils

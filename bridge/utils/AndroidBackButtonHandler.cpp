@@ -14,8 +14,11 @@ double LocalMillisecondsNow() {
     return static_cast<double>(DateTime::Now().ticks - epoch.ticks) / (DateTime::TicksPerSecond / 1000);
 }
 
+std::function<bool()> AndroidBackButtonHandler::dialogTakesBackKey;
+
 void AndroidBackButtonHandler::Update() {
     if (!Input::GetBackKeyDown()) return;
+    if (dialogTakesBackKey && dialogTakesBackKey()) return;
     const double now = LocalMillisecondsNow();
     if (now - lastTime < kSecondPressMs) {
         if (SdkProxyController* c = SdkProxyController::Instance.get()) c->Exit(nullptr, nullptr);

@@ -9,6 +9,9 @@ class AndroidBackButtonHandler : public engine::Component {
 public:
     static constexpr double kSecondPressMs = 3000;
     double lastTime = 0;  // milliseconds since 1970 of the press that showed the reminder
+    // Set by the dialog layer: true when an open dialog used the key (it closed, or it stays
+    // because it has no way back), so the game is not left from under it.
+    static std::function<bool()> dialogTakesBackKey;
 
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }  // reacts to input only

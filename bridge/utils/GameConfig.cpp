@@ -25,7 +25,8 @@ std::string ReadFromSdk() {
 std::string Refusal(const nlohmann::json& config) {
     if (!config.is_object()) return "it is not a JSON object";
     for (const auto& [key, value] : config.items()) {
-        if (key != "bonus" && key != "pack" && key != "banner" && key != "no_ads" && key != "show_ad")
+        if (key != "bonus" && key != "pack" && key != "banner" && key != "no_ads" && key != "show_ad" &&
+            key != "ad_interval" && key != "ad_from_level")
             return "it has the unknown key \"" + key + "\"";
         if (!value.is_number_integer()) return "\"" + key + "\" is not a whole number";
     }
@@ -97,6 +98,10 @@ bool GameConfig::OnGetConfig(const std::string& config) {
         bannerGiven = true;
     }
     if (parsed.contains("no_ads")) No_Ads = flag("no_ads");
+    // Pacing counts: a negative one counts as 0 (no pause, no first levels spared).
+    auto count = [&](const char* key) { return static_cast<int>(std::clamp<int64_t>(parsed.at(key).get<int64_t>(), 0, INT32_MAX)); };
+    if (parsed.contains("ad_interval")) interstitialInterval = count("ad_interval");
+    if (parsed.contains("ad_from_level")) interstitialFromLevel = count("ad_from_level");
     if (parsed.contains("show_ad")) {
         Show_Ad = flag("show_ad");
         showAdGiven = true;

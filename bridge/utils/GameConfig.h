@@ -8,6 +8,8 @@
 //   "show_ad" 0 no interstitial after a level (absent or > 0: it shows)
 //   "no_ads" 1  neither banner nor interstitial; rewarded videos stay, the player asks for those
 //   "bonus", "pack"  kept for the shop and its packages to read
+//   "ad_interval" N   at least N seconds from one interstitial to the next (default 180)
+//   "ad_from_level" N no interstitial after levels below N, a new player's first ones (default 8)
 #include <string>
 
 #include "bridge/api/Event.h"
@@ -25,6 +27,8 @@ public:
     bool BANNER = false;
     bool No_Ads = false;
     bool Show_Ad = false;
+    double interstitialInterval = 180;
+    int interstitialFromLevel = 8;
     // Whether the configuration named the flag at all (an absent flag switches nothing off).
     bool bannerGiven = false, showAdGiven = false;
 
@@ -34,6 +38,7 @@ public:
 
     bool BannerAllowed() const { return !No_Ads && (!bannerGiven || BANNER); }
     bool InterstitialAllowed() const { return !No_Ads && (!showAdGiven || Show_Ad); }
+    bool InterstitialAllowedAfter(int level) const { return InterstitialAllowed() && level >= interstitialFromLevel; }
 
     void Awake() override;
     void Start() override;

@@ -74,7 +74,7 @@ void SdkProxyController::Exit(std::function<void()> onConfirm, std::function<voi
 }
 
 void SdkProxyController::HandleExitConfirm() {
-    Log::Info("HandleExitConfirm");
+    Log::Trace("HandleExitConfirm");
     StartRoutine(ConfirmAtEndOfFrame());
 }
 
@@ -90,7 +90,7 @@ Routine SdkProxyController::ConfirmAtEndOfFrame() {
 }
 
 void SdkProxyController::HandleExitCancel() {
-    Log::Info("HandleExitCancel");
+    Log::Trace("HandleExitCancel");
     if (_OnExitCancel) {
         auto cancel = std::move(_OnExitCancel);
         _OnExitCancel = nullptr;
@@ -99,7 +99,7 @@ void SdkProxyController::HandleExitCancel() {
 }
 
 void SdkProxyController::HandleInitSuccess() {
-    Log::Info("HandleInitSuccess");
+    Log::Trace("HandleInitSuccess");
     OnInitSuccess.Raise(this);
 }
 

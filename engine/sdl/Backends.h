@@ -37,6 +37,10 @@ std::unique_ptr<Platform> CreateSdlWindowPlatform(const WindowOptions& options, 
 // to remember between runs. False for a platform that is not a window.
 bool LastWindowGeometry(const Platform& platform, WindowGeometry& out);
 
+// A message box with one OK button, for a window game that must stop before its window opens (a
+// data folder another copy is using). Returns false when no box could be shown.
+bool ShowErrorBox(const std::string& title, const std::string& text);
+
 // Draws into memory with SDL's software renderer (headless screenshots).
 std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height, std::string& error);
 

@@ -300,6 +300,10 @@ std::unique_ptr<Platform> CreateSdlWindowPlatform(const WindowOptions& options, 
     return p;
 }
 
+bool ShowErrorBox(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool LastWindowGeometry(const Platform& platform, WindowGeometry& out) {
     const auto* window = dynamic_cast<const WindowPlatform*>(&platform);
     if (!window) return false;

@@ -105,8 +105,14 @@ function(bakeshop_web_site target)
     "--preload-file=${stage}/assets_gen@/assets_gen"
     "--preload-file=${stage}/interface.ttf@/fonts/interface.ttf"
     "--preload-file=${BAKESHOP_LOCALE_DIR}@/locale")
+  # The licences of what the page ships: ours, and that of the cut-down font.
+  file(READ "${CMAKE_SOURCE_DIR}/packaging/web-font-notice.txt" font_notice)
+  file(READ "/usr/share/common-licenses/Apache-2.0" apache_licence)
+  file(WRITE "${stage}/LICENSE-font.txt" "${font_notice}${apache_licence}")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -E copy "${web}/index.html" "${web}/manifest.webmanifest" "${site}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/LICENSE" "${site}/LICENSE.txt"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${stage}/LICENSE-font.txt" "${site}/LICENSE-font.txt"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${site}/icons"
     COMMAND "${CMAKE_COMMAND}" -E copy "${icons}/192x192/apps/icon.png" "${site}/icons/icon-192.png"
     COMMAND "${CMAKE_COMMAND}" -E copy "${icons}/512x512/apps/icon.png" "${site}/icons/icon-512.png"

@@ -12,6 +12,7 @@ using namespace engine;
 void LifePopup::Awake() {
     if (Entity* o = entity()->FindChild("LifeRemain")) lifeRemain = o->GetComponent<UIText>();
     if (Entity* o = entity()->FindChild("Price/Cost")) recoveryCost = o->GetComponent<UIText>();
+    if (Entity* o = entity()->FindChild("NextLife")) nextLife = o->GetComponent<UIText>();
     recoveryButton = entity()->FindChild("RefillButton");
 }
 
@@ -21,11 +22,13 @@ void LifePopup::ShowFull() {
     if (Entity* b = recoveryButton.get()) b->SetActive(false);
     if (UIText* t = recoveryCost.get())
         if (Entity* price = t->entity()->parent()) price->SetActive(false);
+    if (UIText* t = nextLife.get()) t->entity()->SetActive(false);
 }
 
-void LifePopup::Start() {
+void LifePopup::ShowLives() {
     const Configure* c = Configure::instance.get();
     if (!c) return;
+    shownLife_ = c->life;
     if (c->life < c->maxLife) {
         if (UIText* t = lifeRemain.get())
             t->text = Tr("生命: ") + Num(c->life) + "/" + Num(c->maxLife);
@@ -34,6 +37,19 @@ void LifePopup::Start() {
     } else {
         ShowFull();
     }
+}
+
+void LifePopup::Start() {
+    ShowLives();
+    Update();
+}
+
+void LifePopup::Update() {
+    const Configure* c = Configure::instance.get();
+    if (!c) return;
+    if (c->life != shownLife_) ShowLives();
+    if (UIText* t = nextLife.get(); t && c->life < c->maxLife)
+        t->text = FormatPlaceholders(Tr("下一条生命: {0}"), {LifeCountdownText(*c)});
 }
 
 void LifePopup::RecoveryButtonClick() {

@@ -19,24 +19,6 @@ using namespace engine;
 Handle<MapScene> MapScene::instance;
 
 namespace {
-// "Canvas/Hud/Coins" style paths: the first name is looked up in the scene, the rest below it.
-Entity* FindPath(const std::string& path) {
-    size_t slash = path.find('/');
-    Entity* root = Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->FindChild(path.substr(slash + 1));
-}
-
-// The open dialog on top of the canvas (the last Popup among its children), or null.
-Popup* TopDialog() {
-    Entity* canvas = Find("Canvas");
-    if (!canvas) return nullptr;
-    const auto& children = canvas->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!(*it)->destroyed() && (*it)->activeSelf())
-            if (auto* popup = (*it)->GetComponent<Popup>()) return popup;
-    return nullptr;
-}
 
 void HideMapPointer() {
     if (Entity* help = Find("Help"); help && !help->children().empty()) help->children()[0]->SetActive(false);
@@ -145,11 +127,15 @@ void MapScene::Update() {
         if (!inView) found->localScale = {1, 1, 1};
     }
     if (!Input::GetBackKeyDown()) return;
-    if (Entity* dialog = Find("LevelPopup(Clone)")) {
-        if (auto* popup = dialog->GetComponent<Popup>()) popup->Close();
-        HideMapPointer();
-    } else if (Popup* top = TopDialog()) {
-        top->Close();  // any other dialog closes first, so the back key never leaves from under one
+    // The dialog on top goes first (the lives dialog over the start dialog before it), so the back
+    // key never leaves from under one.
+    if (Popup* top = Popup::Top()) {
+        if (top->entity()->name == "LevelPopup(Clone)") {
+            top->Close();
+            HideMapPointer();
+        } else {
+            top->Back();
+        }
     } else {
         Korvane::Utils::SdkCallPoints::Sink().Exit(nullptr, nullptr);
     }

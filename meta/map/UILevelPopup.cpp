@@ -1,6 +1,7 @@
 #include "meta/map/UILevelPopup.h"
 
 #include "engine/Localization.h"
+#include "match3/Booster.h"
 #include "match3/LevelLoader.h"
 #include "meta/Help.h"
 #include "meta/map/MapScene.h"
@@ -44,6 +45,7 @@ void UILevelPopup::Awake() {
     targetText = TextAt(self, "Target");
     BonusCoin = TextAt(self, "BonusLine/Bonus");
     ScorePass = TextAt(self, "ScorePass");
+    noLives = TextAt(self, "NoLives");
     star1 = self->FindChild("Stars/Star1");
     star2 = self->FindChild("Stars/Star2");
     star3 = self->FindChild("Stars/Star3");
@@ -81,6 +83,14 @@ void UILevelPopup::Start() {
     }
     if (UIText* t = targetText.get()) t->text = loader ? Localization::TranslatePhrases(loader->targetText) : "";
 
+    // A lesson never sends the player to the shop: the level that brings in a pre-level booster
+    // gives one to try when the stock is empty.
+    const BOOSTER_TYPE kinds[] = {BOOSTER_TYPE::BEGIN_FIVE_MOVES, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
+                                  BOOSTER_TYPE::BEGIN_BOMB_BREAKER};
+    if (GameData::instance && !GameData::instance->HasFinished(level))
+        for (int i = 0; i < 3; ++i)
+            if (level == UnlockLevel(i) && Stock(i) < 1) Booster::SaveStock(kinds[i], 1);
+
     for (int i = 0; i < 3; ++i) {
         const int stock = Stock(i), unlock = UnlockLevel(i);
         avaialbe[i] = level >= unlock;
@@ -107,6 +117,17 @@ void UILevelPopup::Start() {
     const Configure* settings = Configure::instance.get();
     if (settings && !settings->FBLeaderboard) SetActive(FBLeaderboard, false);
     if (UIText* t = BonusCoin.get()) t->text = Num(settings ? settings->bonus1Star : 0);
+    Update();
+}
+
+void UILevelPopup::Update() {
+    UIText* t = noLives.get();
+    const Configure* c = Configure::instance.get();
+    if (!t || !c) return;
+    // Said before the play button is pressed: starting takes a life, and there is none.
+    const bool none = c->life <= 0;
+    if (t->entity()->activeSelf() != none) t->entity()->SetActive(none);
+    if (none) t->text = FormatPlaceholders(Tr("没有生命了，{0} 后恢复一条"), {LifeCountdownText(*c)});
 }
 
 void UILevelPopup::BeginBoosterClick(int which) {

@@ -2,7 +2,7 @@
 // The level start dialog: the level's best stars, its cake and target, the three pre-level
 // boosters (five more moves, a rainbow piece, a bomb breaker) and the play button, which takes a
 // life and starts the level. Its parts are children found by name: "Ribbon/Title", "Target", "BonusLine/Bonus",
-// "ScorePass", "Stars/Star1".."Star3", "Cake", "Leaderboard", and per slot i "Slot<i>" with
+// "ScorePass", "NoLives", "Stars/Star1".."Star3", "Cake", "Leaderboard", and per slot i "Slot<i>" with
 // "Booster", "Tick", "Add", "Badge/Number", "Locked", "Locked/Text"; the buy dialogs' openers are
 // "Openers/Booster<i>"; the SceneTransition to the play scene sits on the dialog itself.
 #include <array>
@@ -16,6 +16,7 @@ class SceneTransition;
 class UILevelPopup : public engine::Component {
 public:
     engine::Handle<engine::UIText> levelText, targetText, BonusCoin, ScorePass;
+    engine::Handle<engine::UIText> noLives;  // shown while there is no life to start with
     engine::Handle<engine::Entity> star1, star2, star3;
     engine::Handle<engine::UIImage> cake;
     std::array<engine::Handle<engine::Entity>, 3> tick, add, booster, locked;
@@ -33,6 +34,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;  // the no-lives line and its countdown
     bool InvokeAction(const std::string& action) override;
 
 private:

@@ -65,7 +65,14 @@ void UILosePopup::Start() {
     SetText(skipCost, Num(settings ? settings->skipLevelCost : 0));
 }
 
-void UILosePopup::UpdateCoinText() { SetText(coinText, Num(Coins())); }
+void UILosePopup::Update() {
+    if (Coins() != shownCoins_) UpdateCoinText();
+}
+
+void UILosePopup::UpdateCoinText() {
+    shownCoins_ = Coins();
+    SetText(coinText, Num(shownCoins_));
+}
 
 bool UILosePopup::OpenShop() {
     PopupOpener* shop = shopPopup.get();
@@ -76,6 +83,8 @@ bool UILosePopup::OpenShop() {
 
 void UILosePopup::GoToMap() {
     chosen_ = true;
+    // The advertisement of the level's end comes now that the offer was seen and answered.
+    if (Board* board = SceneBoard()) board->ShowAds();
     if (SceneTransition* t = toMap.get()) t->PerformTransition();
 }
 
@@ -134,6 +143,7 @@ bool UILosePopup::InvokeAction(const std::string& action) {
     else if (action == "ReplayButtonClick") ReplayButtonClick();
     else if (action == "SkipButtonClick") SkipButtonClick();
     else if (action == "KeepButtonClick") KeepButtonClick();
+    else if (action == "UpdateCoinText") UpdateCoinText();
     else return false;
     return true;
 }

@@ -17,6 +17,9 @@ public:
     void Deserialize(const engine::Json& fields) override;
     void Awake() override;
     void Start() override;
+    // The balance follows the coins while the dialog is open: a video watched in the shop over it
+    // pays after a while, and the shop may close before it does.
+    void Update() override;
     bool InvokeAction(const std::string& action) override;
 
     void ExitButtonClick();
@@ -30,6 +33,7 @@ private:
     // Set once a choice has been carried out: a second tap while the dialog goes away (or the
     // scene changes) must neither charge twice nor start a second transition.
     bool chosen_ = false;
+    int shownCoins_ = -1;
     bool OpenShop();
     void GoToMap();
     std::string paths_[3] = {"Keep/Cost", "Skip/Cost", "Coins/Amount"};

@@ -66,8 +66,12 @@ void UIWinPopup::Start() {
     }
     if (settings && level == settings->maxLevel) SetText(buttonText, Tr("关闭"));
 
-    // Winning gives back the life the level took when it started.
-    if (Configure* c = Configure::instance.get()) c->life = std::min(c->life + 1, c->maxLife);
+    // Winning gives back the life the level took when it started, and it is kept at once: a game
+    // killed (or a page reloaded) on this dialog must not cost the player that life.
+    if (Configure* c = Configure::instance.get()) {
+        c->life = std::min(c->life + 1, c->maxLife);
+        c->SaveLifeInfo();
+    }
 }
 
 void UIWinPopup::Land(const Handle<Entity>& star, void (AudioManager::*sound)()) {
@@ -103,7 +107,13 @@ void UIWinPopup::MapAutoPopup() {
     if (Configure* settings = Configure::instance.get()) settings->autoPopup = CurrentLevel() + 1;
 }
 
+void UIWinPopup::ShareOnFacebook() { Log::Info("ShareOnFacebookClicked"); }
+
 bool UIWinPopup::InvokeAction(const std::string& action) {
+    if (action == "ShareOnFacebook") {
+        ShareOnFacebook();
+        return true;
+    }
     if (action != "MapAutoPopup") return false;
     MapAutoPopup();
     return true;

@@ -24,6 +24,8 @@ public:
 
     // The map opens the next level's start dialog on arrival.
     void MapAutoPopup();
+    // A share button's handler: sharing needs a host that can, so it only says it was pressed.
+    void ShareOnFacebook();
 
 private:
     engine::Routine ShowStars();

@@ -43,7 +43,7 @@ void DailyRewardUI::SetAmount(int coins) {
     if (UIText* text = coinText.get()) text->text = std::to_string(coins);
 }
 
-void DailyRewardUI::OnClickSwitchUI() { DailyRewards::Instance()->ClaimPrize(entity()); }
+void DailyRewardUI::OnClickSwitchUI() { DailyRewards::Instance()->ClaimPrize(entity(), Index(), amount); }
 
 void DailyRewardUI::DiaPlayMode() {
     Entity* back = Unknown.get();
@@ -76,7 +76,7 @@ void DailyRewardUI::Changebg() {
     if (UIImage* bg = imgBackground.get()) bg->SetSprite(isClaimed ? bgGray : bgGreen);
     if (UIText* text = coinText.get())
         text->outlineColor = isClaimed ? Color{252 / 255.0f, 138 / 255.0f, 0, 1} : Color{54 / 255.0f, 139 / 255.0f, 2 / 255.0f, 1};
-    Log::Info("daily card ", entity()->name, (isClaimed ? " claimed" : " not claimed"));
+    Log::Trace("daily card ", entity()->name, (isClaimed ? " claimed" : " not claimed"));
 }
 
 void DailyRewardUI::Direct() {

@@ -5,8 +5,6 @@
 
 #include "meta/Coins.h"
 #include "meta/PrizeJournal.h"
-#include "meta/rewards/DailyRewardUI.h"
-#include "meta/rewards/DailyRewardsInterface.h"
 #include "meta/rewards/RewardTime.h"
 #include "ui/AudioManager.h"
 #include "progress/GameData.h"
@@ -126,7 +124,7 @@ void DailyRewards::Update() {
         if (readyShown_) return;
         readyShown_ = true;
         CheckRewards();
-        if (DailyRewardsInterface* dialog = DailyRewardsInterface::Open()) {
+        if (DailyRewardsDialog* dialog = DailyRewardsDialog::Open()) {
             Preferences::SetInt(kLastReward, -1);
             dialog->BrushUI();
         }
@@ -142,22 +140,24 @@ void DailyRewards::Update() {
     if (Entity* ok = timeOk.get()) ok->SetActive(false);
 }
 
-void DailyRewards::ClaimPrize(Entity* card) {
+DailyRewardsDialog* DailyRewardsDialog::Open() {
+    Entity* o = Find("DailyRewardsPopup(Clone)");
+    return o ? o->GetComponent<DailyRewardsDialog>() : nullptr;
+}
+
+void DailyRewards::ClaimPrize(Entity* card, int index, int amount) {
     if (!availableReward) {
         for (auto& [id, handler] : std::vector(onPrizeAlreadyClaimed)) handler();
         return;
     }
-    DailyRewardUI* ui = card ? card->GetComponent<DailyRewardUI>() : nullptr;
     const std::vector<int> amounts = DealableAmounts();
-    const int index = ui ? ui->Index() : -1;
-    if (!ui || index < 0 || index >= static_cast<int>(amounts.size()) ||
-        std::find(amounts.begin(), amounts.end(), ui->amount) == amounts.end()) {
+    if (!card || index < 0 || index >= static_cast<int>(amounts.size()) ||
+        std::find(amounts.begin(), amounts.end(), amount) == amounts.end()) {
         Log::Info("daily rewards: card \"", card ? card->name : "", "\" is not a dealt card; nothing granted");
         return;
     }
     for (auto& [id, handler] : std::vector(onClaimPrize)) handler(card);
     // The pick and its coins go through the journal: a stop in between neither loses nor doubles them.
-    const int amount = ui->amount;
     const std::string next = RewardTime::FormatRoundTrip(timer.AddSeconds(kWaitSeconds));
     PrizeJournal::Book([amount](GameData& d) { d.playerCoin = Coins::Plus(d.playerCoin, amount); },
                        [index, &next] {
@@ -166,7 +166,7 @@ void DailyRewards::ClaimPrize(Entity* card) {
                        });
     StartRoutine(UpdateCoinInScene(), "UpdateCoinInScene");
     CheckRewards();
-    if (DailyRewardsInterface* dialog = DailyRewardsInterface::Open()) dialog->BrushUI();
+    if (DailyRewardsDialog* dialog = DailyRewardsDialog::Open()) dialog->BrushUI();
 }
 
 Routine DailyRewards::UpdateCoinInScene() {

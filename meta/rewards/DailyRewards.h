@@ -1,6 +1,7 @@
 #pragma once
 // The daily card pick's rules and clock. One lives on the map's daily reward button and drives its
-// countdown and ready mark; the dialog (DailyRewardsInterface) deals and shows the cards.
+// countdown and ready mark; the dialog (DailyRewardsInterface) deals and shows the cards, and a
+// card (DailyRewardUI) claims its prize here. The rules know the dialog only as DailyRewardsDialog.
 //
 //   "components": [ { "type": "DailyRewards",
 //                     "fields": { "rewardsCoin": [10, 20, 30, 50, 100, 200], "time": "Time", "timeOk": "TimeOk" } } ]
@@ -12,6 +13,15 @@
 #include <vector>
 
 #include "engine/Engine.h"
+
+// The dialog as the rules see it: told to show the cards again once a pick has become possible or
+// has been made.
+class DailyRewardsDialog : public engine::Component {
+public:
+    virtual void BrushUI() = 0;
+    // The open dialog, or nullptr.
+    static DailyRewardsDialog* Open();
+};
 
 class DailyRewards : public engine::Component {
 public:
@@ -42,7 +52,8 @@ public:
     bool NeedsEveryFrame() const override { return false; }
 
     void CheckRewards();
-    void ClaimPrize(engine::Entity* card);
+    // The card at `index` of the deal, showing `amount`, was picked.
+    void ClaimPrize(engine::Entity* card, int index, int amount);
     void GetLastTime();
     void Initialize();
     void Reset();

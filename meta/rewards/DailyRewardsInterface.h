@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "meta/rewards/DailyRewards.h"
 
 class DailyRewardUI;
 
-class DailyRewardsInterface : public engine::Component {
+class DailyRewardsInterface : public DailyRewardsDialog {
 public:
     std::string dailyRewardPrefab = "Prefabs/MapScene/DailyRewardCard";
     engine::Handle<engine::Entity> dailyRewardsGroup;
@@ -34,7 +35,7 @@ public:
     void OnDestroy() override;
     bool InvokeAction(const std::string& action) override;
 
-    void BrushUI();
+    void BrushUI() override;
     void Shuffle();
     void OnPrizeAlreadyClaimed();
     void OnClaimPrize(engine::Entity* card);

@@ -258,7 +258,7 @@ void FortuneWheelManager::Book(LUCKY_SPIN_REWARDS award) {
 void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award) {
     const int kind = static_cast<int>(award);
     if (kind < 0 || kind > 11) {
-        Log::Info("Default award");
+        Log::Trace("Default award");
         return;
     }
     if (booked_ != award) {

@@ -44,7 +44,7 @@ void ShopManager::WatchVideoForCoinButtonClick() {
     StartRoutine(ResetButtonClick(), "ResetButtonClick");
     auto& ads = Korvane::Utils::AdsCallPoints::Sink();
     if (!ads.IsRewardVideoLoaded()) {
-        Log::Info("Rewarded video is not ready.");
+        Log::Trace("Rewarded video is not ready.");
         return;
     }
     // The reward may come after this dialog has closed: it names no dialog, only the shop.
