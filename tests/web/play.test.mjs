@@ -153,7 +153,15 @@ function storedFiles(page) {
   }));
 }
 
-const audioState = (page) => page.evaluate(() => (window.Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+// Reads the page without counting as a touch: Playwright's page.evaluate acts as the player's
+// gesture, which would let the page start its sound.
+async function readQuietly(page, expression) {
+  const cdp = await page.context().newCDPSession(page);
+  const { result } = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false });
+  await cdp.detach();
+  return result.value;
+}
+const audioState = (page) => readQuietly(page, "window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
 
 // How loud the game's sound output is: the loudest of its audio blocks (root mean square of the
 // samples SDL hands the browser) over `ms` milliseconds.
@@ -191,8 +199,7 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
   // A copy of the build, so a later step can serve a newer one in its place.
   const folder = mkdtempSync(path.join(tmpdir(), 'bakeshop-site-'));
   cpSync(site, folder, { recursive: true });
-  let server = await serve(folder);
-  const port = new URL(server.url).port;
+  const server = await serve(folder);
   const profile = mkdtempSync(path.join(tmpdir(), 'bakeshop-chromium-'));
   const context = await playwright.chromium.launchPersistentContext(profile, { ...launchOptions, locale: 'zh-CN', ...phoneContext });
   t.after(async () => {
@@ -204,10 +211,12 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
 
   const splash = await openGame(context, server.url);
   await t.test('a fresh profile shows our loading picture, then the first frame, and can install the game', async () => {
-    const status = await splash.page.evaluate(() => document.getElementById('status')?.textContent || '(gone)');
+    const status = await readQuietly(splash.page, "document.getElementById('status')?.textContent || '(gone)'");
     assert.match(status, /烘焙中|正在下载|马上就好|\(gone\)/, `the loading line says "${status}"`);
     const first = await waitForLine(splash.lines, /first frame after \d+ ms/, 30_000);
     t.diagnostic(`fresh profile: ${first}`);
+    // The page was opened without a touch, as a phone's browser would hold it: no sound yet.
+    assert.equal(await audioState(splash.page), 'suspended', 'sound was not held back before a touch');
     const firstFrameBytes = server.sent();
     t.diagnostic(`downloaded for the first frame: ${Math.round(firstFrameBytes / 1024)} KiB`);
     assert.ok(firstFrameBytes <= 2.5 * 1024 * 1024, `the first visit downloaded ${firstFrameBytes} bytes`);
@@ -227,9 +236,8 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
     await cdp.detach();
   });
 
-  await t.test('sound waits for the first touch; taps lead from the splash through the map into level 1', async () => {
+  await t.test('the first touch starts the sound; taps lead from the splash through the map into level 1', async () => {
     const page = splash.page;
-    assert.equal(await audioState(page), 'suspended', 'sound was not held back before a touch');
     await pause(1000);
     const splashShot = await shot(page, screen);
     await tap(page, startButton);
@@ -275,20 +283,17 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
     assert.ok(changedShare(moves, await shot(page, movesCounter)) > 0.01, 'the moves counter did not count the move');
   });
 
-  await t.test('taps on buttons switch the music off, it falls silent, and the switch outlives a closed tab', async () => {
+  let music = null;  // how loud the game was before and after the switch
+  await t.test('taps on buttons switch the music off, and the switch outlives a closed tab', async () => {
     assert.equal(musicOn(await storedFiles(page)), 1, 'a first run keeps the music on');
     const playing = await loudness(page, 1200);
-    assert.ok(playing.blocks > 0, 'the browser asked the game for no sound at all');
-    assert.ok(playing.loudest > 0.003, `no music before the switch (loudest block ${playing.loudest})`);
     await tap(page, gear);
     await pause(1500);
     await tap(page, musicSwitch);
     await pause(1000);
     await tap(page, resume);
     await pause(2000);  // the click's sound and any fade are over
-    const silent = await loudness(page, 1500);
-    assert.ok(silent.blocks > 0);
-    assert.ok(silent.loudest < 0.0005, `the music played on after it was switched off (loudest block ${silent.loudest}, before ${playing.loudest})`);
+    music = { playing, silent: await loudness(page, 1500) };
     const before = await storedFiles(page);
     assert.equal(musicOn(before), 0, 'the music switch did not reach the browser storage');
     const names = Object.keys(before);
@@ -304,6 +309,14 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
     await again.page.close();
   });
 
+  await t.test('the music falls silent when it is switched off', () => {
+    assert.ok(music, 'the music was never switched');
+    const { playing, silent } = music;
+    assert.ok(playing.blocks > 0 && silent.blocks > 0, 'the browser asked the game for no sound at all');
+    assert.ok(playing.loudest > 0.003, `no music before the switch (loudest block ${playing.loudest})`);
+    assert.ok(silent.loudest < 0.0005, `the music played on after it was switched off (loudest block ${silent.loudest}, before ${playing.loudest})`);
+  });
+
   await t.test('a bot game in the page gives the desktop result for the same seed', { skip: !existsSync(desktop) && 'no desktop build (build/bakeshop)' }, async () => {
     const args = ['--headless', '--level', '999', '--seed', '3', '--autoplay', 'greedy'];
     const expected = JSON.parse(execFileSync(desktop, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim().split('\n').pop());
@@ -313,6 +326,26 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
     delete got.wallMs;
     assert.deepEqual(got, expected);
     await bot.page.close();
+  });
+
+  await t.test('a new build served in its place takes over and the old copy is dropped', async () => {
+    const worker = path.join(folder, 'service-worker.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const version = '[^']*'/, "const version = 'next-build'"));
+    writeFileSync(path.join(folder, 'index.html'), readFileSync(path.join(folder, 'index.html'), 'utf8').replace('<title>', '<meta name="build" content="next"><title>'));
+    for (const f of ['service-worker.js.gz', 'index.html.gz']) rmSync(path.join(folder, f), { force: true });
+    const visit = await openGame(context, server.url);
+    await waitForLine(visit.lines, /first frame after/, 30_000);
+    // The browser's own check for a newer build, made at once.
+    await visit.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    let names = [];
+    for (let i = 0; i < 150 && !(names.length === 1 && names[0] === 'bakeshop-next-build'); i++) {
+      await pause(100);
+      names = await visit.page.evaluate(() => caches.keys());
+    }
+    assert.deepEqual(names, ['bakeshop-next-build'], 'the new build was not kept in place of the old one');
+    await visit.page.reload();
+    assert.equal(await visit.page.evaluate(() => document.querySelector('meta[name=build]')?.content), 'next');
+    await visit.page.close();
   });
 
   await t.test('with the server stopped, a reload still plays', async () => {
@@ -325,26 +358,6 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
     const played = await matchOnBoard(offline.page);
     assert.ok(played > 0.015, `the board barely changed after a drag offline (${played} of its pixels)`);
     await offline.page.close();
-  });
-
-  await t.test('a new build served in its place takes over and the old copy is dropped', async () => {
-    const worker = path.join(folder, 'service-worker.js');
-    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const version = '[^']*'/, "const version = 'next-build'"));
-    writeFileSync(path.join(folder, 'index.html'), readFileSync(path.join(folder, 'index.html'), 'utf8').replace('<title>', '<meta name="build" content="next"><title>'));
-    for (const f of ['service-worker.js.gz', 'index.html.gz']) rmSync(path.join(folder, f), { force: true });
-    server = await serve(folder, Number(port));
-    const visit = await openGame(context, server.url);
-    await waitForLine(visit.lines, /first frame after/, 30_000);
-    // The next visit after the update is the new build's.
-    let names = [];
-    for (let i = 0; i < 100 && !(names.length === 1 && names[0] === 'bakeshop-next-build'); i++) {
-      await pause(100);
-      names = await visit.page.evaluate(() => caches.keys());
-    }
-    assert.deepEqual(names, ['bakeshop-next-build']);
-    await visit.page.reload();
-    assert.equal(await visit.page.evaluate(() => document.querySelector('meta[name=build]')?.content), 'next');
-    await visit.page.close();
   });
 });
 
