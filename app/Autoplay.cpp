@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Recording.h"
 #include "engine/Files.h"
@@ -180,6 +181,11 @@ Vector3 AutoplayBot::ScreenOfCell(const Board& board, int row, int column) {
 void AutoplayBot::Start() {
     TheBoard();  // its turn ends are checked from now on
     random_.Seed(seed * 0x9E3779B97F4A7C15ull + 0xB07);
+    if (policy != "random" && policy != "greedy") {
+        char* end = nullptr;
+        const double share = std::strtod(policy.c_str(), &end);
+        if (end && !*end && share >= 0 && share <= 1) greedyShare_ = share;
+    }
     wallStart_ = WallMs();
     lastTouchWanted_ = Time::timeAsDouble();
     if (const LevelLoader* level = LevelLoader::instance.get()) startMoves_ = level->moves;
@@ -245,7 +251,7 @@ void AutoplayBot::Update() {
             }
             lastTouchWanted_ = now;
             std::vector<BotSwap> pool;
-            if (policy == "greedy") {
+            if (policy == "greedy" || (greedyShare_ >= 0 && random_.Value() < greedyShare_)) {
                 int best = 0;
                 for (const BotSwap& s : swaps) best = std::max(best, s.rank);
                 for (const BotSwap& s : swaps)

@@ -27,7 +27,8 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board);
 // A bot: presses a piece, drags it onto the chosen neighbour, releases, and waits for the board.
 class AutoplayBot : public engine::Component {
 public:
-    std::string policy = "random";  // "random" or "greedy"
+    // "random", "greedy", or a player between the two: the share of moves chosen greedily ("0.6")
+    std::string policy = "random";
     uint64_t seed = 0;
     bool quitAtEnd = true;           // print the result line and end the program
     double stuckAfter = 600;         // game seconds without the board asking for a touch
@@ -54,6 +55,7 @@ public:
 private:
     enum class Step { Idle, Pressed, Dragged } step_ = Step::Idle;
     engine::RandomGenerator random_;
+    double greedyShare_ = -1;  // a player between the bots: the chance that a move is greedy
     engine::Handle<Board> board_;
     Board* TheBoard();
     BotSwap chosen_{};

@@ -18,16 +18,15 @@
 
 namespace {
 
-// What a worker says: it starts a task, or it finished one.
+// What a worker says: it starts a task, or it finished one and `size` bytes of its result follow.
 struct Message {
     enum Kind : int32_t { STARTED = 0, FINISHED = 1 };
     int32_t kind = STARTED;
     int32_t task = 0;
-    LabGame game;
+    uint32_t size = 0;
 };
 static_assert(std::is_trivially_copyable_v<Message>);
-// Small enough that one write is never split on the way.
-static_assert(sizeof(Message) <= PIPE_BUF);
+static_assert(std::is_trivially_copyable_v<LabGame>);
 
 using Counter = std::atomic<int64_t>;
 static_assert(Counter::is_always_lock_free, "the task counter is shared between processes");
@@ -51,7 +50,7 @@ struct Worker {
     std::string pending;  // bytes of a message still arriving
 };
 
-[[noreturn]] void WorkerMain(const LabPool& pool, int number, int fd, Counter& next) {
+[[noreturn]] void WorkerMain(const WorkerPool& pool, int number, int fd, Counter& next) {
     if (pool.startWorker) pool.startWorker(number);
     for (;;) {
         const int64_t task = next.fetch_add(1);
@@ -59,9 +58,10 @@ struct Worker {
         Message m;
         m.task = static_cast<int32_t>(task);
         if (!WriteAll(fd, &m, sizeof m)) break;
-        m.game = pool.play(m.task);
+        const std::string result = pool.play(m.task);
         m.kind = Message::FINISHED;
-        if (!WriteAll(fd, &m, sizeof m)) break;
+        m.size = static_cast<uint32_t>(result.size());
+        if (!WriteAll(fd, &m, sizeof m) || !WriteAll(fd, result.data(), result.size())) break;
     }
     ::close(fd);
     // Nothing of the parent's (buffers, destructors, exit handlers) is the worker's to run.
@@ -69,7 +69,7 @@ struct Worker {
 }
 
 // Forks one worker; false when the system refuses.
-bool Start(const LabPool& pool, int number, Counter& next, std::vector<Worker>& workers) {
+bool Start(const WorkerPool& pool, int number, Counter& next, std::vector<Worker>& workers) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::fflush(stdout);
@@ -104,7 +104,7 @@ std::string Ended(int status) {
 
 }  // namespace
 
-bool RunLabPool(const LabPool& pool, std::string& error) {
+bool RunWorkerPool(const WorkerPool& pool, std::string& error) {
     if (pool.tasks <= 0) return true;
     void* shared = ::mmap(nullptr, sizeof(Counter), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) {
@@ -143,13 +143,15 @@ bool RunLabPool(const LabPool& pool, std::string& error) {
                 while (w.pending.size() >= sizeof(Message)) {
                     Message m;
                     std::memcpy(&m, w.pending.data(), sizeof m);
-                    w.pending.erase(0, sizeof m);
+                    const size_t whole = sizeof m + (m.kind == Message::FINISHED ? m.size : 0);
+                    if (w.pending.size() < whole) break;
                     if (m.kind == Message::STARTED) {
                         w.current = m.task;
                     } else {
                         w.current = -1;
-                        pool.done(m.task, m.game);
+                        pool.done(m.task, w.pending.substr(sizeof m, m.size));
                     }
+                    w.pending.erase(0, whole);
                 }
                 continue;
             }
@@ -159,15 +161,35 @@ bool RunLabPool(const LabPool& pool, std::string& error) {
             while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
             }
             const bool crashed = w.current >= 0;
-            if (crashed) {
-                LabGame lost;
-                std::snprintf(lost.reason, sizeof lost.reason, "%s", Ended(status).c_str());
-                pool.done(w.current, lost);
-            }
+            if (crashed && pool.crashed) pool.crashed(w.current, Ended(status));
             workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(k));
             if (crashed && next.load() < pool.tasks) Start(pool, started++, next, workers);
         }
     }
     ::munmap(shared, sizeof(Counter));
     return true;
+}
+
+bool RunLabPool(const LabPool& lab, std::string& error) {
+    WorkerPool pool;
+    pool.tasks = lab.tasks;
+    pool.jobs = lab.jobs;
+    pool.startWorker = lab.startWorker;
+    pool.tick = lab.tick;
+    pool.play = [&lab](int task) {
+        const LabGame game = lab.play(task);
+        return std::string(reinterpret_cast<const char*>(&game), sizeof game);
+    };
+    pool.done = [&lab](int task, const std::string& bytes) {
+        LabGame game;
+        if (bytes.size() == sizeof game) std::memcpy(&game, bytes.data(), sizeof game);
+        else std::snprintf(game.reason, sizeof game.reason, "%s", "garbled");
+        lab.done(task, game);
+    };
+    pool.crashed = [&lab](int task, const std::string& why) {
+        LabGame lost;
+        std::snprintf(lost.reason, sizeof lost.reason, "%s", why.c_str());
+        lab.done(task, lost);
+    };
+    return RunWorkerPool(pool, error);
 }

@@ -5,6 +5,7 @@
 #include "app/LevelCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -508,3 +509,122 @@ private:
 }  // namespace
 
 std::vector<std::string> CheckLevel(const LevelDescription& level) { return Checker(level).Run(); }
+
+// ---- what the target text says ---------------------------------------------------------------
+
+namespace {
+
+// The words a target text names a target kind with, longest first where one holds another. They
+// are written as escapes (the words beside them): they are only looked for in level files, never
+// shown, and every Chinese text the game shows goes through Tr().
+struct TextKind {
+    const char* word;
+    TARGET_TYPE type;
+    const char* name;  // for the warning
+};
+const TextKind kTextKinds[] = {
+    {"\u6761\u7eb9\u997c\u5e72", TARGET_TYPE::COLUMN_ROW_BREAKER, "column or row breakers"},  // 条纹饼干
+    {"\u70b8\u5f39\u997c\u5e72", TARGET_TYPE::BOMB_BREAKER, "bomb breakers"},  // 炸弹饼干
+    {"\u4ea4\u53c9\u997c\u5e72", TARGET_TYPE::X_BREAKER, "X breakers"},  // 交叉饼干
+    {"\u5f69\u8679\u7403", TARGET_TYPE::RAINBOW, "rainbows"},  // 彩虹球
+    {"\u534e\u592b\u997c", TARGET_TYPE::WAFFLE, "waffle levels"},  // 华夫饼
+    {"\u68c9\u82b1\u7cd6", TARGET_TYPE::MARSHMALLOW, "marshmallows"},  // 棉花糖
+    {"\u7b3c\u5b50", TARGET_TYPE::CAGE, "cages"},  // 笼子
+    {"\u59dc\u997c\u4eba", TARGET_TYPE::GINGERBREAD, "gingerbread men"},  // 姜饼人
+    {"\u5de7\u514b\u529b", TARGET_TYPE::CHOCOLATE, "chocolate layers"},  // 巧克力
+    {"\u51b0\u7cd6", TARGET_TYPE::ROCK_CANDY, "rock candies"},  // 冰糖
+    {"\u70b9\u5fc3", TARGET_TYPE::COLLECTIBLE, "collectibles"},  // 点心
+    {"\u997c\u5e72", TARGET_TYPE::COOKIE, "cookies"},  // 饼干
+    {"\u5206", TARGET_TYPE::SCORE, "a score"},  // 分
+};
+const char* const kTextColours[] = {"\u84dd\u8272", "\u7eff\u8272", "\u6a59\u8272", "\u7d2b\u8272", "\u7ea2\u8272", "\u9ec4\u8272"};  // 蓝色 绿色 橙色 紫色 红色 黄色
+
+// The clauses of a target text: parts between commas (either width) and the enumeration comma.
+std::vector<std::string> Clauses(const std::string& text) {
+    std::vector<std::string> out;
+    std::string current;
+    for (size_t k = 0; k < text.size();) {
+        bool cut = false;
+        for (const char* comma : {",", "\uff0c", "\u3001", ";", "\uff1b"}) {  // ， 、 ；
+            const size_t n = std::char_traits<char>::length(comma);
+            if (text.compare(k, n, comma) == 0) {
+                out.push_back(current);
+                current.clear();
+                k += n;
+                cut = true;
+                break;
+            }
+        }
+        if (!cut) current += text[k++];
+    }
+    out.push_back(current);
+    std::vector<std::string> trimmed;
+    for (const std::string& c : out) {
+        const size_t first = c.find_first_not_of(" \t"), last = c.find_last_not_of(" \t");
+        if (first != std::string::npos) trimmed.push_back(c.substr(first, last - first + 1));
+    }
+    return trimmed;
+}
+
+}  // namespace
+
+std::vector<std::string> TargetTextWarnings(const LevelDescription& d) {
+    std::vector<std::string> warnings;
+    const TARGET_TYPE types[] = {d.target1Type, d.target2Type, d.target3Type, d.target4Type};
+    const int amounts[] = {d.target1Amount, d.target2Amount, d.target3Amount, d.target4Amount};
+    const int colours[] = {d.target1Color, d.target2Color, d.target3Color, d.target4Color};
+    const Grid g(d);
+    for (const std::string& clause : Clauses(d.targetText)) {
+        const TextKind* kind = nullptr;
+        for (const TextKind& k : kTextKinds)
+            if (clause.find(k.word) != std::string::npos) {
+                kind = &k;
+                break;
+            }
+        if (!kind) continue;  // words the check does not read
+        int colour = 0;
+        if (kind->type == TARGET_TYPE::COOKIE)
+            for (int c = 0; c < kColours; ++c)
+                if (clause.find(kTextColours[c]) != std::string::npos) colour = c + 1;
+        // What the targets of that kind (and colour, where the text names one) ask for together, and
+        // each on its own (two collectible targets are two clauses).
+        int asked = 0;
+        std::set<int> each;
+        for (int k = 0; k < 4; ++k)
+            if (types[k] == kind->type && (colour == 0 || colours[k] == colour)) {
+                asked += amounts[k];
+                each.insert(amounts[k]);
+            }
+        const bool any = !each.empty();
+        const std::string said = "target_text says \"" + clause + "\"";
+        const std::string what = colour ? ColourName(colour) + " " + kind->name : std::string(kind->name);
+        if (!any) {
+            warnings.push_back(said + ", but no target asks for " + what);
+            continue;
+        }
+        const size_t digit = clause.find_first_of("0123456789");
+        if (digit != std::string::npos) {
+            const int named = std::atoi(clause.c_str() + digit);
+            if (named != asked && !each.count(named))
+                warnings.push_back(said + " (" + std::to_string(named) + "), but the targets ask for " +
+                                   std::to_string(asked) + " " + what);
+            continue;
+        }
+        // "All" of something on the board: the targets must ask for everything there is.
+        if (clause.find("\u6240\u6709") == std::string::npos && clause.find("\u5168\u90e8") == std::string::npos) continue;  // 所有 全部
+        int onBoard = -1;
+        switch (kind->type) {
+            case TARGET_TYPE::WAFFLE: onBoard = g.Count([&](int i, int j) { return static_cast<int>(g.Waffle(i, j)); }); break;
+            case TARGET_TYPE::CAGE: onBoard = g.Count([&](int i, int j) { return g.Cage(i, j) == CAGE_TYPE::CAGE_1; }); break;
+            case TARGET_TYPE::CHOCOLATE:
+                onBoard = g.Count([&](int i, int j) { return IsChocolate(g.Item(i, j)) ? ChocolateLayers(g.Item(i, j)) : 0; });
+                break;
+            case TARGET_TYPE::ROCK_CANDY: onBoard = g.Count([&](int i, int j) { return IsRockCandy(g.Item(i, j)); }); break;
+            default: break;
+        }
+        if (onBoard >= 0 && asked != onBoard)
+            warnings.push_back(said + " (all), but the targets ask for " + std::to_string(asked) + " of the board's " +
+                               std::to_string(onBoard) + " " + what);
+    }
+    return warnings;
+}

@@ -12,3 +12,8 @@
 // that gingerbread men can appear where a target needs them, and that every cell that holds pieces
 // can get new ones.
 std::vector<std::string> CheckLevel(const LevelDescription& level);
+
+// Not faults but slips: each clause of `target_text` (the line the player reads) that names an
+// amount or a kind the targets do not have, or "all" of something the targets ask only part of.
+// Clauses in words the check does not know are left alone.
+std::vector<std::string> TargetTextWarnings(const LevelDescription& level);

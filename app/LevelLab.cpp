@@ -16,8 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
+#include "app/LabProgress.h"
 #include "app/LabWorkers.h"
-#include "app/LevelCheck.h"
+#include "app/LevelFileCheck.h"
 #include "engine/Engine.h"
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
@@ -115,36 +116,10 @@ bool PlanLevels(const Options& o, std::vector<LabLevel>& levels, std::string& er
 // Loads a level the way a game does and runs the level check. Returns the problems, each one line;
 // a level that cannot be loaded sets `loadError` instead.
 std::vector<std::string> CheckLabLevel(LabLevel& level, std::string& loadError) {
-    Engine::ResetForTest();
-    std::vector<std::string> problems;
-    std::string logged;
-    Log::SetSink([&logged](const std::string& line) { logged = line; });
-    Spawn("Prefabs/Managers");
-    LevelLoader* loader = LevelLoader::instance.get();
-    bool loaded = false;
-    if (loader) {
-        loader->level = level.number;
-        loaded = level.file.empty() ? loader->LoadLevel(false) : loader->LoadLevelFromFile(level.file);
-    }
-    Log::SetSink(nullptr);
-    if (!loader) {
-        loadError = "the managers template (Prefabs/Managers) brings no level loader";
-    } else if (!loaded) {
-        // The loader's line reads "LevelLoader: level <name>: <problem>"; keep the problem.
-        size_t at = logged.find(": ", logged.find(": ") + 2);
-        loadError = at == std::string::npos ? logged : logged.substr(at + 2);
-    } else {
-        problems = CheckLevel(*loader);
-        // The board's own refusal, unless the check already said it in its words.
-        std::string why;
-        if (problems.empty() && !Board::CanGenerateBoard(why)) problems.push_back(why);
-        const TARGET_TYPE types[] = {loader->target1Type, loader->target2Type, loader->target3Type,
-                                     loader->target4Type};
-        for (int k = 0; k < 4; ++k)
-            if (types[k] != TARGET_TYPE::NONE) level.slots.push_back(k);
-    }
-    Engine::ResetForTest();
-    return problems;
+    LevelFileCheck check = CheckLevelSource(level.number, level.file);
+    loadError = check.loadError;
+    level.slots = check.slots;
+    return check.problems;
 }
 
 // A throw-away folder for the workers' saves, in memory where the system has it.
@@ -157,35 +132,6 @@ std::filesystem::path MakeLabFolder() {
     std::string pattern = (base / "bakeshop-lab-XXXXXX").string();
     return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
 }
-
-// The progress line on standard error: rewritten in place on a terminal, a line now and then
-// elsewhere, nothing for runs that end within a second or two.
-class Progress {
-public:
-    explicit Progress(int total) : total_(total), start_(Clock::now()), tty_(::isatty(2) == 1) {}
-    void Show(int done, const std::string& what) {
-        const double elapsed = Seconds(start_);
-        const double every = tty_ ? 0.25 : 10;
-        if (elapsed < 1.5 || Seconds(shown_) < every) return;
-        shown_ = Clock::now();
-        const double left = done > 0 ? elapsed / done * (total_ - done) : 0;
-        std::fprintf(stderr, "%slab: %d/%d games (%.0f%%), %s, %.0f s, about %.0f s left%s", tty_ ? "\r" : "", done,
-                     total_, 100.0 * done / total_, what.c_str(), elapsed, left, tty_ ? "\x1b[K" : "\n");
-        wrote_ = true;
-    }
-    void End() {
-        if (wrote_ && tty_) std::fprintf(stderr, "\r\x1b[K");
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    static double Seconds(Clock::time_point since) {
-        return std::chrono::duration<double>(Clock::now() - since).count();
-    }
-    int total_;
-    Clock::time_point start_, shown_{};
-    bool tty_, wrote_ = false;
-};
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\n") == std::string::npos) return text;
@@ -440,7 +386,7 @@ public:
 
     // Plays every game on `jobs` workers (0: one per core), their saves under `folder`.
     bool Run(int jobs, const std::filesystem::path& folder, std::string& error) {
-        Progress progress(static_cast<int>(tasks_.size()));
+        Progress progress(static_cast<int>(tasks_.size()), "lab", "games");
         LabPool pool;
         pool.tasks = static_cast<int>(tasks_.size());
         pool.jobs = jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -1,6 +1,8 @@
 #include "app/Modes.h"
 
+#include "app/LevelFileCheck.h"
 #include "app/LevelLab.h"
+#include "app/Players.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -12,7 +14,25 @@ bool CheckCampaign(const Options& o, std::string& error) {
     return error.empty();
 }
 
+bool CheckPlayers(const Options& o, std::string& error) {
+    if (o.players > 0 && (o.evaluate || o.campaign > 0 || !o.autoplay.empty() || !o.replay.empty() || o.level != 0 ||
+                          !o.levelFile.empty() || !o.record.empty() || !o.screenshot.empty()))
+        error = "--players plays the whole campaign as players of their own; it takes no --evaluate, --campaign, "
+                "--autoplay, --replay, --level, --level-file, --record or --screenshot";
+    return error.empty();
+}
+
+bool CheckLevelCheck(const Options& o, std::string& error) {
+    if (!o.checkLevels.empty() && (o.evaluate || o.players > 0 || o.campaign > 0 || !o.autoplay.empty() ||
+                                   !o.replay.empty() || !o.levelFile.empty()))
+        error = "--check-level checks level files and plays nothing; it takes no --evaluate, --players, "
+                "--campaign, --autoplay, --replay or --level-file";
+    return error.empty();
+}
+
 const std::vector<Mode> kModes = {
+    {"check", [](const Options& o) { return !o.checkLevels.empty(); }, CheckLevelCheck, RunLevelCheck},
+    {"players", [](const Options& o) { return o.players > 0; }, CheckPlayers, RunSimulatedPlayers},
     {"lab", [](const Options& o) { return o.evaluate; }, nullptr, RunLab},
     {"replay", [](const Options& o) { return !o.replay.empty(); }, nullptr, RunReplay},
     {"campaign", [](const Options& o) { return o.campaign > 0; }, CheckCampaign, RunCampaign},
@@ -64,6 +84,19 @@ int RunLab(Options& o, Program& program) {
     if (int rc = program.LoadGame(o)) return rc;
     engine::Screen::SetSize(o.width, o.height);
     return RunLevelLab(o);
+}
+
+int RunLevelCheck(Options& o, Program& program) {
+    if (int rc = program.OpenDataFolder(o, true)) return rc;
+    if (int rc = program.LoadGame(o)) return rc;
+    return RunLevelChecks(o);
+}
+
+int RunSimulatedPlayers(Options& o, Program& program) {
+    if (int rc = program.OpenDataFolder(o, true)) return rc;
+    if (int rc = program.LoadGame(o)) return rc;
+    engine::Screen::SetSize(o.width, o.height);
+    return RunPlayers(o);
 }
 
 int RunReplay(Options& o, Program& program) {

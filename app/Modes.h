@@ -33,6 +33,11 @@ bool CheckModeOptions(const Options& options, std::string& error);
 // The level lab (--evaluate): 1 when a level cannot be loaded or fails the level check, 5 when a
 // game did not end (app/LevelLab.h).
 int RunLab(Options& options, Program& program);
+// The level check (--check-level FILE...): 1 when a file cannot be loaded or played.
+int RunLevelCheck(Options& options, Program& program);
+// Simulated players (--players N): 1 when there are no levels or the sheet cannot be written, 5 when
+// a game did not end or a worker died (app/Players.h).
+int RunSimulatedPlayers(Options& options, Program& program);
 // A replay (--replay FILE): 2 when the recording cannot be read, 4 when it diverged.
 int RunReplay(Options& options, Program& program);
 // A bot plays from the first screen through the map (--campaign N): the campaign's code (FinishCampaign).

@@ -14,6 +14,7 @@ constexpr double kMostSeconds = 1e6;  // game seconds; more than eleven days
 // More games or workers than this are a typing slip, not a measurement.
 constexpr int kMostGames = 1000000;
 constexpr int kMostJobs = 1024;
+constexpr int kMostPlayers = 100000;
 // --help: the column where the explanations start.
 constexpr size_t kHelpColumn = 22;
 
@@ -74,7 +75,9 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--screenshot", "FILE", "write the last frame as PNG",
      [](Options& o, const char* v, std::string&) { return Text(o.screenshot, v); }},
-    {"--size", "WxH", "screen size in pixels (default 720x1280)",
+    {"--layout-report", "F", "write the last frame's layout (every button, text, cell and exit as a\nscreen rectangle) as JSON",
+     [](Options& o, const char* v, std::string&) { return Text(o.layoutReport, v); }},
+    {"--size", "WxH", "screen size in pixels (default: 720x1280 headless; a window opens at\n540x960, or the largest 9:16 size that fits the screen's work area)",
      [](Options& o, const char* v, std::string& e) {
          std::string s = v;
          size_t x = s.find('x');
@@ -162,9 +165,21 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--games", "N", "games per level and policy in the lab (default 100)",
      [](Options& o, const char* v, std::string& e) { return WholeUpTo("--games", v, kMostGames, o.games, e); }},
-    {"--jobs", "J", "worker processes of the lab (default: one per core)",
+    {"--check-level", "FILE",
+     "check level files (one or more) as the game loads them and name every\n"
+     "fault (exit 1 when one cannot be played); with --level N, as level N",
+     [](Options& o, const char* v, std::string&) {
+         o.checkLevels.push_back(v);
+         return true;
+     },
+     nullptr, true},
+    {"--players", "N",
+     "simulated players: N players play the campaign through lives, coins,\n"
+     "daily cards, the wheel and boosters; one JSON line per level and a summary",
+     [](Options& o, const char* v, std::string& e) { return WholeUpTo("--players", v, kMostPlayers, o.players, e); }},
+    {"--jobs", "J", "worker processes of the lab and the players (default: one per core)",
      [](Options& o, const char* v, std::string& e) { return WholeUpTo("--jobs", v, kMostJobs, o.jobs, e); }},
-    {"--report", "FILE.csv", "the lab's results as a spreadsheet too",
+    {"--report", "FILE.csv", "the lab's or the players' results as a spreadsheet too",
      [](Options& o, const char* v, std::string&) { return Text(o.report, v); }},
     {"--no-ads", nullptr, "show no advertisements at all", [](Options& o, const char*, std::string&) { return Flag(o.noAds); }},
     {"--ads-fail", nullptr, "every advertisement fails to load (testing)",
@@ -231,6 +246,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             v = argv[++i];
         }
         if (!option->read(o, v, error)) return std::nullopt;
+        if (option->many)
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
+                if (!option->read(o, argv[++i], error)) return std::nullopt;
     }
     return o;
 }

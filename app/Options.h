@@ -18,6 +18,7 @@ struct Options {
     bool headless = false;
     double seconds = -1;  // < 0: run until asked to stop
     std::string screenshot;
+    std::string layoutReport;  // where the last frame's layout is written as JSON
     std::optional<uint64_t> seed;
     std::string autoplay;
     BotStock stock;  // the boosters a bot starts a game with (the lab, --autoplay, --campaign)
@@ -38,6 +39,10 @@ struct Options {
     int games = 100;
     int jobs = 0;
     std::string report;
+    // Simulated players (app/Players.h): how many play the campaign (0: none).
+    int players = 0;
+    // The level check (app/LevelFileCheck.h): level files to check, each on its own.
+    std::vector<std::string> checkLevels;
     // The simulated ad network: no ads at all, or every ad failing to load; the remote configuration.
     bool noAds = false, adsFail = false;
     std::string remoteConfig;
@@ -54,6 +59,7 @@ struct OptionSpec {
     const char* help;
     bool (*read)(Options& options, const char* value, std::string& error);
     const char* alias = nullptr;  // a second spelling ("-h")
+    bool many = false;            // takes every following word up to the next option, each read in turn
 };
 // Every option, in the order --help lists them.
 const std::vector<OptionSpec>& OptionTable();

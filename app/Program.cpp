@@ -12,6 +12,7 @@
 #include "app/DataLocation.h"
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
+#include "app/LayoutReport.h"
 #include "app/LevelLaunch.h"
 #include "app/WindowPlacement.h"
 #include "bridge/desktop/DesktopSettings.h"
@@ -100,7 +101,7 @@ std::unique_ptr<Platform> Program::OpenBackend(Options& opt, headless::HeadlessP
     if (opt.headless) {
         Screen::SetSize(opt.width, opt.height);
         auto h = std::make_unique<headless::HeadlessPlatform>();
-        if (!opt.screenshot.empty()) {
+        if (!opt.screenshot.empty() || !opt.layoutReport.empty()) {
             auto r = sdl::CreateOffscreenRenderer(opt.width, opt.height, error);
             if (!r) {
                 Fail(1, "cannot draw off-screen: " + error);
@@ -200,18 +201,23 @@ int Program::RunFrames(Options& options, Session& startSession, StartFn start) {
     auto finish = [loop, this] {
         const Options& opt = loop->opt;
         int rc = FinishSession(loop->session);
+        if (!opt.layoutReport.empty()) {
+            Renderer* measure = loop->headlessPlatform ? loop->headlessPlatform->offscreen() : loop->platform->renderer();
+            if (std::string failed; !LayoutReport::Write(opt.layoutReport, measure, failed)) rc = Fail(1, failed);
+        }
         if (!opt.screenshot.empty()) {
             Renderer* r = loop->headlessPlatform ? loop->headlessPlatform->offscreen() : loop->platform->renderer();
             if (r) r->Render(BuildDrawList(), Camera::main().background);
             if (!r || !r->SavePng(opt.screenshot)) rc = Fail(1, "cannot write the screenshot " + opt.screenshot);
         }
+        const size_t framesDrawn = Engine::FramesDrawn();
         Engine::Shutdown();
 
         if (opt.stats) {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("{\"frames\":%zu,\"medianFrameMs\":%.3f,\"p99FrameMs\":%.3f,\"peakRssMb\":%.1f,\"firstFrameMs\":%.1f}\n",
-                        loop->frameMs.size(), Percentile(loop->frameMs, 0.5), Percentile(loop->frameMs, 0.99),
+            std::printf("{\"frames\":%zu,\"framesDrawn\":%zu,\"medianFrameMs\":%.3f,\"p99FrameMs\":%.3f,\"peakRssMb\":%.1f,\"firstFrameMs\":%.1f}\n",
+                        loop->frameMs.size(), framesDrawn, Percentile(loop->frameMs, 0.5), Percentile(loop->frameMs, 0.99),
                         static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, loop->firstFrameMs));
         }
         if (sdl::WindowGeometry g; scratch_.empty() && sdl::LastWindowGeometry(*loop->platform, g))

@@ -8,7 +8,24 @@
 namespace engine {
 namespace {
 double g_fixedAccumulator = 0;
-}
+
+// The picture on screen, as the draw list that made it: a frame that would draw the same is skipped.
+struct ShownPicture {
+    std::vector<DrawCommand> commands;
+    Color background;
+    int width = 0, height = 0;
+    bool valid = false;
+
+    bool Same(const std::vector<DrawCommand>& list, Color clear) const {
+        return valid && width == Screen::width() && height == Screen::height() && background == clear &&
+               commands == list;
+    }
+};
+ShownPicture g_shown;
+bool g_lastFrameDrew = true;
+size_t g_framesDrawn = 0;
+constexpr double kDisplayFrame = 1.0 / 60.0;
+}  // namespace
 
 void Engine::InitResources(const std::string& assetsDir, const std::string& generatedDir) {
     InitResources({assetsDir, generatedDir});
@@ -54,9 +71,18 @@ void Engine::Frame(Platform& platform) {
 
     Tweens::Update(static_cast<float>(dt));
 
-    if (Renderer* r = platform.renderer()) {
-        r->Render(BuildDrawList(), Camera::main().background);
-        platform.Present();
+    g_lastFrameDrew = false;
+    Renderer* r = platform.showing() ? platform.renderer() : nullptr;
+    if (r) {
+        std::vector<DrawCommand> list = BuildDrawList();
+        const Color clear = Camera::main().background;
+        if (!g_shown.Same(list, clear)) {
+            r->Render(list, clear);
+            platform.Present();
+            g_shown = {std::move(list), clear, Screen::width(), Screen::height(), true};
+            g_lastFrameDrew = true;
+            ++g_framesDrawn;
+        }
     }
 
     Routines::RunEndOfFrame();
@@ -74,6 +100,18 @@ double Engine::FastForwardDelta(double minStep, double maxStep) {
     // Land on the event itself; the fixed-step accumulator keeps fixed steps on their grid.
     return std::min(next + 1e-7, maxStep);
 }
+
+double Engine::IdleSeconds(double longest) {
+    if (g_lastFrameDrew || Input::Pending() || MainThread::HasPosted()) return 0;
+    if (World::Get().AnyNeedsEveryFrame()) return kDisplayFrame;
+    const double next = std::min(Routines::NextDueTime() - Time::timeAsDouble(), Tweens::NextEventIn());
+    if (!(next > kDisplayFrame)) return kDisplayFrame;  // also catches -inf and NaN
+    return std::min(next, longest);
+}
+
+void Engine::RedrawNextFrame() { g_shown.valid = false; }
+
+size_t Engine::FramesDrawn() { return g_framesDrawn; }
 
 void Engine::Shutdown() {
     World::Get().BroadcastQuit();
@@ -94,6 +132,9 @@ void Engine::ResetForTest() {
     Input::Reset();
     Time::Reset();
     g_fixedAccumulator = 0;
+    g_shown = {};
+    g_lastFrameDrew = true;
+    g_framesDrawn = 0;
 }
 
 }  // namespace engine

@@ -50,6 +50,9 @@ public:
     virtual Renderer* renderer() = 0;  // nullptr when nothing is drawn
     virtual void Present() {}
     virtual bool headless() const = 0;
+    // False while the game is away (window minimised or without the focus, page hidden): its frames
+    // then draw nothing.
+    virtual bool showing() const { return true; }
     // Calls `frame` until it returns false, then returns what `finish` returns (the exit code).
     // Desktop and headless backends loop right here; a backend whose host drives the frames itself
     // (a browser page) may hand both to the host instead and never return.
@@ -65,8 +68,18 @@ namespace Engine {
 // tween event, at least `minStep` and at most `maxStep`; `minStep` while anything needs every frame
 // (a routine waiting for the next frame, or an active component whose Update needs every frame).
 double FastForwardDelta(double minStep, double maxStep);
-// Runs one frame in the documented order.
+// Runs one frame in the documented order. A frame whose picture is the one already on screen is
+// neither drawn nor presented.
 void Frame(Platform& platform);
+// How long a window may wait for input before its next frame, given what the last frame did: 0 when
+// that frame drew something new or input or posted work is waiting; else until the next routine
+// wake-up or tween event, at least one display frame (1/60 s) and at most `longest`.
+double IdleSeconds(double longest);
+// The next frame draws even if its picture is the one last drawn (the window was uncovered,
+// resized or came back, or the pictures' resources were let go).
+void RedrawNextFrame();
+// Frames drawn and presented since the start (or the last reset).
+size_t FramesDrawn();
 // Sets up resources roots and sorting layers from "SortingLayers".
 void InitResources(const std::string& assetsDir, const std::string& generatedDir);
 void InitResources(std::vector<std::filesystem::path> roots);

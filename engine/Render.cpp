@@ -124,6 +124,21 @@ Collider2D* Physics2D::OverlapPoint(Vector3 world) {
     return best;
 }
 
+float FittedTextSize(Renderer& measure, const std::string& text, float sizePx, float maxWidth) {
+    const float size = std::max(4.0f, std::round(sizePx));
+    if (maxWidth <= 0) return size;
+    float widest = 0;
+    for (size_t from = 0; from <= text.size();) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        widest = std::max(widest, measure.MeasureText(text.substr(from, end - from), size));
+        from = end + 1;
+    }
+    const float box = std::floor(maxWidth);
+    if (widest <= box) return size;
+    return std::max(4.0f, std::floor(size * box / widest));
+}
+
 // ---- camera and screen ------------------------------------------------------------------
 
 Camera& Camera::main() {

@@ -96,6 +96,7 @@ struct DrawSprite {
     bool flipX = false;
     bool clip = false;           // draw only inside the clip rectangle
     float clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // pixels from the top-left corner
+    bool operator==(const DrawSprite&) const = default;
 };
 struct DrawText {
     std::string text;
@@ -105,16 +106,19 @@ struct DrawText {
     Color outline{0, 0, 0, 0};
     int align = 0;               // -1 left, 0 centre, 1 right (around cx)
     float maxWidth = 0;          // pixels; a wider text is drawn smaller so it stays in its box (0: any)
+    bool operator==(const DrawText&) const = default;
 };
 struct DrawRect {
     float x = 0, y = 0, w = 0, h = 0;
     Color color{};
+    bool operator==(const DrawRect&) const = default;
 };
 struct DrawCommand {
     enum class Kind { Sprite, Text, Rect } kind = Kind::Sprite;
     DrawSprite sprite;
     DrawText text;
     DrawRect rect;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 class Renderer {
@@ -132,6 +136,10 @@ public:
     // Appends draw commands with their sort keys (layer index, order).
     virtual void CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) = 0;
 };
+
+// The glyph height at which a text of `sizePx` is drawn in a box `maxWidth` pixels wide (0: any):
+// its own size, or smaller when its widest line does not fit.
+float FittedTextSize(Renderer& measure, const std::string& text, float sizePx, float maxWidth);
 
 // Readers for template fields: a colour [r, g, b, a?] and a size [w, h] or a number.
 Color ReadColor(const Json& value, Color fallback);

@@ -8,6 +8,7 @@
 #include <regex>
 #include <unordered_map>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Particles.h"
 #include "engine/Render.h"
@@ -185,6 +186,8 @@ void Resources::ClearCache() {
     C().templates.clear();
     C().sprites.clear();
     C().clips.clear();
+    // A sprite made later may sit where a let-go one was: the picture on screen is no guide.
+    Engine::RedrawNextFrame();
 }
 
 void ComponentRegistry::Register(const std::string& typeName, Factory factory, Cloner cloner) {

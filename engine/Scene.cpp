@@ -51,6 +51,7 @@ bool Scenes::ApplyPending() {
         return true;
     }
     Camera& cam = Camera::main();
+    cam.position = {};  // a scene that moved the camera (to frame its board) does not pass it on
     if (auto c = data->find("camera"); c != data->end() && c->is_object()) {
         if (auto s = c->find("size"); s != c->end() && s->is_number()) cam.orthographicSize = s->get<float>();
         if (auto b = c->find("background"); b != c->end()) cam.background = ReadColor(*b, cam.background);

@@ -69,9 +69,21 @@ Placement Place(Entity* o, Entity* canvas) {
 
 // ---- canvas -----------------------------------------------------------------------------
 
-// Width and height weigh equally: the geometric mean of the two ratios.
+// The reference area fits whole: the smaller of the two ratios decides.
 float Canvas::Scale() {
-    return std::sqrt((Screen::width() / kReferenceWidth) * (Screen::height() / kReferenceHeight));
+    return std::min(Screen::width() / kReferenceWidth, Screen::height() / kReferenceHeight);
+}
+
+Vector3 Canvas::VisibleSize() {
+    const float s = Scale();
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s, 0};
+}
+
+Vector3 Canvas::FrameSize() {
+    constexpr float kWidest = 3.0f / 4.0f, kTallest = 21.0f / 9.0f;
+    const Vector3 all = VisibleSize();
+    const float w = std::min(all.x, all.y * kWidest);
+    return {w, std::min(all.y, w * kTallest), 0};
 }
 
 Vector3 Canvas::ScreenToCanvas(Vector3 screen) {
@@ -313,6 +325,22 @@ Entity* UI::Raycast(Vector3 screen) {
         });
     }
     return hit;
+}
+
+bool UI::ScreenBoxOf(const Entity* element, ScreenBox& out) {
+    if (!element) return false;
+    const Canvas* canvas = element->GetComponentInParent<Canvas>();
+    if (!canvas) return false;
+    const Placement p = Place(const_cast<Entity*>(element), canvas->entity());
+    out = {p.cx - p.w / 2, p.cy - p.h / 2, p.w, p.h};
+    return true;
+}
+
+void UI::VisitShown(const std::function<void(Entity*, Entity*)>& visit) {
+    for (Canvas* c : SortedCanvases()) {
+        Entity* root = c->entity();
+        WalkVisible(root, 1.0f, [&](Entity* o, float) { visit(o, root); });
+    }
 }
 
 void UI::CancelPress() {

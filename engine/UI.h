@@ -1,6 +1,8 @@
 #pragma once
 // Canvas UI in 720 x 1280 reference units, scaled to the window. A UI object's local position is in
 // reference units, relative to its parent; the canvas origin is the centre of the screen, y up.
+// The whole 720 x 1280 area always fits the screen: a taller screen shows more units above and
+// below it, a wider one more at the sides.
 // Elements are drawn depth-first in hierarchy order, later siblings on top, above the scene.
 #include <functional>
 #include <string>
@@ -18,6 +20,11 @@ public:
     int sortingOrder = 0;
     static float Scale();                       // window pixels per reference unit
     static Vector3 ScreenToCanvas(Vector3 screen);  // screen pixels (y up) to reference units
+    // The whole screen in reference units.
+    static Vector3 VisibleSize();
+    // The portrait area the game is laid out in, centred on the screen: the whole screen from 3:4
+    // to 9:21, the middle of a wider (landscape) screen or of an even taller one.
+    static Vector3 FrameSize();
     void CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out) override;
     void Deserialize(const Json& fields) override;
     void Awake() override;
@@ -127,6 +134,15 @@ void CancelPress();
 // True when a raycast target of an open canvas lies under the pointer.
 bool IsPointerOverUI();
 Entity* Raycast(Vector3 screen);
+
+// Where a canvas element is drawn: its box in screen pixels, y measured down from the top edge.
+struct ScreenBox {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+// False when `element` is not under a canvas.
+bool ScreenBoxOf(const Entity* element, ScreenBox& out);
+// Visits every element of every open canvas that is shown, in drawing order, with its canvas.
+void VisitShown(const std::function<void(Entity* element, Entity* canvas)>& visit);
 }  // namespace UI
 
 }  // namespace engine

@@ -93,9 +93,16 @@ public:
     engine::Vector3 ColumnFirstItemPosition(int i, int j) const;
     // One entry per cell in board order; empty cells give empty handles.
     std::vector<engine::Handle<Item>> GetListItems() const;
-    // Resets localScale, logs the screen ratios "{0} {1}" and shrinks the board on a screen
-    // narrower than 9:16. Called when the board starts.
+    // Resets localScale, logs the screen ratios "{0} {1}", then fits the board (its cells, frame
+    // and exits) between the top bar and the bars below it and inside the game's frame, never
+    // larger than at 9:16; the camera moves so the board sits in the middle of that band. Called
+    // when the board starts.
     void ScaleToScreen();
+    // The band left to the board between the interface bars, in screen pixels (y down): the whole
+    // screen where a bar is missing.
+    void BoardBand(float& top, float& bottom) const;
+    // What the board draws (cells, frame, pieces, exits), in scene units; false when nothing.
+    bool DrawnBounds(engine::Vector3& low, engine::Vector3& high) const;
 
     // ---- generation, matching, destruction and refill (BoardGeneration.cpp, BoardMatching.cpp,
     //      ItemDestroy.cpp, BoardDrop.cpp, BoardStart.cpp, BoardDebug.cpp) ----------------------
@@ -181,8 +188,19 @@ public:
     std::vector<engine::Handle<Item>> draggedPieces;
     void HandleTouch();
     void FollowDraggedPieces();
+    // Tap, then tap a neighbour: the same swap as a drag. A tapped piece stands out, a little
+    // larger, until the next tap swaps it, moves the choice elsewhere or takes it back.
+    engine::Handle<Item> tapSelected;
+    void ClearTapSelection();
     void OnDestroy() override;
     bool WaitingForTouch() const;
+
+private:
+    engine::Vector3 tapSelectedScale_{1, 1, 1};
+    void SelectForTap(Item* piece);
+    bool SwapWithTapSelected(Item* piece);
+
+public:
 
     void FindMatches();
     engine::Routine DestroyMatches();

@@ -77,7 +77,10 @@ void Board::Update() {
 }
 
 void Board::HandleTouch() {
-    if (!WaitingForTouch()) return;
+    if (!WaitingForTouch()) {
+        ClearTapSelection();
+        return;
+    }
     const bool down = Input::GetMouseButtonDown(), up = Input::GetMouseButtonUp();
     if (!down && !up) return;
     if (const Configure* c = Configure::instance.get(); c && c->touchIsSwallowed)
@@ -88,6 +91,7 @@ void Board::HandleTouch() {
     if (Collider2D* hit = Physics2D::OverlapPoint(point)) piece = hit->entity()->GetComponent<Item>();
 
     if (booster == BOOSTER_TYPE::NONE) {
+        if (down && piece && SwapWithTapSelected(piece)) return;
         if (down && piece && piece->Movable()) {
             if (!piece->drag) draggedPieces.emplace_back(piece);
             piece->drag = true;
@@ -96,13 +100,49 @@ void Board::HandleTouch() {
             skipGenerateGingerbread = false;
             movingGingerbread = false;
         } else if (up && piece) {
+            // Pressed and let go without a swap: a tap.
+            const bool tapped = piece->drag && piece->swapDirection == Vector3::Zero();
             piece->drag = false;
             piece->swapDirection = Vector3::Zero();
+            if (tapped && tapSelected.get() == piece) ClearTapSelection();
+            else if (tapped) SelectForTap(piece);
         }
     } else if (down && piece) {
+        ClearTapSelection();
         // An armed in-game booster takes the touch instead of a swap.
         DestroyBoosterItems(piece);
     }
+}
+
+void Board::SelectForTap(Item* piece) {
+    ClearTapSelection();
+    tapSelected = piece;
+    tapSelectedScale_ = piece->entity()->localScale;
+    piece->entity()->localScale = tapSelectedScale_ * 1.15f;
+}
+
+void Board::ClearTapSelection() {
+    Item* piece = tapSelected.get();
+    tapSelected.reset();
+    if (piece && !piece->destroying) piece->entity()->localScale = tapSelectedScale_;
+}
+
+// A press on a neighbour of the tapped piece swaps the two, as a drag from the tapped one would.
+bool Board::SwapWithTapSelected(Item* piece) {
+    Item* chosen = tapSelected.get();
+    if (!chosen || chosen == piece) return false;
+    Node* from = chosen->node.get();
+    Node* to = piece->node.get();
+    if (!from || !to ||
+        (to != from->LeftNeighbor() && to != from->RightNeighbor() && to != from->TopNeighbor() &&
+         to != from->BottomNeighbor()))
+        return false;
+    ClearTapSelection();
+    skipGenerateGingerbread = false;
+    movingGingerbread = false;
+    // The start point minus the touch, as a drag measures it.
+    chosen->SwapDirection(chosen->entity()->position() - piece->entity()->position());
+    return true;
 }
 
 // A pressed piece follows the finger every frame, whatever the board is doing, until its drag

@@ -496,6 +496,12 @@ void ReadProperties(const Json& map, LevelDescription& out) {
 }  // namespace
 
 bool LevelLoader::ParseLevel(const std::string& text, LevelDescription& out, std::string& error) {
+    // Tiled saves maps as TMX (XML) unless told otherwise: say what to do instead of where the JSON broke.
+    const size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (first != std::string::npos && text[first] == '<') {
+        error = "file: a Tiled map in TMX (XML), not JSON; save it as JSON (File › Export As)";
+        return false;
+    }
     Json map;
     try {
         map = Json::parse(text);

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "match3/Board.h"
-#include "match3/Item.h"
 #include "match3/LevelLoader.h"
 #include "meta/Help.h"
+#include "meta/LessonPlacement.h"
 #include "progress/Configure.h"
 
 using namespace engine;
@@ -33,27 +32,13 @@ bool Bobs(int level) {
     return std::find(std::begin(kLevels), std::end(kLevels), level) != std::end(kLevels);
 }
 
-// The two cells of the swap a lesson step accepts on a board `columns` wide: the upper or left one
-// first. False when the step accepts any swap.
-bool TaughtSwap(int level, int step, int rows, int columns, int& from, int& to) {
-    if (Item::HelpSwapAccepted(level, step, SWAP_DIRECTION::TOP, -1)) return false;
-    for (int cell = 0; cell < rows * columns; ++cell) {
-        if (Item::HelpSwapAccepted(level, step, SWAP_DIRECTION::BOTTOM, cell)) {
-            from = cell, to = cell + columns;
-            return true;
-        }
-        if (Item::HelpSwapAccepted(level, step, SWAP_DIRECTION::RIGHT, cell)) {
-            from = cell, to = cell + 1;
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void HelpPopup::Deserialize(const Json& f) {
-    if (f.is_object()) arrowPath_ = f.value("arrow", arrowPath_);
+    if (!f.is_object()) return;
+    arrowPath_ = f.value("arrow", arrowPath_);
+    follows_ = f.value("follows", follows_);
+    keepClear_ = f.value("keepClear", keepClear_);
 }
 
 void HelpPopup::Awake() {
@@ -61,27 +46,8 @@ void HelpPopup::Awake() {
     if (Entity* o = entity()->FindChild(arrowPath_)) arrow = o->GetComponent<UIImage>();
 }
 
-// A swap lesson is drawn for a nine-column board; on the board in play its hole, frame and hand
-// move together so that the hand rests on the first cell of the swap the step accepts.
-void HelpPopup::FollowBoard() {
-    const Help* help = Help::instance.get();
-    Entity* boardObject = Find("Board");
-    Entity* canvas = Find("Canvas");
-    Entity* pointer = entity()->FindChild("Pointer");
-    Board* board = boardObject ? boardObject->GetComponent<Board>() : nullptr;
-    const LevelLoader* level = LevelLoader::instance.get();
-    if (!help || !board || !canvas || !pointer || !level || level->column < 1) return;
-    int from = 0, to = 0;
-    if (!TaughtSwap(Help::Level(), help->step, level->row, level->column, from, to)) return;
-    const Vector3 cell = boardObject->TransformPoint(board->NodeLocalPosition(from / level->column, from % level->column));
-    const Vector3 onCanvas = Canvas::ScreenToCanvas(Camera::main().WorldToScreenPoint(cell));
-    const Vector3 shift = canvas->TransformPoint(onCanvas) - pointer->position();
-    for (const char* part : {"Mask", "Frame", "Pointer"})
-        if (Entity* o = entity()->FindChild(part)) o->SetPosition(o->position() + shift);
-}
-
 void HelpPopup::Start() {
-    FollowBoard();
+    LessonPlacement::Place(entity(), follows_, keepClear_);
     UIImage* image = arrow.get();
     const int level = Help::Level();
     if (!image || !Bobs(level)) return;

@@ -2,9 +2,10 @@
 // The component on every tutorial overlay: its buttons and its full-screen mask call the handlers
 // below (through PointerTrigger bindings), and its pointer bobs towards what it shows.
 //
-//   "components": [ { "type": "HelpPopup", "fields": { "arrow": "Pointer/Hand" } } ]
+//   "components": [ { "type": "HelpPopup", "fields": { "arrow": "Pointer/Hand", "follows": "swap" } } ]
 //
-// `arrow` names the pointer's image by its path under the overlay.
+// `arrow` names the pointer's image by its path under the overlay; `follows` and `keepClear` say
+// how it is placed on the screen in play (meta/LessonPlacement.h).
 #include <string>
 
 #include "engine/Engine.h"
@@ -26,6 +27,5 @@ public:
     void MaskUp();
 
 private:
-    void FollowBoard();
-    std::string arrowPath_;
+    std::string arrowPath_, follows_, keepClear_;
 };

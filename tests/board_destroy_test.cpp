@@ -3,12 +3,14 @@
 #include "match3/Cage.h"
 #include "match3/Waffle.h"
 
+using BoardDestroy = BoardTest;
+
 namespace {
 // Runs whole frames for about `seconds` of game time.
 int FramesFor(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
 }  // namespace
 
-TEST_F(BoardTest, CagedCookieAbsorbsTheHitAndIsImmuneForAMoment) {
+TEST_F(BoardDestroy, CagedCookieAbsorbsTheHitAndIsImmuneForAMoment) {
     LevelPicture p;
     p.items = {"B G"};
     p.cages = {"1 0"};
@@ -38,7 +40,7 @@ TEST_F(BoardTest, CagedCookieAbsorbsTheHitAndIsImmuneForAMoment) {
     EXPECT_EQ(board->score, 0);  // dropTime is 0 outside a turn
 }
 
-TEST_F(BoardTest, NeighbourObstaclesTakeDamageFromCookiesOnly) {
+TEST_F(BoardDestroy, NeighbourObstaclesTakeDamageFromCookiesOnly) {
     struct Case {
         const char* what;
         std::vector<std::string> items;
@@ -70,7 +72,7 @@ TEST_F(BoardTest, NeighbourObstaclesTakeDamageFromCookiesOnly) {
     }
 }
 
-TEST_F(BoardTest, ChocolateLosesOneLayerPerHitAndEachCounts) {
+TEST_F(BoardDestroy, ChocolateLosesOneLayerPerHitAndEachCounts) {
     for (const char* token : {"C4", "C6"}) {
         SCOPED_TRACE(token);
         engine::Engine::ResetForTest();
@@ -92,7 +94,7 @@ TEST_F(BoardTest, ChocolateLosesOneLayerPerHitAndEachCounts) {
     }
 }
 
-TEST_F(BoardTest, NeighbourWaveTakesOneLayerOffAChocolate) {
+TEST_F(BoardDestroy, NeighbourWaveTakesOneLayerOffAChocolate) {
     LevelPicture p;
     p.items = {"B C3 B", ". B ."};
     Build(p);
@@ -102,7 +104,7 @@ TEST_F(BoardTest, NeighbourWaveTakesOneLayerOffAChocolate) {
     EXPECT_EQ(KindAt(0, 1), ITEM_TYPE::CHOCOLATE_2_LAYER);
 }
 
-TEST_F(BoardTest, WafflesWearDownUnderCookiesOnly) {
+TEST_F(BoardDestroy, WafflesWearDownUnderCookiesOnly) {
     LevelPicture p;
     p.items = {"B M C1 g1 L1 K1 Y*"};
     p.waffles = {"3 2 2 2 2 2 1"};
@@ -117,7 +119,7 @@ TEST_F(BoardTest, WafflesWearDownUnderCookiesOnly) {
     EXPECT_EQ(board->target1Left, 8);
 }
 
-TEST_F(BoardTest, CollectiblesLeaveOnlyThroughTheirExit) {
+TEST_F(BoardDestroy, CollectiblesLeaveOnlyThroughTheirExit) {
     LevelPicture p;
     p.items = {"L3 B"};
     Build(p);
@@ -132,7 +134,7 @@ TEST_F(BoardTest, CollectiblesLeaveOnlyThroughTheirExit) {
     EXPECT_EQ(PieceAt(0, 0), nullptr);
 }
 
-TEST_F(BoardTest, ReplacementAndEffectsOnCompletion) {
+TEST_F(BoardDestroy, ReplacementAndEffectsOnCompletion) {
     LevelPicture p;
     p.items = {"B R- G*"};
     Build(p);
@@ -150,7 +152,7 @@ TEST_F(BoardTest, ReplacementAndEffectsOnCompletion) {
     EXPECT_EQ(board->score, 3 * 3 * 10);  // each piece once, times the cascade step
 }
 
-TEST_F(BoardTest, PreWinPlayOutSparesObstaclesAndScoresMore) {
+TEST_F(BoardDestroy, PreWinPlayOutSparesObstaclesAndScoresMore) {
     LevelPicture p;
     p.items = {"M B K1"};
     Build(p);
@@ -163,7 +165,7 @@ TEST_F(BoardTest, PreWinPlayOutSparesObstaclesAndScoresMore) {
     EXPECT_EQ(board->score, 50);
 }
 
-TEST_F(BoardTest, ShrinkStartsAfterTheWholeWaveIsMarked) {
+TEST_F(BoardDestroy, ShrinkStartsAfterTheWholeWaveIsMarked) {
     LevelPicture p;
     p.items = {"B M"};
     Build(p);
@@ -182,7 +184,7 @@ TEST_F(BoardTest, ShrinkStartsAfterTheWholeWaveIsMarked) {
 #include "engine/Prefs.h"
 #include "ui/AudioManager.h"
 
-TEST_F(BoardTest, EachKindSoundsAsItGoes) {
+TEST_F(BoardDestroy, EachKindSoundsAsItGoes) {
     struct Case {
         const char* what;
         const char* token;

@@ -4,6 +4,8 @@
 
 #include "BoardFixture.h"
 
+using BoardDrop = BoardTest;
+
 namespace {
 int FramesFor(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
 
@@ -15,7 +17,7 @@ void ExpectAt(Board* board, Item* piece, int i, int j) {
 }
 }  // namespace
 
-TEST_F(BoardTest, ThreeEmptyTopCellsFillFromAStackAboveTheBoard) {
+TEST_F(BoardDrop, ThreeEmptyTopCellsFillFromAStackAboveTheBoard) {
     LevelPicture p;
     p.items = {".", ".", ".", "B", "G"};
     Build(p);
@@ -34,7 +36,7 @@ TEST_F(BoardTest, ThreeEmptyTopCellsFillFromAStackAboveTheBoard) {
     for (int i = 0; i < 5; ++i) ExpectAt(board, PieceAt(i, 0), i, 0);
 }
 
-TEST_F(BoardTest, StraightFallsCrossGapsAndStopOnImmovablePieces) {
+TEST_F(BoardDrop, StraightFallsCrossGapsAndStopOnImmovablePieces) {
     LevelPicture p;
     p.items = {"B G", ". C1", "R .", ". ."};
     p.tiles = {"L L", "~ L", "L L", "L L"};
@@ -51,7 +53,7 @@ TEST_F(BoardTest, StraightFallsCrossGapsAndStopOnImmovablePieces) {
     EXPECT_EQ(red->entity()->parent(), At(3, 0)->entity());
 }
 
-TEST_F(BoardTest, TwoGapsOnTopSpawnAtTheSecondGapRow) {
+TEST_F(BoardDrop, TwoGapsOnTopSpawnAtTheSecondGapRow) {
     LevelPicture p;
     p.items = {".", ".", ".", "B"};
     p.tiles = {"~", "~", "L", "L"};
@@ -65,7 +67,7 @@ TEST_F(BoardTest, TwoGapsOnTopSpawnAtTheSecondGapRow) {
     ExpectAt(board, PieceAt(2, 0), 2, 0);
 }
 
-TEST_F(BoardTest, UnderAnImmovablePieceTheLeftDiagonalFillsFirst) {
+TEST_F(BoardDrop, UnderAnImmovablePieceTheLeftDiagonalFillsFirst) {
     LevelPicture p;
     p.items = {"B G R", "O C1 P", "Y . B", "G R O"};
     Build(p);
@@ -91,7 +93,7 @@ TEST_F(BoardTest, UnderAnImmovablePieceTheLeftDiagonalFillsFirst) {
     EXPECT_TRUE(fromLeft->dropPath.empty());
 }
 
-TEST_F(BoardTest, RightDiagonalFillsWhenTheLeftIsClosed) {
+TEST_F(BoardDrop, RightDiagonalFillsWhenTheLeftIsClosed) {
     LevelPicture p;
     p.items = {"C1 C1 B", "C1 . ."};
     Build(p);
@@ -110,7 +112,7 @@ TEST_F(BoardTest, RightDiagonalFillsWhenTheLeftIsClosed) {
     EXPECT_NE(PieceAt(0, 2), fresh);
 }
 
-TEST_F(BoardTest, PieceDestroyedWhileFallingKeepsTheCountersBalanced) {
+TEST_F(BoardDrop, PieceDestroyedWhileFallingKeepsTheCountersBalanced) {
     LevelPicture p;
     p.items = {"B", ".", ".", ".", ".", ".", ".", "G"};
     Build(p);
@@ -135,7 +137,7 @@ TEST_F(BoardTest, PieceDestroyedWhileFallingKeepsTheCountersBalanced) {
 
 // Two refills overlap when one cascade's destruction ends while another's pieces still fall: the
 // later refill hands falling pieces lower cells, and they must land there, not where they aimed.
-TEST_F(BoardTest, APieceStillFallingWhenARefillGivesItALowerCellLandsInThatCell) {
+TEST_F(BoardDrop, APieceStillFallingWhenARefillGivesItALowerCellLandsInThatCell) {
     LevelPicture p;
     p.items = {"B", "G", "R", "O", "P", "Y"};
     Build(p);
@@ -159,7 +161,7 @@ TEST_F(BoardTest, APieceStillFallingWhenARefillGivesItALowerCellLandsInThatCell)
     ExpectAt(board, blue, 2, 0);
 }
 
-TEST_F(BoardTest, DropOnASettledBoardChangesNothing) {
+TEST_F(BoardDrop, DropOnASettledBoardChangesNothing) {
     LevelPicture p;
     p.items = {"B G", "R O"};
     Build(p);
@@ -186,7 +188,7 @@ bool Fed(Board* board, int i, int j, std::map<std::pair<int, int>, int>& memo) {
 }
 }  // namespace
 
-TEST_F(BoardTest, RandomDestructionAlwaysSettlesIntoAFullConsistentBoard) {
+TEST_F(BoardDrop, RandomDestructionAlwaysSettlesIntoAFullConsistentBoard) {
     // largest_9x10 is the largest board a level may have.
     for (const char* file : {"full_9x9.json", "gaps.json", "obstacles.json", "sideways.json", "largest_9x10.json"}) {
         for (uint64_t seed = 1; seed <= 4; ++seed) {

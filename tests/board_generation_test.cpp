@@ -5,6 +5,8 @@
 #include "match3/Cage.h"
 #include "match3/Waffle.h"
 
+using BoardGeneration = BoardTest;
+
 using engine::Entity;
 
 namespace {
@@ -17,7 +19,7 @@ std::set<std::string> Borders(Node* node) {
 }
 }  // namespace
 
-TEST_F(BoardTest, CellsTilesPiecesAndMasksAreNamedAndPlaced) {
+TEST_F(BoardGeneration, CellsTilesPiecesAndMasksAreNamedAndPlaced) {
     LevelPicture p;
     p.items = {"B G .", "R . Y"};
     p.tiles = {"L D ~", "D _ L"};
@@ -44,7 +46,7 @@ TEST_F(BoardTest, CellsTilesPiecesAndMasksAreNamedAndPlaced) {
     EXPECT_NEAR(pos.y, cell.y, 1e-4);
 }
 
-TEST_F(BoardTest, BorderPiecesNameTheirEnds) {
+TEST_F(BoardGeneration, BorderPiecesNameTheirEnds) {
     struct Case {
         const char* what;
         std::vector<std::string> tiles;
@@ -88,7 +90,7 @@ TEST_F(BoardTest, BorderPiecesNameTheirEnds) {
     }
 }
 
-TEST_F(BoardTest, ObstacleLayersAreBuilt) {
+TEST_F(BoardGeneration, ObstacleLayersAreBuilt) {
     LevelPicture p;
     p.items = {"B M C4", "K2 g3 L5"};
     p.waffles = {"3 0 1", "0 2 0"};
@@ -112,7 +114,7 @@ TEST_F(BoardTest, ObstacleLayersAreBuilt) {
     EXPECT_FALSE(PieceAt(0, 0)->Movable());  // caged
 }
 
-TEST_F(BoardTest, CollectibleExitBoxesFollowTheirMarkers) {
+TEST_F(BoardGeneration, CollectibleExitBoxesFollowTheirMarkers) {
     LevelPicture p;
     p.items = {"? ? ?", "? . ?"};
     p.tiles = {"L L L", "L _ L"};
@@ -139,7 +141,7 @@ TEST_F(BoardTest, CollectibleExitBoxesFollowTheirMarkers) {
     EXPECT_NEAR(box->localPosition.y, board->NodeLocalPosition(1, 0).y - 0.86f, 1e-4);
 }
 
-TEST_F(BoardTest, NoExitBoxesWithoutACollectibleTarget) {
+TEST_F(BoardGeneration, NoExitBoxesWithoutACollectibleTarget) {
     LevelPicture p;
     p.items = {"? ?"};
     engine::Json map = engine::Json::parse(boardtest::LevelText(p));
@@ -149,7 +151,7 @@ TEST_F(BoardTest, NoExitBoxesWithoutACollectibleTarget) {
     EXPECT_EQ(At(0, 0)->entity()->FindChild("Box"), nullptr);
 }
 
-TEST_F(BoardTest, RandomBoardsStartWithoutRunsForManySeeds) {
+TEST_F(BoardGeneration, RandomBoardsStartWithoutRunsForManySeeds) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         engine::Engine::ResetForTest();
         SetUp();
@@ -168,7 +170,7 @@ TEST_F(BoardTest, RandomBoardsStartWithoutRunsForManySeeds) {
     }
 }
 
-TEST_F(BoardTest, FixedPiecesKeepTheirColourWhenRunsAreBroken) {
+TEST_F(BoardGeneration, FixedPiecesKeepTheirColourWhenRunsAreBroken) {
     LevelPicture p;
     p.items = {"B ? ?", "G R O"};
     p.cookies = "1,0,0,0,0,0";  // blue only, so the random pieces come out blue
@@ -180,7 +182,7 @@ TEST_F(BoardTest, FixedPiecesKeepTheirColourWhenRunsAreBroken) {
     EXPECT_EQ(KindAt(0, 0), ITEM_TYPE::COOKIE_1);
 }
 
-TEST_F(BoardTest, UnbreakableRunsDoNotHangTheStart) {
+TEST_F(BoardGeneration, UnbreakableRunsDoNotHangTheStart) {
     struct Case {
         const char* what;
         std::vector<std::string> items;
@@ -203,10 +205,23 @@ TEST_F(BoardTest, UnbreakableRunsDoNotHangTheStart) {
         bool said = false;
         for (auto& line : log) said |= line.rfind("GenerateNoMatches:", 0) == 0;
         EXPECT_TRUE(said);
+        // The start went on: a whole board of the level's own colours, the runs it could not break
+        // left standing, and the level's targets shown.
+        const size_t rows = c.items.size();
+        for (size_t i = 0; i < rows; ++i)
+            for (int j = 0; j < 3; ++j) {
+                Item* piece = PieceAt(static_cast<int>(i), j);
+                ASSERT_TRUE(piece) << "cell (" << i << ", " << j << ") is empty";
+                EXPECT_EQ(c.cookies[static_cast<size_t>(piece->color - 1) * 2], '1')  // colours count from 1
+                    << "cell (" << i << ", " << j << ") has colour " << piece->color << ", which the level does not use";
+            }
+        EXPECT_FALSE(board->GetMatches(FIND_DIRECTION::NONE, 3).empty());
+        Frames(30);
+        EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
     }
 }
 
-TEST_F(BoardTest, GenerateColorAvoidsItsNeighboursAndFallsBackToTheNextColour) {
+TEST_F(BoardGeneration, GenerateColorAvoidsItsNeighboursAndFallsBackToTheNextColour) {
     LevelPicture p;
     p.items = {"G R G", "B ? O"};
     p.cookies = "1,1,1,0,0,0";
@@ -226,7 +241,7 @@ TEST_F(BoardTest, GenerateColorAvoidsItsNeighboursAndFallsBackToTheNextColour) {
     }
 }
 
-TEST_F(BoardTest, EmptyWeightedPoolIsRefusedWithALogLine) {
+TEST_F(BoardGeneration, EmptyWeightedPoolIsRefusedWithALogLine) {
     std::vector<std::string> log;
     engine::Log::SetSink([&](const std::string& line) { log.push_back(line); });
     LevelPicture p;
@@ -243,7 +258,7 @@ TEST_F(BoardTest, EmptyWeightedPoolIsRefusedWithALogLine) {
     EXPECT_TRUE(said);
 }
 
-TEST_F(BoardTest, ConversionsChangeOnlyWhatTheyShould) {
+TEST_F(BoardGeneration, ConversionsChangeOnlyWhatTheyShould) {
     LevelPicture p;
     p.items = {"P g2 R* M"};
     Build(p);

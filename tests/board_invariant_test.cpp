@@ -5,6 +5,9 @@
 #include "PlayFixture.h"
 #include "match3/Cage.h"
 
+using BoardInvariant = BoardTest;
+using BoardInvariantInPlay = PlayTest;
+
 namespace {
 
 struct Fault {
@@ -15,7 +18,7 @@ struct Fault {
 
 }  // namespace
 
-TEST_F(BoardTest, TheRestCheckNamesEveryWayABoardCanBeOutOfOrder) {
+TEST_F(BoardInvariant, TheRestCheckNamesEveryWayABoardCanBeOutOfOrder) {
     const Fault faults[] = {
         {"a board at rest", [](Board&) {}, ""},
         {"a fillable cell left empty",
@@ -62,7 +65,7 @@ TEST_F(BoardTest, TheRestCheckNamesEveryWayABoardCanBeOutOfOrder) {
 
 // A broken cage leaves its piece in the cell, shielded from further hits for a moment. A turn
 // whose only work is to break the cage ends inside that moment, and the board is in order then.
-TEST_F(PlayTest, ATurnThatBreaksACageEndsInOrderWhileItsPieceIsShielded) {
+TEST_F(BoardInvariantInPlay, ATurnThatBreaksACageEndsInOrderWhileItsPieceIsShielded) {
     struct Case {
         const char* what;
         void (Booster::*click)();

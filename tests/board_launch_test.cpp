@@ -44,6 +44,24 @@ TEST(BoardLaunch, OpensTheLevelItIsGiven) {
         Outcome r = Launch(c.args);
         EXPECT_EQ(r.rc, 0) << r.err;
     }
+    // The board the program plays is the level's: on one seed, the test level opened by number
+    // and from its file start on the same board, and another level on another.
+    const std::string recording = (std::filesystem::temp_directory_path() /
+                                   ("bakeshop-launch-" + std::to_string(::getpid()) + ".jsonl")).string();
+    auto firstBoard = [&](const std::string& level) {
+        Outcome r = Launch(level + " --seed 5 --seconds 3 --record " + recording);
+        EXPECT_EQ(r.rc, 0) << r.err;
+        std::ifstream in(recording);
+        std::string header, turn;
+        std::getline(in, header);
+        std::getline(in, turn);  // the board's first wait for a touch: {"frame":..,"hash":..,"turn":1}
+        EXPECT_NE(turn.find("\"turn\":1"), std::string::npos) << level << ": " << turn;
+        return turn;
+    };
+    const std::string byNumber = firstBoard("--level 999");
+    EXPECT_EQ(firstBoard("--level-file " + std::string(BAKESHOP_ASSETS_DIR) + "/Levels/999.json"), byNumber);
+    EXPECT_NE(firstBoard("--level 1"), byNumber);
+    std::filesystem::remove(recording);
 }
 
 TEST(BoardLaunch, RefusesLevelsItCannotPlay) {

@@ -1,6 +1,8 @@
 // Runs and the breakers they leave: shapes made by a cascade, and runs made by a swap.
 #include "BoardFixture.h"
 
+using BoardMatching = BoardTest;
+
 namespace {
 struct Shape {
     const char* what;
@@ -17,7 +19,7 @@ int Pieces(Board* board) {
 }
 }  // namespace
 
-TEST_F(BoardTest, CascadeShapesLeaveTheirBreakers) {
+TEST_F(BoardMatching, CascadeShapesLeaveTheirBreakers) {
     const Shape shapes[] = {
         {"lone run of three", {". . . . .", ". B B B .", ". . . . ."}, 0, 0, ITEM_TYPE::NONE, 3},
         {"horizontal four: column breaker at the left end", {". . . . .", ". G G G G", ". . . . ."}, 1, 1,
@@ -71,7 +73,7 @@ TEST_F(BoardTest, CascadeShapesLeaveTheirBreakers) {
     }
 }
 
-TEST_F(BoardTest, PiecesThatNeverMatchBreakRuns) {
+TEST_F(BoardMatching, PiecesThatNeverMatchBreakRuns) {
     struct Case {
         const char* what;
         std::vector<std::string> items;
@@ -90,7 +92,7 @@ TEST_F(BoardTest, PiecesThatNeverMatchBreakRuns) {
     }
 }
 
-TEST_F(BoardTest, MatchSetListsARunOncePerCellInSearchOrder) {
+TEST_F(BoardMatching, MatchSetListsARunOncePerCellInSearchOrder) {
     LevelPicture p;
     p.items = {"B B B .", ". . . R", ". . . R", ". . . R"};
     Build(p);
@@ -127,7 +129,7 @@ void SwapPieces(Board* board, Node* a, Node* b) {
 }
 }  // namespace
 
-TEST_F(BoardTest, SwapMadeRunsPutTheBreakerWhereTheMovedPieceLanded) {
+TEST_F(BoardMatching, SwapMadeRunsPutTheBreakerWhereTheMovedPieceLanded) {
     struct Case {
         const char* what;
         std::vector<std::string> items;
@@ -167,7 +169,7 @@ TEST_F(BoardTest, SwapMadeRunsPutTheBreakerWhereTheMovedPieceLanded) {
     }
 }
 
-TEST_F(BoardTest, BoardScanAgreesWithTheCellByCellSearch) {
+TEST_F(BoardMatching, BoardScanAgreesWithTheCellByCellSearch) {
     // Dense boards of few colours with obstacles, gaps and pieces already going: the flat scan
     // must list exactly the runs, in exactly the order, that asking every cell gives.
     for (uint64_t seed = 1; seed <= 30; ++seed) {

@@ -22,7 +22,7 @@ struct CountingAds : Korvane::Utils::AdsSink {
     void ShowInterstitial() override { ++interstitials; }
 };
 
-class TurnTest : public PlayTest {
+class BoardTurn : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
@@ -69,7 +69,7 @@ const std::vector<std::string> kThreeBlue = {"B G B O", "O B O G", "Y P Y P", "P
 
 }  // namespace
 
-TEST_F(TurnTest, RefusedSwapSwingsBackKeepsMovesAndUnlocks) {
+TEST_F(BoardTurn, RefusedSwapSwingsBackKeepsMovesAndUnlocks) {
     LevelPicture p;
     p.items = kStill;
     Play(p, 5);
@@ -89,7 +89,7 @@ TEST_F(TurnTest, RefusedSwapSwingsBackKeepsMovesAndUnlocks) {
     EXPECT_TRUE(board->WaitingForTouch());
 }
 
-TEST_F(TurnTest, ShortDragsAndBlockedNeighboursDoNotSwap) {
+TEST_F(BoardTurn, ShortDragsAndBlockedNeighboursDoNotSwap) {
     LevelPicture p;
     p.items = {"B G C1", "G B G", "Y P Y"};
     Play(p, 5);
@@ -113,7 +113,50 @@ TEST_F(TurnTest, ShortDragsAndBlockedNeighboursDoNotSwap) {
     }
 }
 
-TEST_F(TurnTest, KeptSwapCostsAMoveAndTheCascadeEndsTheTurn) {
+// A tap on a piece and then on a neighbour swaps them, as a drag would; a tap elsewhere moves the
+// choice, and a second tap on the chosen piece takes it back. The chosen piece stands out.
+TEST_F(BoardTurn, TapThenTapANeighbourSwaps) {
+    struct Tap2 {
+        int i, j;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Tap2> taps;
+        bool swapped;
+        bool chosenAfter;  // a piece stands chosen once the taps are done
+    } cases[] = {
+        {"the upper piece, then the one below", {{0, 1}, {1, 1}}, true, false},
+        {"the lower piece, then the one above", {{1, 1}, {0, 1}}, true, false},
+        {"a piece, then one two cells away", {{0, 1}, {2, 3}}, false, true},
+        {"a piece twice takes it back", {{0, 1}, {0, 1}}, false, false},
+        {"taken back, then a neighbour is only chosen", {{0, 1}, {0, 1}, {1, 1}}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        LevelPicture p;
+        p.items = kThreeBlue;
+        Play(p, 5);
+        const Vector3 normal = PieceAt(0, 1)->entity()->localScale;
+        for (size_t k = 0; k < c.taps.size(); ++k) {
+            Tap(c.taps[k].i, c.taps[k].j);
+            if (k == 0) {
+                EXPECT_GT(PieceAt(c.taps[0].i, c.taps[0].j)->entity()->localScale.x, normal.x) << "the chosen piece";
+            }
+        }
+        UntilTurnEnds();
+        EXPECT_EQ(board->moveLeft, c.swapped ? 4 : 5);
+        EXPECT_EQ(Played("swap"), c.swapped ? 1u : 0u);
+        EXPECT_EQ(board->tapSelected.get() != nullptr, c.chosenAfter);
+        int larger = 0;
+        for (const auto& piece : board->GetListItems()) larger += piece && piece->entity()->localScale.x > normal.x + 1e-3f;
+        EXPECT_EQ(larger, c.chosenAfter ? 1 : 0) << "only the chosen piece stands out";
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(BoardTurn, KeptSwapCostsAMoveAndTheCascadeEndsTheTurn) {
     LevelPicture p;
     p.items = kThreeBlue;
     p.target1 = "2,30,1";
@@ -132,7 +175,7 @@ TEST_F(TurnTest, KeptSwapCostsAMoveAndTheCascadeEndsTheTurn) {
     EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
 }
 
-TEST_F(TurnTest, LastMoveReachingTheTargetWinsAtOnce) {
+TEST_F(BoardTurn, LastMoveReachingTheTargetWinsAtOnce) {
     LevelPicture p;
     p.items = kThreeBlue;
     p.target1 = "2,3,1";
@@ -149,7 +192,7 @@ TEST_F(TurnTest, LastMoveReachingTheTargetWinsAtOnce) {
     EXPECT_EQ(data->GetLevelScore(1), board->score) << "the result is saved";
 }
 
-TEST_F(TurnTest, MovesLeftArePlayedOutAsBreakersBeforeTheWin) {
+TEST_F(BoardTurn, MovesLeftArePlayedOutAsBreakersBeforeTheWin) {
     LevelPicture p;
     p.items = {"B G B O Y", "O B O G P", "Y P Y P G", "P Y P Y O", "G O G O Y"};
     p.target1 = "2,3,1";
@@ -173,7 +216,7 @@ TEST_F(TurnTest, MovesLeftArePlayedOutAsBreakersBeforeTheWin) {
     EXPECT_NE(Find("WinPopup(Clone)"), nullptr);
 }
 
-TEST_F(TurnTest, NoMovesLeftWithATargetOpenLoses) {
+TEST_F(BoardTurn, NoMovesLeftWithATargetOpenLoses) {
     LevelPicture p;
     p.items = kThreeBlue;
     p.target1 = "2,50,1";
@@ -187,7 +230,7 @@ TEST_F(TurnTest, NoMovesLeftWithATargetOpenLoses) {
     EXPECT_EQ(data->GetLevelScore(1), 0) << "a lost level stores nothing";
 }
 
-TEST_F(TurnTest, SaveLevelInfoGradesPaysAndOpensTheNextLevel) {
+TEST_F(BoardTurn, SaveLevelInfoGradesPaysAndOpensTheNextLevel) {
     LevelPicture p;
     p.items = kStill;
     Play(p, 5);
@@ -205,27 +248,52 @@ TEST_F(TurnTest, SaveLevelInfoGradesPaysAndOpensTheNextLevel) {
     }
 }
 
-TEST_F(TurnTest, EncouragementShowsOnceWhileOnScreen) {
+TEST_F(BoardTurn, EncouragementShowsOnceWhileOnScreen) {
     LevelPicture p;
     p.items = kStill;
     configure->encouragingPopup = 1;
     Play(p, 5);
-    board->dropTime = 3;
-    board->ShowInspiringPopup();
-    board->ShowInspiringPopup();
-    Frames(2);
-    int open = 0;
-    for (const char* name : {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"})
-        for (Entity* o : AllObjects()) open += o->name == name && !o->destroyed();
-    EXPECT_GE(open, 1);
+    // Cheers on screen now, and how many times one came up.
+    int shown = 0, mostAtOnce = 0;
+    bool wasUp = false;
+    auto run = [&](double seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60 + 0.5); ++f) {
+            Frames(1);
+            int open = 0;
+            for (const char* name : {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"})
+                for (Entity* o : AllObjects()) open += o->name == name && !o->destroyed() && o->activeInHierarchy();
+            mostAtOnce = std::max(mostAtOnce, open);
+            shown += open > 0 && !wasUp;
+            wasUp = open > 0;
+        }
+    };
+    // A cascade of three steps ends: it earns a cheer.
+    auto cascadeEnds = [&] {
+        board->dropTime = 3;
+        board->FindMatches();
+    };
+    cascadeEnds();
+    run(0.5);
+    EXPECT_EQ(shown, 1);
     EXPECT_TRUE(board->showingInspiringPopup);
-    Seconds(2.2);
+    // More cascades end while the cheer is up, then while it is closing: no second cheer.
+    cascadeEnds();
+    run(1.0);
+    cascadeEnds();
+    run(0.5);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(mostAtOnce, 1);
+    run(0.5);
     EXPECT_FALSE(board->showingInspiringPopup);
+    // Once it is gone, the next cascade cheers again.
+    cascadeEnds();
+    run(0.5);
+    EXPECT_EQ(shown, 2);
 }
 
 // ---- targets and the target bar ----------------------------------------------------------------
 
-TEST_F(TurnTest, PiecesCountForTheFirstOpenSlotOfTheirKind) {
+TEST_F(BoardTurn, PiecesCountForTheFirstOpenSlotOfTheirKind) {
     LevelPicture p;
     p.items = {"P P B", "* * *"};
     p.items = {"P P B", "B| R* G"};
@@ -248,7 +316,7 @@ TEST_F(TurnTest, PiecesCountForTheFirstOpenSlotOfTheirKind) {
     EXPECT_EQ(board->target4Left, 4);
 }
 
-TEST_F(TurnTest, IconsFlyLongerWhileOthersAreInTheAir) {
+TEST_F(BoardTurn, IconsFlyLongerWhileOthersAreInTheAir) {
     LevelPicture p;
     p.items = kStill;
     Play(p, 5);
@@ -272,7 +340,7 @@ TEST_F(TurnTest, IconsFlyLongerWhileOthersAreInTheAir) {
     EXPECT_NEAR(flight(4), 1.3, 0.04);
 }
 
-TEST_F(TurnTest, ScoreTargetIsMetOnceTheScoreReachesIt) {
+TEST_F(BoardTurn, ScoreTargetIsMetOnceTheScoreReachesIt) {
     LevelPicture p;
     p.items = kStill;
     p.target1 = "1,50";
@@ -290,10 +358,10 @@ TEST_F(TurnTest, ScoreTargetIsMetOnceTheScoreReachesIt) {
 
 // ---- the bars ------------------------------------------------------------------------------
 
-class BarTest : public TurnTest {
+class BoardTurnBars : public BoardTurn {
 protected:
     void SetUp() override {
-        TurnTest::SetUp();
+        BoardTurn::SetUp();
         Entity* top = CreateObject("TopBar");
         for (const char* path : {"Level", "Score", "Moves"}) CreateObject(path, top)->AddComponent<UIText>();
         CreateObject("Count", top->FindChild("Moves"))->AddComponent<UIText>();
@@ -314,7 +382,7 @@ protected:
     UITarget* targets = nullptr;
 };
 
-TEST_F(BarTest, TopBarShowsLevelMovesAndStarBands) {
+TEST_F(BoardTurnBars, TopBarShowsLevelMovesAndStarBands) {
     LevelPicture p;
     p.items = kStill;
     Play(p, 7);
@@ -342,7 +410,7 @@ TEST_F(BarTest, TopBarShowsLevelMovesAndStarBands) {
     EXPECT_EQ(ui->movesText->text, "5");
 }
 
-TEST_F(BarTest, ScoreCounterCatchesUpAndTargetsTickOffOnArrival) {
+TEST_F(BoardTurnBars, ScoreCounterCatchesUpAndTargetsTickOffOnArrival) {
     LevelPicture p;
     p.items = kStill;
     p.target1 = "2,2,1";
@@ -367,7 +435,7 @@ TEST_F(BarTest, ScoreCounterCatchesUpAndTargetsTickOffOnArrival) {
 
 // ---- sounds of a wave -------------------------------------------------------------------------
 
-TEST_F(TurnTest, TwentyCookiesInOneFrameCrushOnce) {
+TEST_F(BoardTurn, TwentyCookiesInOneFrameCrushOnce) {
     LevelPicture p;
     p.items = {"B G B G B", "G B G B G", "B G B G B", "G B G B G", "Y P Y P Y"};
     Play(p, 5);
@@ -383,7 +451,7 @@ TEST_F(TurnTest, TwentyCookiesInOneFrameCrushOnce) {
 
 // ---- special pairs through a real swap ----------------------------------------------------------
 
-TEST_F(TurnTest, TwoBreakersSwappedWithoutARunAreKeptAndCostAMove) {
+TEST_F(BoardTurn, TwoBreakersSwappedWithoutARunAreKeptAndCostAMove) {
     LevelPicture p;
     p.items = {"B- G| B O", "G B G O", "Y P Y P", "P Y P Y"};
     Play(p, 5);
@@ -396,7 +464,7 @@ TEST_F(TurnTest, TwoBreakersSwappedWithoutARunAreKeptAndCostAMove) {
     EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
 }
 
-TEST_F(TurnTest, RainbowSwappedWithAMarshmallowIsAPlainSwap) {
+TEST_F(BoardTurn, RainbowSwappedWithAMarshmallowIsAPlainSwap) {
     LevelPicture p;
     p.items = {"@ M B O", "G B G O", "Y P Y P", "P Y P Y"};
     Play(p, 5);
@@ -407,7 +475,7 @@ TEST_F(TurnTest, RainbowSwappedWithAMarshmallowIsAPlainSwap) {
     EXPECT_EQ(board->moveLeft, 5);
 }
 
-TEST_F(TurnTest, RainbowSwappedWithACookieClearsItsColourAndEndsTheTurn) {
+TEST_F(BoardTurn, RainbowSwappedWithACookieClearsItsColourAndEndsTheTurn) {
     LevelPicture p;
     p.items = {"@ R B O", "G B R O", "R P Y P", "P Y P R"};
     p.cookies = "1,1,1,1,0,1";  // refills bring no red
@@ -425,7 +493,7 @@ TEST_F(TurnTest, RainbowSwappedWithACookieClearsItsColourAndEndsTheTurn) {
 
 // ---- the settings dialog ----------------------------------------------------------------------
 
-TEST_F(TurnTest, SettingsOpenOnlyBetweenTurnsAndHoldTheBoard) {
+TEST_F(BoardTurn, SettingsOpenOnlyBetweenTurnsAndHoldTheBoard) {
     LevelPicture p;
     p.items = kStill;
     Play(p, 5);
@@ -453,7 +521,7 @@ TEST_F(TurnTest, SettingsOpenOnlyBetweenTurnsAndHoldTheBoard) {
 
 // ---- the tutorial's scripted swaps ------------------------------------------------------------
 
-TEST(HelpSwap, OnlyTheShownSwapPassesDuringAScriptedStep) {
+TEST(BoardTurnLessonSwaps, OnlyTheShownSwapPassesDuringAScriptedStep) {
     struct Case {
         int level, step;
         SWAP_DIRECTION direction;
@@ -473,7 +541,7 @@ TEST(HelpSwap, OnlyTheShownSwapPassesDuringAScriptedStep) {
             << "level " << c.level << " step " << c.step << " cell " << c.cell;
 }
 
-TEST_F(TurnTest, PlayOutTakesOnlyThePlainCookiesThereAre) {
+TEST_F(BoardTurn, PlayOutTakesOnlyThePlainCookiesThereAre) {
     LevelPicture p;
     p.items = {"B M G", "C2 B| C2", "M R M"};
     Play(p, 5);

@@ -16,7 +16,7 @@ namespace {
 // No run anywhere; colours kept apart so the refills rarely cascade into the checks.
 const std::vector<std::string> kCalm = {"B G O P", "O P B G", "G B P O", "P O G B"};
 
-class BoosterTest : public PlayTest {
+class Boosters : public PlayTest {
 protected:
     Booster* bar = nullptr;
     void SetUp() override {
@@ -38,7 +38,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BoosterTest, EachLevelShowsTheButtonsItHasReached) {
+TEST_F(Boosters, EachLevelShowsTheButtonsItHasReached) {
     struct Case {
         int level;
         std::set<std::string> shown;
@@ -65,7 +65,7 @@ TEST_F(BoosterTest, EachLevelShowsTheButtonsItHasReached) {
     }
 }
 
-TEST_F(BoosterTest, ArmingDisablesTheOthersAndPressingAgainDisarms) {
+TEST_F(Boosters, ArmingDisablesTheOthersAndPressingAgainDisarms) {
     PlayWithBar(kCalm);
     bar->RowBoosterClick();
     EXPECT_EQ(board->booster, BOOSTER_TYPE::ROW_BREAKER);
@@ -87,7 +87,7 @@ TEST_F(BoosterTest, ArmingDisablesTheOthersAndPressingAgainDisarms) {
     EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
 }
 
-TEST_F(BoosterTest, SingleBreakerDestroysTheTouchedPieceAndTakesOneFromTheStock) {
+TEST_F(Boosters, SingleBreakerDestroysTheTouchedPieceAndTakesOneFromTheStock) {
     PlayWithBar(kCalm);
     Handle<Item> target = PieceAt(1, 1);
     bar->SingleBoosterClick();
@@ -106,7 +106,7 @@ TEST_F(BoosterTest, SingleBreakerDestroysTheTouchedPieceAndTakesOneFromTheStock)
     EXPECT_EQ(data->singleBreaker, 1);
 }
 
-TEST_F(BoosterTest, RowAndColumnBreakersClearTheirLineOneCellAtATime) {
+TEST_F(Boosters, RowAndColumnBreakersClearTheirLineOneCellAtATime) {
     struct Case {
         bool row;
         std::vector<std::pair<int, int>> cleared;
@@ -133,7 +133,7 @@ TEST_F(BoosterTest, RowAndColumnBreakersClearTheirLineOneCellAtATime) {
     }
 }
 
-TEST_F(BoosterTest, ColumnThroughARainbowAlsoClearsOneRandomColour) {
+TEST_F(Boosters, ColumnThroughARainbowAlsoClearsOneRandomColour) {
     PlayWithBar({"B G O P", "O @ B G", "G B P O", "P O G B"});
     bar->ColumnBoosterClick();
     Tap(0, 1);
@@ -150,7 +150,7 @@ TEST_F(BoosterTest, ColumnThroughARainbowAlsoClearsOneRandomColour) {
                         << (h ? h->node->j : -1) << " " << (h ? ToInt(h->type) : -1);
 }
 
-TEST_F(BoosterTest, CollectiblesIgnoreTheLineBoostersAndKeepThemArmed) {
+TEST_F(Boosters, CollectiblesIgnoreTheLineBoostersAndKeepThemArmed) {
     PlayWithBar({"B G O P", "O L1 B G", "G B P O", "P O G B"});
     bar->RowBoosterClick();
     Tap(1, 1);
@@ -160,7 +160,7 @@ TEST_F(BoosterTest, CollectiblesIgnoreTheLineBoostersAndKeepThemArmed) {
     EXPECT_EQ(Played("rowBooster"), 0u);
 }
 
-TEST_F(BoosterTest, RainbowBoosterTakesOnlyPlainCookiesAndClearsTheirColour) {
+TEST_F(Boosters, RainbowBoosterTakesOnlyPlainCookiesAndClearsTheirColour) {
     PlayWithBar({"B| G O P", "O M B G", "g2 K1 P O", "P O G B"});
     bar->RainbowBoosterClick();
     for (auto [i, j] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{2, 1}}) {
@@ -179,7 +179,7 @@ TEST_F(BoosterTest, RainbowBoosterTakesOnlyPlainCookiesAndClearsTheirColour) {
     EXPECT_EQ(board->moveLeft, 10);
 }
 
-TEST_F(BoosterTest, OvenSwapsOppositeCornersWithoutAMatch) {
+TEST_F(Boosters, OvenSwapsOppositeCornersWithoutAMatch) {
     PlayWithBar(kCalm);
     Handle<Item> a = PieceAt(0, 0), b = PieceAt(3, 3);
     bar->OvenBoosterClick();
@@ -201,7 +201,7 @@ TEST_F(BoosterTest, OvenSwapsOppositeCornersWithoutAMatch) {
     EXPECT_EQ(board->moveLeft, 10);
 }
 
-TEST_F(BoosterTest, OvenChoiceIsTakenBackByATapOrByDisarming) {
+TEST_F(Boosters, OvenChoiceIsTakenBackByATapOrByDisarming) {
     PlayWithBar(kCalm);
     bar->OvenBoosterClick();
     Tap(1, 1);
@@ -224,7 +224,7 @@ TEST_F(BoosterTest, OvenChoiceIsTakenBackByATapOrByDisarming) {
     EXPECT_EQ(board->ovenTouchItem.get(), PieceAt(0, 0));
 }
 
-TEST_F(BoosterTest, OvenSwapMatchesScoreNothingInTheFirstStep) {
+TEST_F(Boosters, OvenSwapMatchesScoreNothingInTheFirstStep) {
     // Taking the green piece at (0, 2) to (3, 3) lines up three blue on the top row.
     PlayWithBar({"B B G P", "O P O G", "G O P O", "P G O B"});
     std::vector<Handle<Item>> run = {PieceAt(0, 0), PieceAt(0, 1), PieceAt(3, 3)};
@@ -238,7 +238,7 @@ TEST_F(BoosterTest, OvenSwapMatchesScoreNothingInTheFirstStep) {
     EXPECT_EQ(board->moveLeft, 10);
 }
 
-TEST_F(BoosterTest, EmptyStockOffersThePurchaseAndBuyingArmsIt) {
+TEST_F(Boosters, EmptyStockOffersThePurchaseAndBuyingArmsIt) {
     data->rowBreaker = 0;
     data->playerCoin = 1000;
     configure->rowBreakerCost1 = 100;
@@ -266,7 +266,7 @@ TEST_F(BoosterTest, EmptyStockOffersThePurchaseAndBuyingArmsIt) {
     EXPECT_FALSE(Find("RowBoosterPopup(Clone)")) << "the dialog closed";
 }
 
-TEST_F(BoosterTest, NotEnoughCoinsBuysNothingAndClosingGivesTheBoardBack) {
+TEST_F(Boosters, NotEnoughCoinsBuysNothingAndClosingGivesTheBoardBack) {
     data->singleBreaker = 0;
     data->playerCoin = 50;
     configure->singleBreakerCost1 = 80;
@@ -285,7 +285,7 @@ TEST_F(BoosterTest, NotEnoughCoinsBuysNothingAndClosingGivesTheBoardBack) {
     EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
 }
 
-TEST_F(BoosterTest, PreLevelBoostersApplyWhileTheBoardIsBuilt) {
+TEST_F(Boosters, PreLevelBoostersApplyWhileTheBoardIsBuilt) {
     data->beginFiveMoves = data->beginRainbow = data->beginBombBreaker = 2;
     configure->beginFiveMoves = configure->beginRainbow = configure->beginBombBreaker = true;
     configure->plusMoves = 5;
@@ -306,7 +306,7 @@ TEST_F(BoosterTest, PreLevelBoostersApplyWhileTheBoardIsBuilt) {
 
 // ---- bots -----------------------------------------------------------------------------------------
 
-TEST(BoosterBots, BotsReachEveryBoosterThroughTheBar) {
+TEST(BoostersPlayedByBots, BotsReachEveryBoosterThroughTheBar) {
     DataFolder folder;
     std::set<std::string> heard;
     // Which booster a random bot taps is chance; ten games give every one of them its turn.
@@ -327,7 +327,7 @@ TEST(BoosterBots, BotsReachEveryBoosterThroughTheBar) {
 // A booster can be armed with the taps that were to finish it lost: the board began a reshuffle
 // as the button went down, and took no touch until it was done. A bot then finishes the booster
 // with taps, as a player would, instead of dragging swaps that the armed booster swallows.
-TEST_F(BoosterTest, ABotFinishesABoosterItFindsArmed) {
+TEST_F(Boosters, ABotFinishesABoosterItFindsArmed) {
     struct Case {
         const char* name;
         void (*click)(Booster&);

@@ -4,8 +4,9 @@
 #include "app/Autoplay.h"
 
 using namespace engine;
+using Bots = PlayTest;
 
-TEST_F(PlayTest, ABotWhoseSwapsChangeNothingTriesEachOnceAndGivesUp) {
+TEST_F(Bots, ABotWhoseSwapsChangeNothingTriesEachOnceAndGivesUp) {
     LevelPicture p;
     p.items = {"B G B G", "G B G B", "R O R O", "B G B G"};
     Play(p, 10);

@@ -231,7 +231,7 @@ TEST_F(DailyRewardsTest, ATableWithRepeatsOrZeroDealsItsUsableAmounts) {
     EXPECT_TRUE(Logged("is left out"));
 }
 
-TEST(RewardTimeText, RoundTripTextsReadBackAndBadOnesAreRefused) {
+TEST(DailyRewardsTimeText, RoundTripTextsReadBackAndBadOnesAreRefused) {
     const DateTime t = DateTime::FromParts(2024, 5, 1, 14, 5, 9).AddSeconds(0.1234567);
     EXPECT_EQ(RewardTime::FormatRoundTrip(t), "2024-05-01T14:05:09.1234567");
     EXPECT_EQ(RewardTime::ParseRoundTrip("2024-05-01T14:05:09.1234567+08:00"), t) << "the offset is ignored";

@@ -8,6 +8,8 @@
 #include "EngineFixture.h"
 #include "engine/Pool.h"
 
+using EngineFrame = EngineTest;
+
 using namespace engine;
 
 namespace {
@@ -61,7 +63,7 @@ std::vector<std::string> Names() {
 
 }  // namespace
 
-TEST_F(EngineTest, StartWaitsForAnInactiveObjectAndKeepsItsPlaceAheadOfLaterComponents) {
+TEST_F(EngineFrame, StartWaitsForAnInactiveObjectAndKeepsItsPlaceAheadOfLaterComponents) {
     auto log = std::make_shared<Lines>();
     Entity* first = CreateObject("first");
     first->AddComponent<Recorder>()->log = log;
@@ -75,7 +77,7 @@ TEST_F(EngineTest, StartWaitsForAnInactiveObjectAndKeepsItsPlaceAheadOfLaterComp
     EXPECT_EQ(*log, (Lines{"start second", "start first", "start third"}));
 }
 
-TEST_F(EngineTest, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
+TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
     // A far tween gives the fast-forward somewhere to jump to.
     struct Case {
         const char* what;
@@ -132,7 +134,7 @@ TEST_F(EngineTest, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
     EXPECT_GT(Engine::FastForwardDelta(0.01, 10.0), 0.01);
 }
 
-TEST_F(EngineTest, OnRequestUpdatesStillRunEveryFrameWhileListed) {
+TEST_F(EngineFrame, OnRequestUpdatesStillRunEveryFrameWhileListed) {
     auto* r = CreateObject("r")->AddComponent<OnRequest>();
     Frames(2);
     EXPECT_EQ(r->updates, 0);
@@ -141,7 +143,7 @@ TEST_F(EngineTest, OnRequestUpdatesStillRunEveryFrameWhileListed) {
     EXPECT_EQ(r->updates, 3);
 }
 
-TEST_F(EngineTest, DestroyGoesChildrenFirstAndLeavesTheOthersInCreationOrder) {
+TEST_F(EngineFrame, DestroyGoesChildrenFirstAndLeavesTheOthersInCreationOrder) {
     auto log = std::make_shared<Lines>();
     Entity* a = CreateObject("a");
     Entity* b = CreateObject("b", a);
@@ -162,7 +164,7 @@ TEST_F(EngineTest, DestroyGoesChildrenFirstAndLeavesTheOthersInCreationOrder) {
     EXPECT_EQ(e->children().size(), 1u);
 }
 
-TEST_F(EngineTest, FindAroundDestroysKeepsTheFirstLiveObjectInCreationOrder) {
+TEST_F(EngineFrame, FindAroundDestroysKeepsTheFirstLiveObjectInCreationOrder) {
     // Enough bystanders that a single destroy leaves its tombstone in the list for a while.
     for (int i = 0; i < 20; ++i) CreateObject("bystander");
     Entity* x1 = CreateObject("x");
@@ -203,7 +205,7 @@ TEST_F(EngineTest, FindAroundDestroysKeepsTheFirstLiveObjectInCreationOrder) {
     EXPECT_EQ(late, AllObjects().back());
 }
 
-TEST_F(EngineTest, AReusedObjectStartsFreshAndOldHandlesStayEmpty) {
+TEST_F(EngineFrame, AReusedObjectStartsFreshAndOldHandlesStayEmpty) {
     Entity* parent = CreateObject("parent");
     Entity* old = CreateObject("a rather long object name", parent);
     old->localPosition = {1, 2, 3};
@@ -237,7 +239,7 @@ TEST_F(EngineTest, AReusedObjectStartsFreshAndOldHandlesStayEmpty) {
     EXPECT_EQ(Find("fresh"), fresh);
 }
 
-TEST_F(EngineTest, AReusedTweenCarriesNothingOfTheOneBefore) {
+TEST_F(EngineFrame, AReusedTweenCarriesNothingOfTheOneBefore) {
     Entity* first = CreateObject("first");
     Entity* second = CreateObject("second");
     Handle<Entity> firstHandle(first);
@@ -310,7 +312,7 @@ struct FrameUser : Component {
 };
 }  // namespace
 
-TEST_F(EngineTest, AReusedRoutineFrameStartsFreshAndOldRefsStayEnded) {
+TEST_F(EngineFrame, AReusedRoutineFrameStartsFreshAndOldRefsStayEnded) {
     auto* u = CreateObject("o")->AddComponent<FrameUser>();
     RoutineRef first = u->StartRoutine(u->Count(7));
     EXPECT_TRUE(first.Running());
@@ -333,7 +335,7 @@ TEST_F(EngineTest, AReusedRoutineFrameStartsFreshAndOldRefsStayEnded) {
     EXPECT_EQ(Routines::Count(), 0u);
 }
 
-TEST_F(EngineTest, RoutinesAreFoundByIdAmongManyThatEndInAnyOrder) {
+TEST_F(EngineFrame, RoutinesAreFoundByIdAmongManyThatEndInAnyOrder) {
     auto* u = CreateObject("o")->AddComponent<FrameUser>();
     Entity* other = CreateObject("other");
     auto* v = other->AddComponent<FrameUser>();
@@ -354,7 +356,7 @@ TEST_F(EngineTest, RoutinesAreFoundByIdAmongManyThatEndInAnyOrder) {
     EXPECT_EQ(u->ended, 9);
 }
 
-TEST(EnginePool, BlocksAreReusedBySizeClassAndBigOnesGoToTheHeap) {
+TEST(EngineFramePool, BlocksAreReusedBySizeClassAndBigOnesGoToTheHeap) {
     struct Case {
         std::size_t size;
         std::size_t sameClass;  // another size served from the same class

@@ -5,6 +5,9 @@
 
 #include "PlayFixture.h"
 
+using Gingerbread = BoardTest;
+using GingerbreadInPlay = PlayTest;
+
 using namespace engine;
 
 namespace {
@@ -41,11 +44,11 @@ const ClimbCase kClimbs[] = {
 // ctest lists a case by its name, not by the bytes of the struct.
 void PrintTo(const ClimbCase& c, std::ostream* out) { *out << c.name; }
 
-class ClimbTest : public BoardTest, public ::testing::WithParamInterface<ClimbCase> {};
+class GingerbreadClimb : public BoardTest, public ::testing::WithParamInterface<ClimbCase> {};
 
 }  // namespace
 
-TEST_P(ClimbTest, OneStepAtTheEndOfTheTurn) {
+TEST_P(GingerbreadClimb, OneStepAtTheEndOfTheTurn) {
     const ClimbCase& c = GetParam();
     LevelPicture p;
     p.items = c.items;
@@ -69,10 +72,10 @@ TEST_P(ClimbTest, OneStepAtTheEndOfTheTurn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, ClimbTest, ::testing::ValuesIn(kClimbs),
+INSTANTIATE_TEST_SUITE_P(Boards, GingerbreadClimb, ::testing::ValuesIn(kClimbs),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoardTest, TopRowManEscapesAsAPlainCookie) {
+TEST_F(Gingerbread, TopRowManEscapesAsAPlainCookie) {
     LevelPicture p;
     p.items = {"g1 G B", "O B O", "Y G Y"};
     p.target1 = "11,5";
@@ -87,7 +90,7 @@ TEST_F(BoardTest, TopRowManEscapesAsAPlainCookie) {
     EXPECT_EQ(board->target1Left, 5);
 }
 
-TEST_F(BoardTest, NoGingerbreadTargetNoClimb) {
+TEST_F(Gingerbread, NoGingerbreadTargetNoClimb) {
     LevelPicture p;
     p.items = {"B G B", "O g1 O", "Y G Y"};
     Build(p);
@@ -95,7 +98,7 @@ TEST_F(BoardTest, NoGingerbreadTargetNoClimb) {
     EXPECT_EQ(KindAt(1, 1), ITEM_TYPE::GINGERBREAD_1);
 }
 
-TEST_F(BoardTest, NewMenComeByTheThirdEligibleTurnAndNeverPassTheCap) {
+TEST_F(Gingerbread, NewMenComeByTheThirdEligibleTurnAndNeverPassTheCap) {
     LevelPicture p;
     p.items = {"B G B O", "O B O Y", "Y G Y B", "G O G P", "B Y B O", "P O P Y"};
     p.target1 = "11,20";
@@ -134,7 +137,7 @@ TEST_F(BoardTest, NewMenComeByTheThirdEligibleTurnAndNeverPassTheCap) {
     }
 }
 
-TEST_F(BoardTest, ConversionTurnsAnyPieceIntoTheManInPlace) {
+TEST_F(Gingerbread, ConversionTurnsAnyPieceIntoTheManInPlace) {
     LevelPicture p;
     p.items = {"B g2 M", "O B- O", "Y G Y"};
     Build(p);
@@ -161,7 +164,7 @@ namespace {
 const std::vector<std::string> kClimbAfterSwap = {"O Y K5 B", "B P K5 G", "G B K5 O", "B P K5 g1"};
 }  // namespace
 
-TEST_F(PlayTest, ManClimbsOnceWhenThePlayerEndsATurn) {
+TEST_F(GingerbreadInPlay, ManClimbsOnceWhenThePlayerEndsATurn) {
     LevelPicture p;
     p.items = kClimbAfterSwap;
     p.target1 = "11,5";
@@ -182,7 +185,7 @@ TEST_F(PlayTest, ManClimbsOnceWhenThePlayerEndsATurn) {
 
 // The climb here lines the man up under two blue cookies, so the end of the turn starts one more
 // cascade; the board may not ask for a touch before that one is over too.
-TEST_F(PlayTest, ACascadeAClimbStartsKeepsTheBoardLockedUntilItEnds) {
+TEST_F(GingerbreadInPlay, ACascadeAClimbStartsKeepsTheBoardLockedUntilItEnds) {
     LevelPicture p;
     p.items = {"O Y K5 B", "B P K5 B", "G B K5 G", "B P K5 g1"};
     p.target1 = "11,5";
@@ -204,7 +207,7 @@ TEST_F(PlayTest, ACascadeAClimbStartsKeepsTheBoardLockedUntilItEnds) {
 
 // ---- collectibles -------------------------------------------------------------------------------
 
-TEST_F(PlayTest, TwoCollectiblesOnExitsLeaveInTwoCascadeSteps) {
+TEST_F(GingerbreadInPlay, TwoCollectiblesOnExitsLeaveInTwoCascadeSteps) {
     LevelPicture p;
     p.items = {"B G O", "O B G", "L1 Y L1"};
     p.target1 = "5,2,1";
@@ -226,7 +229,7 @@ TEST_F(PlayTest, TwoCollectiblesOnExitsLeaveInTwoCascadeSteps) {
     EXPECT_EQ(board->CollectibleOnBoard(0), 0);
 }
 
-TEST_F(BoardTest, CollectibleWithACompleteTargetStaysOnItsExit) {
+TEST_F(Gingerbread, CollectibleWithACompleteTargetStaysOnItsExit) {
     LevelPicture p;
     p.items = {"B G O", "O B G", "L2 Y L1"};
     p.target1 = "5,1,1";
@@ -241,7 +244,7 @@ TEST_F(BoardTest, CollectibleWithACompleteTargetStaysOnItsExit) {
     EXPECT_FALSE(board->CollectCollectible()) << "one per call";
 }
 
-TEST_F(BoardTest, ExitCellsByColumnAndByOrder) {
+TEST_F(Gingerbread, ExitCellsByColumnAndByOrder) {
     LevelPicture p;
     p.items = {"B L1 O", "O B G", "G Y L1"};
     p.target1 = "5,5,1";
@@ -256,7 +259,7 @@ TEST_F(BoardTest, ExitCellsByColumnAndByOrder) {
     EXPECT_EQ(board->target1Left, 3);
 }
 
-TEST_F(BoardTest, RefillChecksForCollectiblesAndMarshmallows) {
+TEST_F(Gingerbread, RefillChecksForCollectiblesAndMarshmallows) {
     LevelPicture p;
     p.items = {"B L2 O M", "O B G Y", "G Y B M"};
     p.target1 = "5,3,2";
@@ -280,7 +283,7 @@ TEST_F(BoardTest, RefillChecksForCollectiblesAndMarshmallows) {
     EXPECT_EQ(Board::ColorToCollectible(0), ITEM_TYPE::NONE);
 }
 
-TEST_F(BoardTest, LevelsWithoutTheTargetsAskForNothing) {
+TEST_F(Gingerbread, LevelsWithoutTheTargetsAskForNothing) {
     LevelPicture p;
     p.items = {"B L2 O", "O B M"};
     Build(p);

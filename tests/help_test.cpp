@@ -79,7 +79,8 @@ protected:
     }
     Vector3 CellOnScreen(int cell) const {
         const int i = cell / Columns(), j = cell % Columns();
-        return Camera::main().WorldToScreenPoint(board->entity()->TransformPoint(board->NodeLocalPosition(i, j)));
+        // Cell positions already carry the board's scale; the board object stands at its place.
+        return Camera::main().WorldToScreenPoint(board->entity()->position() + board->NodeLocalPosition(i, j));
     }
     // A UI element's middle in screen pixels (y up), as a touch would land on it.
     static Vector3 UiOnScreen(Entity* o) {
@@ -184,6 +185,35 @@ TEST_F(TutorialTest, LevelOneTeachesTheFirstSwapInThreeSteps) {
     ExpectEnded();
     EXPECT_EQ(Tutorial()->step, 0);
     EXPECT_TRUE(HintShows()) << "the end of the tutorial starts the hint timer";
+}
+
+// The lesson's swap can be made by tapping its two pieces, in either order; a tap pair the lesson
+// does not show is refused as its drag would be.
+TEST_F(TutorialTest, TheFirstLessonsSwapWorksTapThenTap) {
+    struct Case {
+        int first, second;
+        bool accepted;
+    } cases[] = {{5, 14, true}, {14, 5, true}, {5, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        Play(1);
+        TapUi(Find("Level 1 Step 1")->FindChild("Caption/Next"));
+        ASSERT_NE(Shown("Level 1 Step 2"), nullptr);
+        Tap(CellOnScreen(c.first));
+        Tap(CellOnScreen(c.second));
+        Seconds(0.5);
+        EXPECT_EQ(Played("swap"), c.accepted ? 1u : 0u);
+        if (c.accepted) {
+            UntilTurnEnds();
+            EXPECT_EQ(board->moveLeft, 19);
+            EXPECT_NE(Shown("Level 1 Step 3"), nullptr);
+        } else {
+            EXPECT_EQ(board->moveLeft, 20);
+            EXPECT_NE(Shown("Level 1 Step 2"), nullptr);
+        }
+        Engine::ResetForTest();
+        SetUp();
+    }
 }
 
 TEST_F(TutorialTest, LevelsWithoutALessonLetTheBoardJudgeEverySwap) {
@@ -343,6 +373,8 @@ TEST_F(TutorialTest, SwapOverlaysPointAtTheCellsTheirStepAccepts) {
             const std::string name = "Level" + std::to_string(level) + "Step" + std::to_string(step);
             SCOPED_TRACE(name);
             ASSERT_GE(from, 0);
+            LevelLoader::instance->level = level;  // the overlay places itself for its own step
+            Tutorial()->step = step;
             Entity* overlay = Spawn("Prefabs/PlayScene/Help/" + name, canvas);
             ASSERT_NE(overlay, nullptr);
             Seconds(0.4);  // faded in

@@ -5,6 +5,8 @@
 
 #include "PlayFixture.h"
 
+using Hints = BoardTest;
+
 using namespace engine;
 
 namespace {
@@ -40,11 +42,11 @@ const HintCase kHintCases[] = {
 // ctest lists a case by its name, not by the bytes of the struct.
 void PrintTo(const HintCase& c, std::ostream* out) { *out << c.name; }
 
-class HintSearchTest : public BoardTest, public ::testing::WithParamInterface<HintCase> {};
+class HintsSearch : public BoardTest, public ::testing::WithParamInterface<HintCase> {};
 
 }  // namespace
 
-TEST_P(HintSearchTest, FindsTheFirstMoveInSearchOrder) {
+TEST_P(HintsSearch, FindsTheFirstMoveInSearchOrder) {
     const HintCase& c = GetParam();
     LevelPicture p;
     p.items = c.items;
@@ -65,10 +67,10 @@ TEST_P(HintSearchTest, FindsTheFirstMoveInSearchOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, HintSearchTest, ::testing::ValuesIn(kHintCases),
+INSTANTIATE_TEST_SUITE_P(Boards, HintsSearch, ::testing::ValuesIn(kHintCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoardTest, ShuffleKeepsTheColoursAndVariesTheirOrder) {
+TEST_F(Hints, ShuffleKeepsTheColoursAndVariesTheirOrder) {
     std::vector<int> first;
     bool varied = false;
     for (int k = 0; k < 20; ++k) {
@@ -86,7 +88,7 @@ TEST_F(BoardTest, ShuffleKeepsTheColoursAndVariesTheirOrder) {
 
 namespace {
 
-class HintPlayTest : public PlayTest {
+class HintsInPlay : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
@@ -102,7 +104,7 @@ const std::vector<std::string> kNoMove = {"B G O P", "Y R B| M", "P O G Y", "R Y
 
 }  // namespace
 
-TEST_F(HintPlayTest, IdlePiecesRockAfterTheDelayAndAgainUntilTheSwap) {
+TEST_F(HintsInPlay, IdlePiecesRockAfterTheDelayAndAgainUntilTheSwap) {
     LevelPicture p;
     p.items = kPatternOne;
     Play(p, 10);
@@ -127,7 +129,7 @@ TEST_F(HintPlayTest, IdlePiecesRockAfterTheDelayAndAgainUntilTheSwap) {
     EXPECT_FLOAT_EQ(mover->entity() ? mover->entity()->localRotation : 0, 0);
 }
 
-TEST_F(HintPlayTest, NoMoveBoardAnnouncesSlidesRecoloursAndComesBack) {
+TEST_F(HintsInPlay, NoMoveBoardAnnouncesSlidesRecoloursAndComesBack) {
     LevelPicture p;
     p.items = kNoMove;
     p.target1 = "1,100000";  // a score target: nothing the reshuffle does can finish the level
@@ -175,7 +177,7 @@ TEST_F(HintPlayTest, NoMoveBoardAnnouncesSlidesRecoloursAndComesBack) {
         << "the board comes back with a move";
 }
 
-TEST_F(HintPlayTest, BoardThatCanNeverMoveEndsTheLevelAsLost) {
+TEST_F(HintsInPlay, BoardThatCanNeverMoveEndsTheLevelAsLost) {
     LevelPicture p;
     p.items = {"B G", "G B"};  // two by two: no line of three can ever form
     std::vector<std::string> log;
@@ -190,7 +192,7 @@ TEST_F(HintPlayTest, BoardThatCanNeverMoveEndsTheLevelAsLost) {
                             [](const std::string& l) { return l.find("no move can be made") != std::string::npos; }));
 }
 
-TEST_F(HintPlayTest, HintsOffMeansNoShakeAndNoReshuffle) {
+TEST_F(HintsInPlay, HintsOffMeansNoShakeAndNoReshuffle) {
     configure->showHint = false;
     LevelPicture p;
     p.items = kNoMove;
@@ -202,7 +204,7 @@ TEST_F(HintPlayTest, HintsOffMeansNoShakeAndNoReshuffle) {
     EXPECT_EQ(PieceAt(0, 0)->type, ITEM_TYPE::COOKIE_1) << "nothing was recoloured";
 }
 
-TEST_F(HintPlayTest, WithoutMovesLeftTheCheckEndsAndKeepsItsCounterRaised) {
+TEST_F(HintsInPlay, WithoutMovesLeftTheCheckEndsAndKeepsItsCounterRaised) {
     LevelPicture p;
     p.items = kPatternOne;
     Play(p, 10);

@@ -232,3 +232,40 @@ TEST(LevelCheck, PassesTheTestLevelAndTheTutorialFixture) {
         EXPECT_TRUE(Check(ReadText(path)).empty()) << Joined(Check(ReadText(path)));
     }
 }
+
+TEST(LevelCheck, ReadsTheTargetTextAgainstTheTargets) {
+    // A 5×5 board whose top row holds ten waffle levels.
+    auto level = [](const char* target1, const char* target2, const char* text) {
+        LevelPicture p = Plain();
+        p.waffles = {"2 2 2 2 2", "0 0 0 0 0", "0 0 0 0 0", "0 0 0 0 0", "0 0 0 0 0"};
+        p.target1 = target1;
+        p.target2 = target2;
+        p.more["target_text"] = text;
+        return p;
+    };
+    const struct {
+        const char* what;
+        LevelPicture level;
+        std::vector<const char*> warnings;  // what each warning names, in clause order
+    } cases[] = {
+        {"the text says what the targets ask", level("2,10,1", "4,10", "收集 10 块蓝色饼干, 消除 10 层华夫饼"), {}},
+        {"all of the board's waffles", level("4,10", "", "消除所有华夫饼"), {}},
+        {"words the check does not read", level("2,10,1", "", "fixture"), {}},
+        {"two collectible targets, one clause each", level("5,2,1", "5,3,2", "把 2 个点心送到篮子里, 把 3 个点心送到篮子里"), {}},
+        {"an amount the target does not ask", level("2,10,1", "", "收集 12 块蓝色饼干"), {"(12), but the targets ask for 10 blue cookies"}},
+        {"a colour no target asks for", level("2,10,1", "", "收集 10 块红色饼干"), {"no target asks for red cookies"}},
+        {"a kind no target asks for", level("2,10,1", "", "收集 10 块蓝色饼干，消除 3 个笼子"), {"no target asks for cages"}},
+        {"all, for part of the waffles", level("4,6", "", "消除全部华夫饼"), {"(all), but the targets ask for 6 of the board's 10 waffle levels"}},
+        {"every clause is read", level("1,500", "", "得到 600 分; 消除 2 块冰糖"),
+         {"(600), but the targets ask for 500 a score", "no target asks for rock candies"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelDescription d;
+        std::string error;
+        ASSERT_TRUE(LevelLoader::ParseLevel(boardtest::LevelText(c.level), d, error)) << error;
+        const std::vector<std::string> warnings = TargetTextWarnings(d);
+        ASSERT_EQ(warnings.size(), c.warnings.size()) << Joined(warnings);
+        for (size_t k = 0; k < warnings.size(); ++k) EXPECT_NE(warnings[k].find(c.warnings[k]), std::string::npos) << warnings[k];
+    }
+}

@@ -320,6 +320,9 @@ TEST(LevelLab, RefusesWhatItCannotMeasure) {
          1, "cannot be loaded"},
         {"a level file that fails the check", "--evaluate --level-file " + broken, 1,
          "  - target 4 needs 3 rock candies, but the board has 0"},
+        {"a level of one colour", "--evaluate --level-file " + std::string(BAKESHOP_TEST_DIR) +
+                                      "/fixtures/levels/check/one_colour.json",
+         1, "  - only one cookie colour has a positive weight"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

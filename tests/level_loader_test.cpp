@@ -494,6 +494,9 @@ TEST_F(LevelLoaderTest, TextsThatAreNotALevel) {
         {std::string("{\"width\":\"\xff\"}"), "file: not valid JSON"},
         {"555E5555E", "file: not valid JSON"},  // a number beyond any type (found by the fuzzer)
         {"{\"width\": 1e999}", "file: not valid JSON"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" width=\"9\">",
+         "file: a Tiled map in TMX (XML), not JSON; save it as JSON (File › Export As)"},
+        {"\xEF\xBB\xBF  <map version=\"1.0\"/>", "file: a Tiled map in TMX (XML)"},
     };
     for (const auto& c : cases) {
         lines.clear();

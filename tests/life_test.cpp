@@ -3,6 +3,8 @@
 
 #include "MapFixture.h"
 
+using Lives = MapTest;
+
 using namespace engine;
 
 namespace {
@@ -15,7 +17,7 @@ void Tune(Configure& c, int hours = 0) {
 }
 }  // namespace
 
-TEST_F(MapTest, TimeAwayIsCaughtUpAfterARestart) {
+TEST_F(Lives, TimeAwayIsCaughtUpAfterARestart) {
     struct Case {
         double away;
         int lives;
@@ -53,7 +55,7 @@ TEST_F(MapTest, TimeAwayIsCaughtUpAfterARestart) {
     SetUp();
 }
 
-TEST_F(MapTest, CountdownShowsHoursOnlyWhenALifeTakesAnHour) {
+TEST_F(Lives, CountdownShowsHoursOnlyWhenALifeTakesAnHour) {
     for (int hours : {0, 1}) {
         SetUp();
         Tune(*configure, hours);
@@ -67,7 +69,7 @@ TEST_F(MapTest, CountdownShowsHoursOnlyWhenALifeTakesAnHour) {
     SetUp();
 }
 
-TEST_F(MapTest, ALifeSpentComesBackOnTheMapAndIsSaved) {
+TEST_F(Lives, ALifeSpentComesBackOnTheMapAndIsSaved) {
     Tune(*configure);
     configure->lifeRecoveryMinute = 0;
     configure->lifeRecoverySecond = 20;
@@ -83,7 +85,7 @@ TEST_F(MapTest, ALifeSpentComesBackOnTheMapAndIsSaved) {
     EXPECT_EQ(Preferences::GetInt(Configure::stringLife), 5);
 }
 
-TEST_F(MapTest, ClockTurnedBackNeitherGivesLivesNorPushesThemAway) {
+TEST_F(Lives, ClockTurnedBackNeitherGivesLivesNorPushesThemAway) {
     Tune(*configure);
     OpenMap();
     Preferences::SetInt(Configure::stringLife, 3);
@@ -112,7 +114,7 @@ TEST_F(MapTest, ClockTurnedBackNeitherGivesLivesNorPushesThemAway) {
     EXPECT_NEAR(configure->timer, 495, 1);
 }
 
-TEST_F(MapTest, BadStoredLifeStateTakesDefaults) {
+TEST_F(Lives, BadStoredLifeStateTakesDefaults) {
     struct Case {
         const char* what;
         std::function<void()> store;
@@ -162,7 +164,7 @@ TEST_F(MapTest, BadStoredLifeStateTakesDefaults) {
     SetUp();
 }
 
-TEST(DateTextTest, WritesAndReadsTheGameCulture) {
+TEST(LivesDateText, WritesAndReadsTheGameCulture) {
     const DateTime t = DateTime::FromParts(2026, 3, 7, 9, 5, 2);
     EXPECT_EQ(DateText::Format(t), "2026/3/7 9:05:02");
     EXPECT_EQ(DateText::Parse("2026/3/7 9:05:02"), t);
@@ -172,7 +174,7 @@ TEST(DateTextTest, WritesAndReadsTheGameCulture) {
         EXPECT_FALSE(DateText::Parse(bad).has_value()) << bad;
 }
 
-TEST_F(MapTest, PauseSavesTheLivesAndResumeCatchesUpTheTimeAway) {
+TEST_F(Lives, PauseSavesTheLivesAndResumeCatchesUpTheTimeAway) {
     // Before anything read the life state (a level opened straight from the command line) nothing is
     // written: the unread zero lives would overwrite the player's.
     configure->life = 0;

@@ -16,7 +16,7 @@ namespace {
 ITEM_TYPE K(int v) { return static_cast<ITEM_TYPE>(v); }
 
 // A bare grid of cells with tiles, the way generation lays it out, for the geometry queries.
-class GridTest : public EngineTest {
+class ModelGrid : public EngineTest {
 protected:
     LevelLoader* loader = nullptr;
     Board* board = nullptr;
@@ -58,7 +58,7 @@ protected:
 
 // ---- kinds -------------------------------------------------------------------------------
 
-TEST(ItemKinds, PredicatesOverEveryKind) {
+TEST(ModelItemKinds, PredicatesOverEveryKind) {
     // Each predicate against the sets the catalogue lists, over all 74 kinds.
     const std::set<int> cookies = {3, 7, 11, 15, 19, 23};
     auto range = [](int a, int b) {
@@ -93,7 +93,7 @@ TEST(ItemKinds, PredicatesOverEveryKind) {
     }
 }
 
-TEST(ItemKinds, ConversionsKeepTheColourAndRefuseOtherKinds) {
+TEST(ModelItemKinds, ConversionsKeepTheColourAndRefuseOtherKinds) {
     for (int v = 0; v <= 73; ++v) {
         SCOPED_TRACE("kind " + std::to_string(v));
         int color = (v >= 3 && v <= 26) ? (v + 1) / 4 : (v >= 48 && v <= 53) ? v - 47 : 0;
@@ -118,7 +118,7 @@ TEST(ItemKinds, ConversionsKeepTheColourAndRefuseOtherKinds) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
-TEST(ItemKinds, ColRowBreakerFollowsTheLongerAxisAndTiesGoToColumns) {
+TEST(ModelItemKinds, ColRowBreakerFollowsTheLongerAxisAndTiesGoToColumns) {
     struct Case {
         engine::Vector3 direction;
         ITEM_TYPE want;
@@ -139,7 +139,7 @@ TEST(ItemKinds, ColRowBreakerFollowsTheLongerAxisAndTiesGoToColumns) {
 
 // ---- cells -------------------------------------------------------------------------------
 
-TEST_F(GridTest, CellsOutsideTheGridAreNone) {
+TEST_F(ModelGrid, CellsOutsideTheGridAreNone) {
     Build(9, 7);
     struct Case {
         int i, j;
@@ -159,13 +159,13 @@ TEST_F(GridTest, CellsOutsideTheGridAreNone) {
     }
 }
 
-TEST_F(GridTest, GetNodeBeforeTheCellsExistIsNone) {
+TEST_F(ModelGrid, GetNodeBeforeTheCellsExistIsNone) {
     Build(3, 3);
     board->nodes.clear();
     EXPECT_EQ(board->GetNode(1, 1), nullptr);
 }
 
-TEST_F(GridTest, NeighboursOfCornersAndMiddle) {
+TEST_F(ModelGrid, NeighboursOfCornersAndMiddle) {
     Build(3, 4);
     auto at = [&](int i, int j) { return board->GetNode(i, j); };
     struct Case {
@@ -192,7 +192,7 @@ TEST_F(GridTest, NeighboursOfCornersAndMiddle) {
     }
 }
 
-TEST_F(GridTest, TileKindDecidesWhatACellHolds) {
+TEST_F(ModelGrid, TileKindDecidesWhatACellHolds) {
     Build(1, 1);
     Node* n = board->GetNode(0, 0);
     struct Case {
@@ -219,7 +219,7 @@ TEST_F(GridTest, TileKindDecidesWhatACellHolds) {
     EXPECT_FALSE(n->CanGoThrough());
 }
 
-TEST_F(GridTest, ACagedPieceIsNeverMovable) {
+TEST_F(ModelGrid, ACagedPieceIsNeverMovable) {
     Build(1, 2);
     struct Case {
         ITEM_TYPE type;
@@ -244,7 +244,7 @@ TEST_F(GridTest, ACagedPieceIsNeverMovable) {
     EXPECT_TRUE(caged->Movable());
 }
 
-TEST_F(GridTest, OriginCookieTypeReadsTheItemLayerAtTheCell) {
+TEST_F(ModelGrid, OriginCookieTypeReadsTheItemLayerAtTheCell) {
     Build(2, 3);
     loader->itemLayerData = {ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_RAMDOM, ITEM_TYPE::NONE,
                              ITEM_TYPE::MARSHMALLOW, ITEM_TYPE::COOKIE_RAMDOM, ITEM_TYPE::COOKIE_6};
@@ -255,7 +255,7 @@ TEST_F(GridTest, OriginCookieTypeReadsTheItemLayerAtTheCell) {
     EXPECT_EQ(board->GetNode(1, 2)->item->OriginCookieType(), ITEM_TYPE::NONE);
 }
 
-TEST_F(GridTest, ListItemsHasOneEntryPerCellAndEmptyCellsStayEmpty) {
+TEST_F(ModelGrid, ListItemsHasOneEntryPerCellAndEmptyCellsStayEmpty) {
     Build(2, 2);
     Item* a = PutItem(0, 1, ITEM_TYPE::COOKIE_1);
     Item* b = PutItem(1, 0, ITEM_TYPE::COOKIE_2);
@@ -270,7 +270,7 @@ TEST_F(GridTest, ListItemsHasOneEntryPerCellAndEmptyCellsStayEmpty) {
     EXPECT_FALSE(items[1]);  // entries are weak: a destroyed piece reads as empty
 }
 
-TEST_F(GridTest, ColumnFirstItemPositionWalksDownTheColumn) {
+TEST_F(ModelGrid, ColumnFirstItemPositionWalksDownTheColumn) {
     Build(4, 2);
     PutItem(2, 1, ITEM_TYPE::COOKIE_1, {0.25f, 0.5f, 0});
     engine::Vector3 cell = board->GetNode(2, 1)->entity()->position();
@@ -288,7 +288,7 @@ void ExpectNear(engine::Vector3 got, engine::Vector3 want) {
     EXPECT_NEAR(got.z, want.z, 1e-4f);
 }
 
-TEST_F(GridTest, CellPositionsOnANineByNineGrid) {
+TEST_F(ModelGrid, CellPositionsOnANineByNineGrid) {
     Build(9, 9);
     struct Case {
         int i, j;
@@ -304,7 +304,7 @@ TEST_F(GridTest, CellPositionsOnANineByNineGrid) {
     ExpectNear(board->firstNodePosition, {-3.84f, 2.84f, 0});  // cached on first use
 }
 
-TEST_F(GridTest, CellPositionsOnAnUnevenGridAndAtAScale) {
+TEST_F(ModelGrid, CellPositionsOnAnUnevenGridAndAtAScale) {
     Build(5, 6);  // 6 columns, 5 rows: centred sideways, top row 1.92 above the origin
     ExpectNear(board->NodeLocalPosition(0, 0), {-2.4f, 1.92f, 0});
     ExpectNear(board->NodeLocalPosition(4, 5), {2.4f, -1.92f, 0});
@@ -312,16 +312,15 @@ TEST_F(GridTest, CellPositionsOnAnUnevenGridAndAtAScale) {
     ExpectNear(board->NodeLocalPosition(0, 0), {-1.2f, 0.96f, 0});
 }
 
-TEST_F(GridTest, NarrowScreensShrinkTheBoardAndLogBothRatios) {
+TEST_F(ModelGrid, TheBoardLogsBothScreenRatiosAsItStarts) {
     struct Case {
         int width, height;
         const char* line;
-        float scale;
     } cases[] = {
-        {720, 1280, "1 across, 1 down", 1.0f},
-        {1080, 1920, "1.5 across, 1.5 down", 1.0f},
-        {720, 1600, "1 across, 1.25 down", 0.8f},    // narrower than 9:16
-        {1440, 1280, "2 across, 1 down", 1.0f},      // wider: left as it is
+        {720, 1280, "1 across, 1 down"},
+        {1080, 1920, "1.5 across, 1.5 down"},
+        {720, 1600, "1 across, 1.25 down"},  // narrower than 9:16
+        {1440, 1280, "2 across, 1 down"},    // wider
     };
     Build(9, 9);
     for (const auto& c : cases) {
@@ -335,9 +334,6 @@ TEST_F(GridTest, NarrowScreensShrinkTheBoardAndLogBothRatios) {
         ASSERT_EQ(lines.size(), 1u);
         // The line says what its numbers are.
         EXPECT_EQ(lines[0], std::string("Board: screen ratios to 720 x 1280 are ") + c.line);
-        EXPECT_NEAR(board->localScale.x, c.scale, 1e-6f);
-        EXPECT_NEAR(board->entity()->localScale.y, c.scale, 1e-6f);
-        ExpectNear(board->NodeLocalPosition(0, 0), engine::Vector3(-3.84f, 3.84f, 0) * c.scale);
     }
 }
 

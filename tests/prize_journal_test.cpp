@@ -5,6 +5,8 @@
 #include "MapFixture.h"
 #include "meta/PrizeJournal.h"
 
+using PrizeJournalTest = MapTest;
+
 using namespace engine;
 
 namespace {
@@ -20,7 +22,7 @@ std::string Journal(const GameData& d, int coinsAfter) {
 }
 }  // namespace
 
-TEST_F(MapTest, APrizeStoppedBetweenItsTwoWritesIsBookedOnceAtTheNextStart) {
+TEST_F(PrizeJournalTest, APrizeStoppedBetweenItsTwoWritesIsBookedOnceAtTheNextStart) {
     struct Case {
         const char* what;
         std::string journal;  // empty: written from the data before the prize
@@ -52,7 +54,7 @@ TEST_F(MapTest, APrizeStoppedBetweenItsTwoWritesIsBookedOnceAtTheNextStart) {
     }
 }
 
-TEST_F(MapTest, APrizeBookedInFullLeavesNoJournal) {
+TEST_F(PrizeJournalTest, APrizeBookedInFullLeavesNoJournal) {
     data->SavePlayerCoin(100);
     bool marked = false;
     ASSERT_TRUE(PrizeJournal::Book([](GameData& d) { d.singleBreaker += 3; d.playerCoin += 50; },

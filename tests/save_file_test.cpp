@@ -28,7 +28,7 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
 
 // ---- the string record --------------------------------------------------------------------
 
-TEST(Nrbf, LengthPrefixUsesSevenBitGroups) {
+TEST(SaveFileNrbf, LengthPrefixUsesSevenBitGroups) {
     struct Case {
         uint32_t length;
         std::string prefix;
@@ -40,7 +40,7 @@ TEST(Nrbf, LengthPrefixUsesSevenBitGroups) {
     for (const auto& c : cases) EXPECT_EQ(engine::Nrbf::LengthPrefix(c.length), c.prefix) << c.length;
 }
 
-TEST(Nrbf, A150ByteJsonTextIsLaidOutByteForByte) {
+TEST(SaveFileNrbf, A150ByteJsonTextIsLaidOutByteForByte) {
     std::string text = "{\"player_coin\":\"" + std::string(150 - 18, '9') + "\"}";
     ASSERT_EQ(text.size(), 150u);
     std::string bytes = engine::Nrbf::WriteString(text);
@@ -50,7 +50,7 @@ TEST(Nrbf, A150ByteJsonTextIsLaidOutByteForByte) {
     EXPECT_EQ(back, text);
 }
 
-TEST(Nrbf, ReadingRefusesAnythingButThatLayout) {
+TEST(SaveFileNrbf, ReadingRefusesAnythingButThatLayout) {
     const std::string good = engine::Nrbf::WriteString("{\"player_coin\":1}");
     std::string text, error;
     // Every truncation, down to nothing.

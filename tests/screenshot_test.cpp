@@ -7,9 +7,11 @@
 #include "EngineFixture.h"
 #include "engine/sdl/Backends.h"
 
+using ScreenshotsDrawn = EngineTest;
+
 using namespace engine;
 
-TEST_F(EngineTest, HeadlessScreenshotShowsTheSprite) {
+TEST_F(ScreenshotsDrawn, HeadlessScreenshotShowsTheSprite) {
     Screen::SetSize(160, 320);  // 20 pixels per unit with the default camera
     std::string error;
     auto renderer = sdl::CreateOffscreenRenderer(160, 320, error);
@@ -40,7 +42,7 @@ TEST_F(EngineTest, HeadlessScreenshotShowsTheSprite) {
     std::filesystem::remove(file);
 }
 
-TEST(CommandLine, BadInputExitsWithAClearError) {
+TEST(Screenshots, BadInputExitsWithAClearError) {
     std::string bin = BAKESHOP_BINARY;
     struct Case {
         std::string args;
@@ -57,7 +59,7 @@ TEST(CommandLine, BadInputExitsWithAClearError) {
     }
 }
 
-TEST(CommandLine, BotsNeverTouchThePlayersSave) {
+TEST(Screenshots, BotsNeverTouchThePlayersSave) {
     namespace fs = std::filesystem;
     fs::path home = fs::temp_directory_path() / ("bakeshop-home-" + std::to_string(::getpid()));
     fs::remove_all(home);

@@ -110,7 +110,7 @@ TEST_F(SettingsTest, FirstRunSwitchesAreWrittenOnlyWhenMissing) {
     }
 }
 
-TEST(ConfigurePaths, EveryTemplateAndEffectPathNamesAnAsset) {
+TEST(SettingsConfigurePaths, EveryTemplateAndEffectPathNamesAnAsset) {
     engine::Resources::SetRoots({BAKESHOP_ASSETS_DIR});
     struct Case {
         const char* name;
@@ -255,7 +255,7 @@ TEST(ConfigurePaths, EveryTemplateAndEffectPathNamesAnAsset) {
     }
 }
 
-TEST(ConfigurePaths, PathsSpelledAsTheGameNamesThem) {
+TEST(SettingsConfigurePaths, PathsSpelledAsTheGameNamesThem) {
     struct Case {
         std::string got;
         const char* want;

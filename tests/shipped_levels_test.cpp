@@ -115,11 +115,10 @@ TEST_F(ShippedLevels, EachLessonsFirstSwapMakesWhatItTeaches) {
 
 // The lab plays every level through the real play scene, ten games each from the lab's fixed seeds;
 // a level the bot never wins there, or a game that does not end, is a level to fix before it ships.
-// The levels were tuned with two of each booster in hand, so that is the stock played here (with a
-// new save's stock levels 68, 79, 80 and 95 are lost in all ten games).
+// The levels are tuned for a new save's stock (the lab's default), so that is the stock played here.
 TEST(ShippedLevelsPlayed, TheGreedyBotWinsEachInOneOfAFewGames) {
     const std::string command = std::string("'") + BAKESHOP_BINARY +
-                                "' --headless --evaluate 1-100 --games 10 --autoplay greedy --stock 2 --jobs 4 2>/dev/null";
+                                "' --headless --evaluate 1-100 --games 10 --autoplay greedy --stock fresh --jobs 4 2>/dev/null";
     FILE* out = ::popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
     std::string text;

@@ -128,6 +128,44 @@ TEST_F(ShopTest, TheMapShopPinsItsBarAndPaysTheLoginCoinsOnce) {
     EXPECT_FALSE(Shown(shop->FindChild("Login"))) << "and the offer is gone for good";
 }
 
+// The login coins are seen to arrive: a toast, the balance in the shop, the row gone, and a line
+// that offers only what is left, also when the shop opens again.
+TEST_F(ShopTest, TheMapShopShowsTheLoginCoinsArriveAndOffersOnlyWhatIsLeft) {
+    struct Case {
+        bool video;
+        const char* before;  // the line with the login coins still there
+        const char* after;   // and once they were given
+    } cases[] = {{true, "看视频或登录，领取金币", "看视频，领取金币"},
+                 {false, "登录账号，领取金币", "现在没有免费金币，稍后再来看看"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.video ? "with a video" : "without a video");
+        Preferences::DeleteKey(ShopManager::kLoginCoinsGiven);
+        configure->FBLoginCoin = 100;
+        data->SavePlayerCoin(40);
+        ads.loaded = c.video;
+        toasts.clear();
+        Entity* shop = Open("Prefabs/MapScene/ShopPopupMap");
+        auto text = [&shop](const char* path) -> std::string {
+            Entity* o = shop->FindChild(path);
+            auto* t = o ? o->GetComponent<UIText>() : nullptr;
+            return t ? t->text : "<none>";
+        };
+        EXPECT_EQ(text("Line"), c.before);
+        EXPECT_EQ(text("CoinAmount"), "40");
+        shop->FindChild("Login")->GetComponent<UIButton>()->Click();
+        Frames(1);
+        EXPECT_EQ(text("CoinAmount"), "140");
+        EXPECT_EQ(toasts, std::vector<std::string>{"恭喜获得100金币！"});
+        EXPECT_FALSE(Shown(shop->FindChild("Login")));
+        EXPECT_EQ(text("Line"), c.after);
+        Reopen();
+        shop = Open("Prefabs/MapScene/ShopPopupMap");
+        EXPECT_EQ(text("Line"), c.after);
+        EXPECT_EQ(Shown(shop->FindChild("Video")), c.video);
+        Reopen();
+    }
+}
+
 TEST_F(ShopTest, APackageBoughtShowsInThePackageDialogAndShortCoinsOpenTheShop) {
     Entity* package = Open("Prefabs/MapScene/PackagePopup");
     ASSERT_TRUE(package);

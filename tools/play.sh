@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target bakeshop
+cmake --build --preset default --target bakeshop --parallel "$(tools/jobs.sh)"
 exec build/bakeshop "$@"

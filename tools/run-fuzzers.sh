@@ -13,7 +13,7 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
+cmake --build "$build" --parallel "$(tools/jobs.sh)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default
-ctest --preset default
+cmake --build --preset default --parallel "$(tools/jobs.sh)"
+ctest --preset default --parallel "$(tools/jobs.sh tests)"

@@ -9,13 +9,15 @@
 #
 # Everything comes from Debian: its emscripten compiler, and the source packages of SDL2 and its
 # image, font and sound libraries, built here as static WebAssembly libraries. They are built once
-# into a cache folder outside the source tree ($BAKESHOP_WEB_CACHE, default ~/.cache/bakeshop-web),
-# keyed by the compiler's and the packages' versions, and reused by every later build.
+# into a cache folder outside the source tree ($BAKESHOP_WEB_CACHE; by default /var/cache/bakeshop-web
+# where it may be written, so every user and every fresh home on the machine shares them, else
+# ~/.cache/bakeshop-web), keyed by the compiler's and the packages' versions, and reused by every
+# later build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 action="${1:-build}"
-jobs="${BAKESHOP_JOBS:-4}"
+jobs="$(tools/jobs.sh)"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -54,7 +56,12 @@ ensure_deb_src() {
   $sudo apt-get update -qq
 }
 
-cache_root="${BAKESHOP_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bakeshop-web}"
+machine_cache=/var/cache/bakeshop-web
+if [ -z "${BAKESHOP_WEB_CACHE:-}" ] && { [ -w "$machine_cache" ] || mkdir -p "$machine_cache" 2>/dev/null; }; then
+  cache_root="$machine_cache"
+else
+  cache_root="${BAKESHOP_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bakeshop-web}"
+fi
 ensure_deb_src
 key="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
 for s in "${sources[@]}"; do key+="_$s-$(version_of "$s")"; done
@@ -107,9 +114,9 @@ fi
 cmake --preset default >/dev/null
 # The desktop build gives the pictures and sounds to pack, draws the icons, and plays the game the
 # browser test compares with.
-cmake --build --preset default --target assets_gen bakeshop bakeshop_iconpng
+cmake --build --preset default --target assets_gen bakeshop bakeshop_iconpng --parallel "$jobs"
 BAKESHOP_WEB_PREFIX="$prefix" cmake --preset web >/dev/null
-cmake --build --preset web -j "$jobs"
+cmake --build --preset web --parallel "$jobs"
 # What a phone downloads: each file gzipped (the .gz copies beside them), and without compression.
 total=0 plain=0
 while IFS= read -r f; do

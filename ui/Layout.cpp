@@ -2,16 +2,59 @@
 
 using namespace engine;
 
-void ScaleToScreenSize::Start() {
+void ScaleToScreenSize::Start() { Fit(); }
+
+void ScaleToScreenSize::Update() {
+    const Camera& camera = Camera::main();
+    const Vector3 now{camera.position.x, camera.position.y, camera.aspect() * camera.orthographicSize};
+    if (now.x != fittedFor_.x || now.y != fittedFor_.y || now.z != fittedFor_.z) Fit();
+}
+
+void ScaleToScreenSize::Fit() {
     Entity* o = entity();
     auto* sprite = o->GetComponent<SpriteRenderer>();
     if (!sprite) return;
+    const Camera& camera = Camera::main();
+    fittedFor_ = {camera.position.x, camera.position.y, camera.aspect() * camera.orthographicSize};
     o->localScale = {1, 1, 1};
     Vector3 bounds = sprite->BoundsSize();
     if (bounds.x <= 0 || bounds.y <= 0) return;
-    float worldHeight = 2 * Camera::main().orthographicSize;
+    float worldHeight = 2 * camera.orthographicSize;
     float worldWidth = worldHeight / static_cast<float>(Screen::height()) * static_cast<float>(Screen::width());
     o->localScale = {worldWidth / bounds.x, worldHeight / bounds.y, 1};
+    o->SetPosition({camera.position.x, camera.position.y, o->position().z});
+}
+
+void ScreenAnchor::Deserialize(const Json& f) {
+    if (!f.is_object()) return;
+    const std::string edge = f.value("edge", std::string());
+    top = edge.find("top") != std::string::npos;
+    bottom = edge.find("bottom") != std::string::npos;
+    left = edge.find("left") != std::string::npos;
+    right = edge.find("right") != std::string::npos;
+    stretch = f.value("stretch", false);
+    if (auto it = f.find("offset"); it != f.end() && it->is_array() && it->size() == 2)
+        offset = {(*it)[0].get<float>(), (*it)[1].get<float>(), 0};
+}
+
+void ScreenAnchor::Awake() { Apply(); }
+
+void ScreenAnchor::Update() {
+    const Vector3 frame = Canvas::FrameSize();
+    if (frame.x != appliedFor_.x || frame.y != appliedFor_.y) Apply();
+}
+
+void ScreenAnchor::Apply() {
+    const Vector3 frame = Canvas::FrameSize();
+    appliedFor_ = frame;
+    Vector3 p = entity()->localPosition;
+    if (top) p.y = frame.y / 2 - offset.y;
+    if (bottom) p.y = -frame.y / 2 + offset.y;
+    if (left) p.x = -frame.x / 2 + offset.x;
+    if (right) p.x = frame.x / 2 - offset.x;
+    entity()->localPosition = p;
+    if (stretch)
+        if (auto* rect = entity()->GetComponent<UIRect>()) rect->size.x = frame.x;
 }
 
 void UIScrollContent::Deserialize(const Json& f) {

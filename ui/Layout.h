@@ -5,10 +5,35 @@
 
 #include "engine/Engine.h"
 
-// Stretches a world-space sprite (a scene background) over the whole visible area.
+// Stretches a world-space sprite (a scene background) over the whole visible area, and keeps it
+// there when the camera moves to frame the board or the window changes shape.
 class ScaleToScreenSize : public engine::Component {
 public:
     void Start() override;
+    void Update() override;
+
+private:
+    void Fit();
+    engine::Vector3 fittedFor_{-1, -1, -1};  // camera x, y and the screen's aspect it was fitted for
+};
+
+// Holds a canvas element at a fixed distance from edges of the game's portrait frame (see
+// Canvas::FrameSize), so bars and corner buttons sit at the real screen edges on every phone shape.
+// "edge": "top", "bottom", "left", "right" or two of them ("top left"); "offset": [x, y], the
+// element's centre measured inwards from those edges (reference units). An edge not named keeps
+// that coordinate as placed in the scene. "stretch": true makes a bar as wide as the frame.
+// Applied as the scene wakes and whenever the shape changes.
+class ScreenAnchor : public engine::Component {
+public:
+    bool top = false, bottom = false, left = false, right = false, stretch = false;
+    engine::Vector3 offset{};
+    void Awake() override;
+    void Update() override;
+    void Deserialize(const engine::Json& fields) override;
+    void Apply();
+
+private:
+    engine::Vector3 appliedFor_{};
 };
 
 // Makes its rectangle as tall as its stacked images.

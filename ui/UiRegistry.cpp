@@ -24,6 +24,7 @@ void RegisterUiComponents() {
     Register<AnimatedButton>("AnimatedButton");
     Register<ScaleToScreenSize>("ScaleToScreenSize");
     Register<UIScrollContent>("UIScrollContent");
+    Register<ScreenAnchor>("ScreenAnchor");
     Register<UIScrollViewport>("UIScrollViewport");
     Register<ResourceManager>("ResourceManager");
     Register<PointerTrigger>("PointerTrigger");

@@ -186,11 +186,14 @@ public:
     }
     double NextFrameDelta() override {
         if (paused_) {
-            // Nothing moves while the game is away; no need to spin at full speed either.
-            SDL_Delay(30);
+            // Nothing moves or is drawn while the game is away: wait for the way back (or a stop).
+            WaitForInput(kPausedWait);
             last_ = SDL_GetPerformanceCounter();
             return 0;
         }
+        // A still picture waits for input, the next timer or a display frame instead of spinning.
+        if (const double idle = Engine::IdleSeconds(kLongestIdle); idle > 0)
+            WaitForInput(idle - Seconds(SDL_GetPerformanceCounter() - last_));
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = now;
@@ -200,9 +203,28 @@ public:
     Renderer* renderer() override { return renderer_.get(); }
     void Present() override { SDL_RenderPresent(sdlRenderer_); }
     bool headless() const override { return false; }
+    bool showing() const override { return !paused_; }
     const WindowGeometry& geometry() const { return geometry_; }
 
 private:
+    // The longest a still picture sleeps before looking again: what changes with the time of day
+    // rather than on a timer (a countdown) is at most this late.
+    static constexpr double kLongestIdle = 0.05;
+    static constexpr double kPausedWait = 0.1;
+
+    static double Seconds(Uint64 ticks) {
+        return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    // Sleeps until an event arrives or `seconds` pass. A page never blocks: there the page's
+    // animation timer paces the frames.
+    static void WaitForInput(double seconds) {
+#ifndef __EMSCRIPTEN__
+        const int ms = static_cast<int>(seconds * 1000.0);
+        if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+#else
+        (void)seconds;
+#endif
+    }
     static bool OnSomeDisplay(int x, int y, int w, int h) {
         const SDL_Rect window{x, y, w, h};
         for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
@@ -218,6 +240,7 @@ private:
     void SetPaused(bool paused) {
         if (paused == paused_) return;
         paused_ = paused;
+        if (!paused) Engine::RedrawNextFrame();
         if (audio_) audio_->SetPaused(paused);
         Input::Queue({paused ? InputEvent::Type::Pause : InputEvent::Type::Resume});
     }
@@ -227,7 +250,8 @@ private:
     }
     void WindowEvent(const SDL_WindowEvent& w) {
         switch (w.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(), Engine::RedrawNextFrame(); break;
+            case SDL_WINDOWEVENT_EXPOSED: Engine::RedrawNextFrame(); break;
             case SDL_WINDOWEVENT_RESIZED: KeepShape(w.data1, w.data2); break;
             case SDL_WINDOWEVENT_MOVED:
                 if (Normal()) geometry_.x = w.data1, geometry_.y = w.data2;

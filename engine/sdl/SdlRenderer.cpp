@@ -95,10 +95,7 @@ SDL_Texture* SdlRenderer::TextTexture(const DrawText& t, int& w, int& h) {
         return it->second.texture;
     }
     // A text wider than its box (a longer language, a large number) shrinks to fit it.
-    if (box > 0) {
-        const float wide = MeasureText(t.text, static_cast<float>(size));
-        if (wide > static_cast<float>(box)) size = std::max(4, static_cast<int>(std::floor(size * box / wide)));
-    }
+    size = static_cast<int>(FittedTextSize(*this, t.text, static_cast<float>(size), static_cast<float>(box)));
     int outline = t.outline.a > 0 ? std::max(1, size / 14) : 0;
     TTF_Font* font = Font(size, 0);
     if (!font) return nullptr;

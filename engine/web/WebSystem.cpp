@@ -4,6 +4,7 @@
 // the game.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <SDL.h>
 
 #include <functional>
 #include <string>
@@ -47,6 +48,7 @@ public:
     void PumpEvents() override { window_->PumpEvents(); }
     double NextFrameDelta() override { return window_->NextFrameDelta(); }
     Renderer* renderer() override { return window_->renderer(); }
+    bool showing() const override { return !hidden_ && window_->showing(); }
     void Present() override {
         window_->Present();
         if (presented_) return;
@@ -71,7 +73,13 @@ public:
 private:
     static void Tick(void* self) { static_cast<PagePlatform*>(self)->Step(); }
     void Step() {
-        if (!running_ || frame_()) return;
+        if (!running_) return;
+        // A still picture with nothing due: this animation frame does no work at all.
+        const double now = emscripten_get_now() / 1000.0;
+        const double idle = Engine::IdleSeconds(kLongestIdle);
+        if (idle > 0 && now - lastFrame_ < idle - kHalfFrame && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        lastFrame_ = now;
+        if (frame_()) return;
         running_ = false;
         emscripten_cancel_main_loop();
         const int rc = finish_();
@@ -81,16 +89,24 @@ private:
     // tabs): the pause runs in a frame of its own right away, so what the game saves on pause
     // reaches the storage.
     static EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+        auto* page = static_cast<PagePlatform*>(self);
+        page->hidden_ = e->hidden;
+        if (!e->hidden) Engine::RedrawNextFrame();
         Input::Queue({e->hidden ? InputEvent::Type::Pause : InputEvent::Type::Resume});
-        if (e->hidden) static_cast<PagePlatform*>(self)->Step();
+        if (e->hidden) page->Step();
         return EM_FALSE;
     }
 
     std::unique_ptr<Platform> window_;
     std::function<bool()> frame_;
     std::function<int()> finish_;
+    // As in the desktop window: what changes with the time of day is at most this late.
+    static constexpr double kLongestIdle = 0.05;
+    static constexpr double kHalfFrame = 0.5 / 60.0;
     bool running_ = false;
     bool presented_ = false;
+    bool hidden_ = false;
+    double lastFrame_ = 0;
 };
 
 }  // namespace

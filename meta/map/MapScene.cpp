@@ -27,10 +27,6 @@ void HideMapPointer() {
 
 void MapScene::Deserialize(const Json& f) {
     if (!f.is_object()) return;
-    for (const auto& [key, list] : {std::pair{"topAnchored", &topAnchored_}, std::pair{"bottomAnchored", &bottomAnchored_}})
-        if (auto it = f.find(key); it != f.end() && it->is_array())
-            for (const auto& name : *it)
-                if (name.is_string()) list->push_back(name.get<std::string>());
     for (const char* link : {"coinText", "starText", "foundTarget", "levels", "scrollContent", "levelPopup", "shopPopup",
                              "lifePopup", "dailyRewardsPopup", "luckySpinPopup", "packagePopup", "settings"})
         if (auto it = f.find(link); it != f.end() && it->is_string()) links_.emplace_back(link, it->get<std::string>());
@@ -76,11 +72,6 @@ void MapScene::Start() {
             viewport->localPosition.y = -canvasHeight * 0.5f;
             viewport->GetComponent<UIRect>()->size.y = canvasHeight;
         }
-    // Buttons laid out for a 1280-unit screen keep their distance to its top or bottom edge.
-    const float edge = (canvasHeight - kReferenceHeight) * 0.5f;
-    for (const auto& [names, sign] : {std::pair{&topAnchored_, 1.0f}, std::pair{&bottomAnchored_, -1.0f}})
-        for (const std::string& path : *names)
-            if (Entity* o = FindPath(path)) o->localPosition.y += sign * edge;
     PrizeJournal::Settle();  // a prize a stopped run was writing
     UpdateCoinAmountLabel();
     Configure* c = Configure::instance.get();

@@ -54,7 +54,6 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> links_;  // field -> object path (scene data)
-    std::vector<std::string> topAnchored_, bottomAnchored_;   // objects that keep to a screen edge
     void ResolveLinks();
     engine::Routine Scroll(engine::Vector3 target);
     engine::Routine AutoPopup();

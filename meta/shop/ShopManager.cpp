@@ -71,6 +71,8 @@ void ShopManager::FbLoginPlusCoin() {
                        [] { Preferences::SetInt(kLoginCoinsGiven, 1); });
     if (AudioManager* audio = AudioManager::instance.get()) audio->CoinAddAudio();
     UpdateCoinAmountLabel();
+    if (auto* map = entity()->GetComponent<UIShopPopupMap>()) map->ShowOffers();  // the row goes
+    Korvane::Utils::ToastCallPoint::Show(FormatPlaceholders(Tr("恭喜获得{0}金币！"), {Num(coins)}));
 }
 
 void ShopManager::UpdateCoinAmountLabel() {
@@ -80,6 +82,7 @@ void ShopManager::UpdateCoinAmountLabel() {
         if (Find("LosePopup(Clone)")) InvokeBoundAction(nullptr, "LosePopup(Clone)", "UpdateCoinText");
         return;
     }
+    if (auto* map = entity()->GetComponent<UIShopPopupMap>()) map->UpdateCoinAmountLabel();
     Coins::RefreshMapLabel();
 }
 

@@ -30,6 +30,9 @@ UIText* TextAt(Entity* root, const std::string& path) {
 void UIShopPopupMap::Awake() {
     topBar = entity()->FindChild("TopBar");
     video = entity()->FindChild("Video");
+    login = entity()->FindChild("Login");
+    line = TextAt(entity(), "Line");
+    coinAmount = TextAt(entity(), "CoinAmount");
 }
 
 void UIShopPopupMap::Start() {
@@ -37,11 +40,33 @@ void UIShopPopupMap::Start() {
         const float h = static_cast<float>(Screen::height()), w = static_cast<float>(Screen::width());
         bar->localPosition = {0, w > 0 ? h / w * 720 * 0.5f : kReferenceHeight * 0.5f, 0};
     }
-    ShowVideoIfLoaded(video.get());
-    if (Entity* login = entity()->FindChild("Login")) login->SetActive(!ShopManager::LoginCoinsGiven());
     if (Entity* o = entity()->FindChild("Login/Amount"))
         if (auto* t = o->GetComponent<UIText>(); t && Configure::instance)
             t->text = Signed('+', Configure::instance->FBLoginCoin);
+    ShowOffers();
+    UpdateCoinAmountLabel();
+}
+
+void UIShopPopupMap::Update() {
+    const int offers = (Korvane::Utils::AdsCallPoints::Sink().IsRewardVideoLoaded() ? 1 : 0) |
+                       (ShopManager::LoginCoinsGiven() ? 0 : 2);
+    if (offers != shownOffers_) ShowOffers();
+}
+
+void UIShopPopupMap::ShowOffers() {
+    ShowVideoIfLoaded(video.get());
+    const bool hasVideo = video && video->activeSelf(), hasLogin = !ShopManager::LoginCoinsGiven();
+    shownOffers_ = (hasVideo ? 1 : 0) | (hasLogin ? 2 : 0);
+    if (Entity* l = login.get()) l->SetActive(hasLogin);
+    if (UIText* t = line.get())
+        t->text = hasVideo && hasLogin ? Tr("看视频或登录，领取金币")
+                  : hasVideo           ? Tr("看视频，领取金币")
+                  : hasLogin           ? Tr("登录账号，领取金币")
+                                       : Tr("现在没有免费金币，稍后再来看看");
+}
+
+void UIShopPopupMap::UpdateCoinAmountLabel() {
+    if (UIText* t = coinAmount.get()) t->text = Num(Coins::Balance());
 }
 
 bool UIShopPopupMap::InvokeAction(const std::string& action) {

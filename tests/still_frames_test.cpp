@@ -1,0 +1,155 @@
+// A frame whose picture is the one already on screen is not drawn: whatever changes a drawn
+// property draws the next frame, nothing else does, and the pictures of a real session stay those
+// a fresh drawing of every frame would give.
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "MapFixture.h"
+#include "engine/Files.h"
+#include "engine/sdl/Backends.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts what it is asked to draw; draws nothing.
+struct CountingRenderer : Renderer {
+    int renders = 0;
+    void Render(const std::vector<DrawCommand>&, Color) override { ++renders; }
+    bool SavePng(const std::string&) override { return false; }
+    float MeasureText(const std::string& text, float sizePx) override {
+        return static_cast<float>(text.size()) * sizePx * 0.5f;
+    }
+};
+
+class StillFramesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto r = std::make_unique<CountingRenderer>();
+        counting = r.get();
+        platform.SetRenderer(std::move(r));
+        platform.SetDrawing(true);
+    }
+    CountingRenderer* counting = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StillFramesTest, OnlyAChangeOfWhatIsDrawnDrawsTheNextFrame) {
+    Entity* square = CreateObject("square");
+    auto* sprite = square->AddComponent<SpriteRenderer>();
+    sprite->SetSprite("red_square");
+    Entity* under = CreateObject("under");
+    under->AddComponent<SpriteRenderer>()->SetSprite("red_square");
+    under->GetComponent<SpriteRenderer>()->sortingOrder = 1;
+    Entity* hidden = CreateObject("hidden");
+    hidden->AddComponent<SpriteRenderer>()->SetSprite("red_square");
+    hidden->SetActive(false);
+    Entity* label = CreateObject("Canvas");
+    label->AddComponent<Canvas>();
+    Entity* text = CreateObject("Text", label);
+    text->AddComponent<UIRect>();
+    auto* words = text->AddComponent<UIText>();
+    words->text = "12";
+    Frames(2);
+    ASSERT_GE(counting->renders, 1) << "the first frame draws";
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool draws;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"time alone", [] {}, false},
+        {"a name", [&] { square->name = "renamed"; }, false},
+        {"an object that is not shown", [&] { hidden->localPosition = {2, 0, 0}; }, false},
+        {"a position", [&] { square->localPosition = {1, 0, 0}; }, true},
+        {"a scale", [&] { square->localScale = {2, 2, 1}; }, true},
+        {"a rotation", [&] { square->localRotation = 30; }, true},
+        {"a colour", [&] { sprite->color = {0, 1, 0, 1}; }, true},
+        {"an alpha", [&] { sprite->color.a = 0.5f; }, true},
+        {"a sorting order that puts it on top", [&] { sprite->sortingOrder = 3; }, true},
+        {"a flip", [&] { sprite->flipX = true; }, true},
+        {"a text", [&] { words->text = "13"; }, true},
+        {"an object shown", [&] { hidden->SetActive(true); }, true},
+        {"an object hidden", [&] { hidden->SetActive(false); }, true},
+        {"the background", [] { Camera::main().background = {0, 0, 1, 1}; }, true},
+        {"the camera", [] { Camera::main().position = {0, 1, 0}; }, true},
+        {"the screen's size", [] { Screen::SetSize(360, 640); }, true},
+        {"a redraw asked for", [] { Engine::RedrawNextFrame(); }, true},
+    };
+    for (const Case& c : cases) {
+        const int before = counting->renders;
+        const size_t drawnBefore = Engine::FramesDrawn();
+        c.make();
+        Frames(1);
+        EXPECT_EQ(counting->renders - before, c.draws ? 1 : 0) << c.change;
+        EXPECT_EQ(Engine::FramesDrawn() - drawnBefore, c.draws ? 1u : 0u) << c.change;
+        Frames(1);
+        EXPECT_EQ(counting->renders - before, c.draws ? 1 : 0) << c.change << ", then a frame without change";
+    }
+}
+
+TEST_F(StillFramesTest, StillFramesWaitForTheNextTimerAndDrawnOnesDoNot) {
+    Entity* square = CreateObject("square");
+    square->AddComponent<SpriteRenderer>()->SetSprite("red_square");
+    Frames(1);
+    EXPECT_EQ(Engine::IdleSeconds(1.0), 0) << "the frame just drew";
+    Frames(1);
+    EXPECT_DOUBLE_EQ(Engine::IdleSeconds(1.0), 1.0) << "nothing due: as long as allowed";
+    Tweens::MoveBy(square, {1, 0, 0}, 0.5f).SetDelay(0.3f);
+    EXPECT_NEAR(Engine::IdleSeconds(1.0), 0.3, 0.02) << "until the tween starts";
+    Input::Queue({InputEvent::Type::PointerMove, 1, 1});
+    EXPECT_EQ(Engine::IdleSeconds(1.0), 0) << "input waits to be handled";
+    Frames(1);
+    Frames(20);
+    EXPECT_EQ(Engine::IdleSeconds(1.0), 0) << "the tween moves the square every frame";
+}
+
+TEST_F(MapTest, SkippedFramesLeaveThePicturesAFreshDrawingWouldMake) {
+    std::string error;
+    auto shown = sdl::CreateOffscreenRenderer(Screen::width(), Screen::height(), error);
+    auto fresh = sdl::CreateOffscreenRenderer(Screen::width(), Screen::height(), error);
+    ASSERT_TRUE(shown && fresh) << error;
+    Renderer* onScreen = shown.get();
+    platform.SetRenderer(std::move(shown));
+    platform.SetDrawing(true);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bakeshop-still-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    int shots = 0;
+    auto expectSamePicture = [&](const char* when) {
+        const std::string a = (dir / ("shown" + std::to_string(shots) + ".png")).string();
+        const std::string b = (dir / ("fresh" + std::to_string(shots) + ".png")).string();
+        ++shots;
+        fresh->Render(BuildDrawList(), Camera::main().background);
+        ASSERT_TRUE(onScreen->SavePng(a) && fresh->SavePng(b));
+        EXPECT_TRUE(ReadWholeFile(a) == ReadWholeFile(b)) << "the picture on screen is not a fresh drawing's: " << when;
+    };
+    int framesRun = 0;
+    auto run = [&](double seconds) {
+        const int n = static_cast<int>(seconds * 60 + 0.5);
+        Frames(n);
+        framesRun += n;
+    };
+
+    OpenMap();
+    framesRun += 2;
+    run(1);
+    expectSamePicture("the map");
+    Tap("Level1");
+    framesRun += 2;
+    run(1.5);
+    expectSamePicture("the start dialog, come in");
+    Tap("PlayButton");
+    framesRun += 2;
+    run(3);
+    expectSamePicture("the level, waiting for a move");
+    run(6);
+    expectSamePicture("the level, its hint shown");
+    EXPECT_LT(Engine::FramesDrawn(), static_cast<size_t>(framesRun)) << "some frames were still";
+    std::filesystem::remove_all(dir);
+}
