@@ -53,18 +53,19 @@ const phoneContext = { viewport: phone, deviceScaleFactor: 2, hasTouch: true, is
 
 // Level 999 with seed 7 starts with red, red, purple, red, red in its top row (the desktop
 // build draws the same board): dragging the purple one to the right lines up three reds.
-// Cells are 41.6 CSS pixels apart at this size, the first one centred at (28.6, 255.6).
-const cell = (row, col) => ({ x: 28.6 + 41.6 * col, y: 255.6 + 41.6 * row });
-const board = { x: 8, y: 230, width: 374, height: 380 };
-// Buttons at this size: the settings gear in the top bar; the music switch and "continue" in the
-// settings dialog.
-const gear = { x: 376, y: 133 }, musicSwitch = { x: 100, y: 354 }, resume = { x: 195, y: 432 };
+// Cells are 41.6 CSS pixels apart at this size, the first one centred at (29, 238).
+const cell = (row, col) => ({ x: 29 + 41.6 * col, y: 238 + 41.6 * row });
+const board = { x: 8, y: 212, width: 374, height: 376 };
+// Buttons at this size: the settings gear in the top bar; the music switch, the language button
+// and "continue" in the settings dialog.
+const gear = { x: 361, y: 85 }, musicSwitch = { x: 103, y: 360 }, languageButton = { x: 270, y: 360 };
+const resume = { x: 195, y: 430 };
 // The splash's start button; level 1 on a new player's map; the start dialog's play button.
 const startButton = { x: 195, y: 672 }, levelOne = { x: 256, y: 697 }, playButton = { x: 195, y: 580 };
 // The start dialog's title and target line.
 const dialogTexts = { x: 60, y: 180, width: 270, height: 220 };
 const screen = { x: 0, y: 0, ...phone };
-const movesCounter = { x: 130, y: 55, width: 130, height: 55 };
+const movesCounter = { x: 135, y: 12, width: 120, height: 62 };
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -284,7 +285,7 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
   });
 
   let music = null;  // how loud the game was before and after the switch
-  await t.test('taps on buttons switch the music off, and the switch outlives a closed tab', async () => {
+  await t.test('taps on buttons switch the music off and the language to English, and the switches outlive a closed tab', async () => {
     assert.equal(musicOn(await storedFiles(page)), 1, 'a first run keeps the music on');
     const playing = await loudness(page, 1200);
     await tap(page, gear);
@@ -294,6 +295,13 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
     await tap(page, resume);
     await pause(2000);  // the click's sound and any fade are over
     music = { playing, silent: await loudness(page, 1500) };
+    await tap(page, gear);
+    await pause(1500);
+    await tap(page, languageButton);
+    await pause(500);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en', 'the page does not name the language shown');
+    await tap(page, resume);
+    await pause(1000);
     const before = await storedFiles(page);
     assert.equal(musicOn(before), 0, 'the music switch did not reach the browser storage');
     const names = Object.keys(before);
@@ -305,6 +313,8 @@ test('the browser build plays on a phone as an installed app', { skip, timeout: 
     await again.page.waitForTimeout(500);
     const after = await storedFiles(again.page);
     for (const n of names) assert.equal(after[n], before[n], `${n} changed across the new tab`);
+    // The player's switch wins over the browser's Chinese.
+    assert.equal(await again.page.evaluate(() => document.documentElement.lang), 'en');
     assert.ok(!again.lines.some((l) => /kept aside|cannot be read|could not/.test(l)), `the game did not read its save:\n${again.lines.join('\n')}`);
     await again.page.close();
   });
