@@ -49,8 +49,7 @@ void Engine::InitResources(std::vector<std::filesystem::path> roots) {
 }
 
 void Engine::Frame(Platform& platform) {
-    const double dt = platform.NextFrameDelta();
-    Time::Advance(dt);
+    const double dt = Time::Advance(platform.NextFrameDelta());
 
     platform.PumpEvents();
     for (const InputEvent& e : Input::BeginFrame()) {
@@ -98,7 +97,7 @@ double Engine::FastForwardDelta(double minStep, double maxStep) {
     double next = std::min(Routines::NextDueTime() - now, Tweens::NextEventIn());
     if (!(next > minStep)) return minStep;  // also catches -inf and NaN
     // Land on the event itself; the fixed-step accumulator keeps fixed steps on their grid.
-    return std::min(next + 1e-7, maxStep);
+    return std::min(next / Time::Scale() + 1e-7, maxStep);
 }
 
 double Engine::IdleSeconds(double longest) {

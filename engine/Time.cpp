@@ -9,6 +9,7 @@ struct Clock {
     double time = 0;
     double delta = 0;
     uint64_t frames = 0;
+    double scale = 1;
 };
 Clock& TheClock() {
     static Clock clock;
@@ -46,10 +47,14 @@ float Time::time() { return static_cast<float>(TheClock().time); }
 double Time::timeAsDouble() { return TheClock().time; }
 float Time::frameSeconds() { return static_cast<float>(TheClock().delta); }
 uint64_t Time::frameCount() { return TheClock().frames; }
-void Time::Advance(double dt) {
+void Time::SetScale(double scale) { TheClock().scale = scale > 0 ? scale : 1; }
+double Time::Scale() { return TheClock().scale; }
+double Time::Advance(double dt) {
+    dt *= TheClock().scale;
     TheClock().time += dt;
     TheClock().delta = dt;
     ++TheClock().frames;
+    return dt;
 }
 void Time::Reset() { TheClock() = Clock{}; }
 

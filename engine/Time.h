@@ -12,8 +12,13 @@ double timeAsDouble();
 float frameSeconds();          // duration of the last frame
 constexpr float fixedStepSeconds = 0.02f;
 uint64_t frameCount();
-// Advances the clock by one frame of dt seconds (main loop only).
-void Advance(double dt);
+// How many seconds of game time pass in one second of frames (1 unless something hurries the game
+// on); Reset sets it back to 1.
+void SetScale(double scale);
+double Scale();
+// Advances the clock by one frame of dt seconds times the scale (main loop only); the game seconds
+// that passed.
+double Advance(double dt);
 void Reset();
 }  // namespace Time
 

@@ -206,6 +206,12 @@ public:
     engine::Routine DestroyMatches();
     bool IsLevelCompleted() const;
     engine::Routine PreWinAutoPlay();
+    // A tap during the play-out of the moves left runs it this many times faster; what it scores
+    // stays the same, only the clock runs faster.
+    static constexpr double kHurriedPlayOut = 4;
+    bool playingOut = false;
+    void HurryPlayOut();
+    void EndHurry();
     std::vector<engine::Handle<Item>> GetRandomItems(int number);
     void TargetPopup();
     engine::Routine StartTargetPopup();

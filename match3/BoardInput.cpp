@@ -77,6 +77,7 @@ void Board::Update() {
 }
 
 void Board::HandleTouch() {
+    if (playingOut && Input::GetMouseButtonDown()) HurryPlayOut();
     if (!WaitingForTouch()) {
         ClearTapSelection();
         return;

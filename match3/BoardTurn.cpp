@@ -272,6 +272,7 @@ void Board::FlyStar(Handle<Item> piece) {
 }
 
 Routine Board::PreWinAutoPlay() {
+    playingOut = true;
     HideHint();
     dropTime = 1;
     state = GAME_STATE::OPENING_POPUP;
@@ -326,11 +327,21 @@ Routine Board::PreWinAutoPlay() {
     while (destroyingItems >= 1 || droppingItems >= 1 || flyingItems >= 1 || matching >= 1 || boardWideSequences >= 1)
         co_await Wait{0.1f};
 
+    EndHurry();
     state = GAME_STATE::OPENING_POPUP;
     SaveLevelInfo();
     result = LevelResult::WON;
     PlayClip(&AudioManager::UIPopupWin);
     Open(winPopup);
+}
+
+void Board::HurryPlayOut() {
+    if (playingOut) Time::SetScale(kHurriedPlayOut);
+}
+
+void Board::EndHurry() {
+    if (playingOut && Time::Scale() != 1) Time::SetScale(1);
+    playingOut = false;
 }
 
 // ---- the result -----------------------------------------------------------------------------
@@ -379,4 +390,7 @@ void Board::BannerHide() {
     if (ads.HasBanner()) ads.HideBanner();
 }
 
-void Board::OnDestroy() { BannerHide(); }
+void Board::OnDestroy() {
+    EndHurry();  // a level left during its play-out leaves the clock as it found it
+    BannerHide();
+}

@@ -216,6 +216,49 @@ TEST_F(BoardTurn, MovesLeftArePlayedOutAsBreakersBeforeTheWin) {
     EXPECT_NE(Find("WinPopup(Clone)"), nullptr);
 }
 
+// A tap during the play-out hurries it on: it ends much sooner, with the same score and stars, and
+// the clock runs at its own pace again for the win dialog.
+TEST_F(BoardTurn, ATapHurriesThePlayOutWithTheSameScore) {
+    struct Run {
+        int score = 0, star = 0, frames = 0;
+    };
+    auto playOut = [this](int moves, bool tap) {
+        SetUp();
+        LevelPicture p;
+        p.items = {"B G B O Y", "O B O G P", "Y P Y P G", "P Y P Y O", "G O G O Y"};
+        p.target1 = "2,3,1";
+        Play(p, moves);
+        SwapWith(0, 1, 1, 0);
+        Run run;  // frames counted from the start of the play-out
+        bool tapped = false, started = false;
+        for (int f = 0; f < 60 * 120 && board->result == Board::LevelResult::PLAYING; ++f) {
+            started |= board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING;
+            run.frames += started;
+            if (tap && !tapped && started) {
+                Input::Queue({InputEvent::Type::PointerDown, Screen::width() / 2.0f, Screen::height() / 2.0f});
+                Frames(1);
+                Input::Queue({InputEvent::Type::PointerUp, Screen::width() / 2.0f, Screen::height() / 2.0f});
+                tapped = true;
+            }
+            Frames(1);
+        }
+        EXPECT_EQ(board->result, Board::LevelResult::WON);
+        EXPECT_EQ(Time::Scale(), 1.0) << "the win dialog runs at the normal pace";
+        run.score = board->score;
+        run.star = board->star;
+        TearDown();
+        return run;
+    };
+    for (const int moves : {4, 12}) {
+        SCOPED_TRACE(std::to_string(moves) + " moves left");
+        const Run plain = playOut(moves, false), hurried = playOut(moves, true);
+        EXPECT_EQ(hurried.score, plain.score);
+        EXPECT_EQ(hurried.star, plain.star);
+        EXPECT_LT(hurried.frames, plain.frames / 2) << plain.frames << " frames of play-out without a tap";
+    }
+    SetUp();
+}
+
 TEST_F(BoardTurn, NoMovesLeftWithATargetOpenLoses) {
     LevelPicture p;
     p.items = kThreeBlue;
