@@ -181,7 +181,8 @@ void Place(Entity* overlay, const std::string& follows, const std::string& keepC
             part->localPosition = carry.Of(part->localPosition) - origin;
             part->localScale = part->localScale * carry.scale;
         }
-        if (caption && follows == "swap") caption->localPosition = carry.Of(caption->localPosition) - origin;
+        // A swap's caption keeps its distance above or below the cells, in the middle of the screen.
+        if (caption && follows == "swap") caption->localPosition.y = carry.Of(caption->localPosition).y - origin.y;
     } else if (holed) {
         Dim(mask, hole, origin);
     }

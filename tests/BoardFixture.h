@@ -141,16 +141,24 @@ protected:
     // Loads the picture and builds its board as drawn (no recolouring), or, with `viaStart`, the
     // way a play scene does: the board's Start generates and recolours it.
     Board* Build(const LevelPicture& picture, bool viaStart = false) {
-        EXPECT_TRUE(loader->LoadLevelFromText(boardtest::LevelText(picture), "picture"));
+        LoadPicture(picture);
         return Start(viaStart);
+    }
+    // The picture becomes the level in play (every suite that draws its board starts here).
+    void LoadPicture(const LevelPicture& picture) {
+        EXPECT_TRUE(loader->LoadLevelFromText(boardtest::LevelText(picture), "picture"));
+    }
+    // A board for the level in play, not started yet.
+    Board* NewBoard() {
+        board = engine::CreateObject("Board")->AddComponent<Board>();
+        return board;
     }
     Board* BuildFile(const std::string& name) {
         EXPECT_TRUE(loader->LoadLevelFromFile(std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/board/" + name));
         return Start(true);
     }
     Board* Start(bool viaStart) {
-        engine::Entity* o = engine::CreateObject("Board");
-        board = o->AddComponent<Board>();
+        NewBoard();
         if (viaStart) {
             Frames(1);
         } else {

@@ -41,12 +41,10 @@ protected:
     // touch. `tune` runs on the loaded level before the board is made.
     template <class Tune>
     Board* Play(const LevelPicture& picture, int moves, Tune tune) {
-        EXPECT_TRUE(loader->LoadLevelFromText(boardtest::LevelText(picture), "picture"));
+        LoadPicture(picture);
         loader->moves = moves;
         tune(*loader);
-        engine::Entity* o = engine::CreateObject("Board");
-        board = o->AddComponent<Board>();
-        board->noMatchesPopup = Opener("NoMatchesdPopup");
+        NewBoard()->noMatchesPopup = Opener("NoMatchesdPopup");
         Frames(1);
         Seconds(2.05);
         // Idle, or already reshuffling a board that opened without a move.

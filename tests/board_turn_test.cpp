@@ -40,11 +40,9 @@ protected:
 
     // Builds the picture as a play scene does and lets the target dialog come and go.
     Board* Play(const LevelPicture& picture, int moves) {
-        EXPECT_TRUE(loader->LoadLevelFromText(boardtest::LevelText(picture), "picture"));
+        LoadPicture(picture);
         loader->moves = moves;
-        Entity* o = CreateObject("Board");
-        board = o->AddComponent<Board>();
-        board->targetPopup = openers[0];
+        NewBoard()->targetPopup = openers[0];
         board->completedPopup = openers[1];
         board->winPopup = openers[2];
         board->losePopup = openers[3];

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ const std::string kLevels = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/c
 
 struct ProgramRun {
     int rc = -1;
+    std::string out;  // standard output as printed
     std::vector<Json> lines;
     std::string err;
 };
@@ -60,6 +63,8 @@ protected:
         ProgramRun r;
         const int status = std::system(cmd.c_str());
         r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream printed(out, std::ios::binary);
+        r.out.assign(std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>());
         std::ifstream in(out);
         for (std::string line; std::getline(in, line);) {
             Json j = Json::parse(line, nullptr, false);
@@ -124,4 +129,29 @@ TEST_F(CampaignTest, RetriesALostLevelWhileLivesLastThenStopsWithItsReason) {
     ASSERT_LT(k, r.lines.size());
     EXPECT_EQ(r.lines[k].value("reason", ""), "no lives left") << r.lines[k].dump();
     EXPECT_EQ(r.lines[k].value("levelsFinished", -1), 1);
+}
+
+// Work on speed must leave the games alone: a campaign's level lines and a lab sheet come out to
+// the byte as they were pinned. When a change means to play differently, pin anew:
+// BAKESHOP_REPIN=1 build/tests/bakeshop_tests --gtest_filter='*ComeOutAsPinned', and commit the files.
+TEST_F(CampaignTest, ACampaignAndALabSheetComeOutAsPinned) {
+    const std::string pinned = std::string(BAKESHOP_TEST_DIR) + "/fixtures/pinned/";
+    struct Case {
+        const char* file;
+        std::string args;
+    } cases[] = {
+        {"campaign.jsonl", "--data-dir " + SaveOn("campaign", 8) + " --autoplay greedy --seed 5 --campaign 2"},
+        {"lab.jsonl", "--evaluate 8-10 --games 6 --jobs 1"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Bakeshop(c.args);
+        ASSERT_EQ(run.rc, 0) << c.file << ": " << run.err;
+        if (std::getenv("BAKESHOP_REPIN")) {
+            std::ofstream(pinned + c.file, std::ios::binary) << run.out;
+            continue;
+        }
+        const auto want = ReadWholeFile(pinned + c.file);
+        ASSERT_TRUE(want) << pinned + c.file;
+        EXPECT_TRUE(run.out == *want) << c.file << " differs from what was pinned; played now:\n" << run.out;
+    }
 }

@@ -153,8 +153,9 @@ void stripes(Svg& s, const Poly& sh, double deg, Col base) {
     double a = (deg + 90) * kPi / 180;
     for (int k = -1; k <= 1; ++k) {
         P o = c + P{std::cos(a), std::sin(a)} * (k * R * 0.36);
-        Poly band = clipBand(inner, o, deg, R * 0.09);
-        s.poly(band, fillStroke(lighten(base, 0.92), darken(base, 0.35), 1.2, 0.95));
+        // Broad bands with a dark edge: they must read on a cell a third of an inch wide.
+        Poly band = clipBand(inner, o, deg, R * 0.12);
+        s.poly(band, fillStroke(lighten(base, 0.95), darken(base, 0.5), 1.8, 0.97));
     }
 }
 
@@ -164,9 +165,9 @@ void xMarks(Svg& s, const Poly& sh, Col base) {
     double R = std::max(b.w(), b.h()) / 2;
     Poly inner = scaled(sh, c, 0.84);
     for (double deg : {45.0, -45.0}) {
-        s.poly(clipBand(inner, c, deg, R * 0.12), fillStroke(lighten(base, 0.92), darken(base, 0.35), 1.2, 0.95));
+        s.poly(clipBand(inner, c, deg, R * 0.17), fillStroke(lighten(base, 0.95), darken(base, 0.5), 1.8, 0.97));
     }
-    s.circle(c.x, c.y, R * 0.16, fillStroke(lighten(base, 0.95), darken(base, 0.35), 1.2));
+    s.circle(c.x, c.y, R * 0.22, fillStroke(lighten(base, 0.97), darken(base, 0.5), 1.8));
 }
 
 void sparkle(Svg& s, P c, double r, Col col, double op = 1) {
@@ -174,15 +175,19 @@ void sparkle(Svg& s, P c, double r, Col col, double op = 1) {
     s.poly(st, fill(col, op));
 }
 
+// A dark core ringed in white with a bright sparkle: a plain cookie is light in the middle, so the
+// bomb reads at a glance even on a small phone, whatever its colour.
 void bombMarks(Svg& s, const Poly& sh, Col base) {
     P c = centroid(sh);
     Box b = bounds(sh);
     double R = std::max(b.w(), b.h()) / 2;
-    s.poly(scaled(sh, c, 0.6), stroke(darken(base, 0.35), 8.5, 0.5));
-    s.poly(scaled(sh, c, 0.6), stroke(lighten(base, 0.92), 5.5, 0.95));
-    std::string g = s.radial({{0, kWhite, 0.95}, {0.5, lighten(kGold, 0.4), 0.6}, {1, kGold, 0}}, c.x, c.y, R * 0.42, c.x, c.y);
-    s.circle(c.x, c.y, R * 0.42, fill(g));
-    sparkle(s, c, R * 0.34, kWhite);
+    s.circle(c.x, c.y + 2, R * 0.6, fill(darken(base, 0.7), 0.35));
+    std::string core = s.radial({{0, darken(base, 0.3)}, {1, darken(base, 0.72)}}, c.x - R * 0.15, c.y - R * 0.18, R * 0.65,
+                                c.x - R * 0.15, c.y - R * 0.18);
+    s.circle(c.x, c.y, R * 0.56, fillStroke(core, kWhite, 6));
+    std::string g = s.radial({{0, kWhite, 0.9}, {0.5, lighten(kGold, 0.4), 0.5}, {1, kGold, 0}}, c.x, c.y, R * 0.3, c.x, c.y);
+    s.circle(c.x, c.y, R * 0.3, fill(g));
+    sparkle(s, c, R * 0.5, kWhite);
 }
 
 // ---------------------------------------------------------------------------------------------
