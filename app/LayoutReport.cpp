@@ -59,7 +59,11 @@ void AddCanvasElements(std::vector<Element>& out, Renderer* measure) {
         else if (drawnImage) add("image", 0);
         if (auto* text = o->GetComponent<UIText>(); text && text->enabled && !text->text.empty()) {
             const float own = text->fontSize * Canvas::Scale() * std::fabs(o->lossyScale().y / canvas->lossyScale().y);
-            add("text", measure ? FittedTextSize(*measure, text->text, own, box.w) : own);
+            float drawn = own;
+            if (measure)
+                drawn = text->wrap ? WrapToBox(*measure, text->text, own, box.w, box.h).sizePx
+                                   : FittedTextSize(*measure, text->text, own, box.w);
+            add("text", drawn);
         }
     });
 }

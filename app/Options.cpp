@@ -99,11 +99,17 @@ const std::vector<OptionSpec> kOptions = {
          o.seed = seed;
          return true;
      }},
-    {"--autoplay", "POLICY", "a bot plays (random, greedy)",
+    {"--autoplay", "POLICY",
+     "a bot plays (random, greedy, or a player between them: the share of\n"
+     "greedy moves, 0.6)",
      [](Options& o, const char* v, std::string& e) {
          o.autoplay = v;
          if (o.autoplay == "random" || o.autoplay == "greedy") return true;
-         e = "--autoplay knows the policies random and greedy, not \"" + o.autoplay + "\"";
+         char* end = nullptr;
+         const double share = std::strtod(v, &end);
+         if (end != v && !*end && share >= 0 && share <= 1) return true;
+         e = "--autoplay knows the policies random and greedy and a share of greedy moves from 0 to 1, not \"" +
+             o.autoplay + "\"";
          return false;
      }},
     {"--stock", "STOCK", "the in-level boosters a bot starts with: none, fresh (what a new save\nhas; the default) or N of each",

@@ -292,8 +292,10 @@ PlayerRun SimulatePlayer(const PlayerRules& rules, const PlayerTraits& traits, u
             }
             lives.Spend(now);
             const int stockBefore = b.InLevel();
+            const Belongings before = b;
             const uint64_t seed = Mix(playerSeed ^ Mix(static_cast<uint64_t>(level) << 20 ^ static_cast<uint64_t>(at.attempts)));
-            BotGame game = PlayAttempt(level, policy, seed & ((uint64_t{1} << 40) - 1), b);
+            const uint64_t gameSeed = seed & ((uint64_t{1} << 40) - 1);
+            BotGame game = PlayAttempt(level, policy, gameSeed, b);
             ++at.attempts;
             at.boostersUsed = static_cast<int16_t>(at.boostersUsed + std::max(0, stockBefore - b.InLevel()));
             if (firstGame < 0) firstGame = now;
@@ -303,7 +305,13 @@ PlayerRun SimulatePlayer(const PlayerRules& rules, const PlayerTraits& traits, u
             lastGameEnd = now;
             playedThisDay = true;
             const bool won = game.result == "won";
-            if (game.result != "won" && game.result != "lost") ++run.unfinishedGames;
+            if (game.result != "won" && game.result != "lost" && run.unfinishedGames++ == 0) {
+                run.unfinishedLevel = level;
+                run.unfinishedSeed = gameSeed;
+                for (size_t k = 0; k < 5; ++k) run.unfinishedStock[k] = before.stock[k];
+                std::snprintf(run.unfinishedResult, sizeof run.unfinishedResult, "%s",
+                              game.result.empty() ? "time-out" : game.result.c_str());
+            }
             if (won) {
                 lives.GiveBack(now);
                 if (at.attempts == 1) at.wonFirstTry = true;
@@ -494,6 +502,17 @@ int RunPlayers(const Options& o) {
         }
     }
     int unfinished = 0;
-    for (const PlayerRun& r : runs) unfinished += r.unfinishedGames;
+    for (size_t p = 0; p < runs.size(); ++p) {
+        const PlayerRun& r = runs[p];
+        unfinished += r.unfinishedGames;
+        if (r.unfinishedGames)
+            std::fprintf(stderr,
+                         "bakeshop: player %zu: %d game(s) did not end; the first: level %d, --autoplay %s --seed %llu "
+                         "with %d %d %d %d %d of the in-level boosters (%s)\n",
+                         p, r.unfinishedGames, r.unfinishedLevel,
+                         std::to_string(DrawPlayerTraits(PlayerSeed(baseSeed, static_cast<int>(p))).skill).c_str(),
+                         static_cast<unsigned long long>(r.unfinishedSeed), r.unfinishedStock[0], r.unfinishedStock[1],
+                         r.unfinishedStock[2], r.unfinishedStock[3], r.unfinishedStock[4], r.unfinishedResult);
+    }
     return crashed > 0 || unfinished > 0 ? 5 : 0;
 }

@@ -65,6 +65,11 @@ struct PlayerRun {
     double days = 0;                   // calendar days from the first game to the end of the last
     int32_t daysPlayed = 0;
     int32_t unfinishedGames = 0;       // games that did not end (a fault; counted as lost)
+    // The first of them, to play again alone: --level L --autoplay SKILL --seed SEED.
+    int32_t unfinishedLevel = 0;
+    uint64_t unfinishedSeed = 0;
+    char unfinishedResult[24] = {};
+    int32_t unfinishedStock[5] = {};  // the in-level boosters it started with
     Level level[kMostPlayerLevels];
 };
 

@@ -148,48 +148,65 @@ int OpenFirstScene(const Options& opt) {
     return 0;
 }
 
-int Program::RunFrames(Options& opt, Session& session, StartFn start) {
-    if (!opt.seed) opt.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::SeedAll(*opt.seed);
-    RegisterAdsPreview();
+namespace {
+// What the frames use once they run. It lives on the heap: in a browser page the backend hands
+// the frames to the page's animation timer and the call that started them never returns, and the
+// stack below main is given to every later frame, so nothing the frames touch may live there.
+struct FrameLoop {
+    Options opt;
+    Session session;
+    std::unique_ptr<Platform> platform;
     headless::HeadlessPlatform* headlessPlatform = nullptr;
-    std::unique_ptr<Platform> platform = OpenBackend(opt, headlessPlatform);
-    if (!platform) return 1;
-    if (int rc = OpenFirstScene(opt)) return rc;
+    std::vector<double> frameMs;
+    double firstFrameMs = -1;
+};
+}  // namespace
+
+int Program::RunFrames(Options& options, Session& startSession, StartFn start) {
+    if (!options.seed) options.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::SeedAll(*options.seed);
+    RegisterAdsPreview();
+    auto owned = std::make_unique<FrameLoop>();
+    FrameLoop* loop = owned.get();
+    loop->session = std::move(startSession);
+    loop->platform = OpenBackend(options, loop->headlessPlatform);
+    loop->opt = options;  // after the backend, which may settle --seconds
+    if (!loop->platform) return 1;
+    if (int rc = OpenFirstScene(loop->opt)) return rc;
     std::string error;
-    if (!start(session, opt, headlessPlatform, error)) {
+    if (!start(loop->session, loop->opt, loop->headlessPlatform, error)) {
         Fail(2, error);
         Engine::Shutdown();  // the frames already run have started routines of their own
         return 2;
     }
 
     // The frames and the end of the run, as the backend calls them: in a loop here, or from a
-    // browser page's animation timer (then this call's locals stay alive for good, see engine/web/).
-    std::vector<double> frameMs;
-    double firstFrameMs = -1;
-    auto frame = [&] {
+    // browser page's animation timer.
+    auto frame = [loop, this] {
+        const Options& opt = loop->opt;
         if (Input::QuitRequested() || StopSignalled()) return false;
         if (opt.seconds >= 0 && Time::timeAsDouble() + 1e-9 >= opt.seconds) return false;
         // The thread's CPU clock is a system call: it is read only when the figures are asked for.
         if (opt.stats) {
             const double cpu = ThreadCpuMs();
-            Engine::Frame(*platform);
-            frameMs.push_back(ThreadCpuMs() - cpu);
+            Engine::Frame(*loop->platform);
+            loop->frameMs.push_back(ThreadCpuMs() - cpu);
         } else {
-            Engine::Frame(*platform);
+            Engine::Frame(*loop->platform);
         }
-        if (firstFrameMs < 0)
-            firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+        if (loop->firstFrameMs < 0)
+            loop->firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
         return true;
     };
-    auto finish = [&] {
-        int rc = FinishSession(session);
+    auto finish = [loop, this] {
+        const Options& opt = loop->opt;
+        int rc = FinishSession(loop->session);
         if (!opt.layoutReport.empty()) {
-            Renderer* measure = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
+            Renderer* measure = loop->headlessPlatform ? loop->headlessPlatform->offscreen() : loop->platform->renderer();
             if (std::string failed; !LayoutReport::Write(opt.layoutReport, measure, failed)) rc = Fail(1, failed);
         }
         if (!opt.screenshot.empty()) {
-            Renderer* r = headlessPlatform ? headlessPlatform->offscreen() : platform->renderer();
+            Renderer* r = loop->headlessPlatform ? loop->headlessPlatform->offscreen() : loop->platform->renderer();
             if (r) r->Render(BuildDrawList(), Camera::main().background);
             if (!r || !r->SavePng(opt.screenshot)) rc = Fail(1, "cannot write the screenshot " + opt.screenshot);
         }
@@ -200,14 +217,15 @@ int Program::RunFrames(Options& opt, Session& session, StartFn start) {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             std::printf("{\"frames\":%zu,\"framesDrawn\":%zu,\"medianFrameMs\":%.3f,\"p99FrameMs\":%.3f,\"peakRssMb\":%.1f,\"firstFrameMs\":%.1f}\n",
-                        frameMs.size(), framesDrawn, Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
-                        static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, firstFrameMs));
+                        loop->frameMs.size(), framesDrawn, Percentile(loop->frameMs, 0.5), Percentile(loop->frameMs, 0.99),
+                        static_cast<double>(usage.ru_maxrss) / 1024.0, std::max(0.0, loop->firstFrameMs));
         }
-        if (sdl::WindowGeometry g; scratch_.empty() && sdl::LastWindowGeometry(*platform, g))
+        if (sdl::WindowGeometry g; scratch_.empty() && sdl::LastWindowGeometry(*loop->platform, g))
             WindowPlacement::Save(dataDir_, g);
         return rc;
     };
-    int rc = platform->RunFrames(frame, finish);
-    platform.reset();
+    // In a page this never returns and `owned` is never freed: the frames keep using it.
+    int rc = loop->platform->RunFrames(frame, finish);
+    owned->platform.reset();
     return rc;
 }

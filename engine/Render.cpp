@@ -139,6 +139,83 @@ float FittedTextSize(Renderer& measure, const std::string& text, float sizePx, f
     return std::max(4.0f, std::floor(size * box / widest));
 }
 
+namespace {
+// Where a line may break before the character at `at`: after a space, and around characters of
+// scripts written without spaces.
+bool Wide(unsigned cp) { return cp >= 0x2E80 && cp <= 0xFFEF; }
+unsigned CodePoint(const std::string& s, size_t at, size_t& length) {
+    const unsigned char c = static_cast<unsigned char>(s[at]);
+    length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (at + length > s.size()) length = 1;
+    unsigned cp = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+    for (size_t i = 1; i < length; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+    return cp;
+}
+constexpr float kLineHeight = 1.25f;  // a line's height in glyph heights
+}  // namespace
+
+namespace {
+// Pieces that never break inside: words with their trailing space, or, with `fine`, also each
+// character of a script written without spaces (with the punctuation that follows it).
+std::vector<std::string> Pieces(const std::string& text, bool fine) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    unsigned last = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t length = 1;
+        const unsigned cp = CodePoint(text, at, length);
+        const bool closing = cp == 0xFF0C || cp == 0x3001 || cp == 0x3002 || cp == 0xFF01 || cp == ',';
+        const bool breakBefore = !piece.empty() && (last == ' ' || cp == '\n' || last == '\n' ||
+                                                    (fine && Wide(cp) && !closing) || (fine && Wide(last) && cp != ' ' && !Wide(cp) && !closing));
+        if (breakBefore) pieces.push_back(std::move(piece)), piece.clear();
+        piece.append(text, at, length);
+        last = cp;
+        at += length;
+    }
+    if (!piece.empty()) pieces.push_back(std::move(piece));
+    return pieces;
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+}  // namespace
+
+std::string BreakLines(Renderer& measure, const std::string& text, float sizePx, float maxWidth) {
+    // Lines break between words where every word fits, and between characters only where one does not.
+    std::vector<std::string> pieces = Pieces(text, false);
+    for (const std::string& p : pieces)
+        if (measure.MeasureText(Trimmed(p), sizePx) > maxWidth) {
+            pieces = Pieces(text, true);
+            break;
+        }
+    std::string out, line;
+    for (const std::string& p : pieces) {
+        if (p == "\n") {
+            out += Trimmed(line) + "\n";
+            line.clear();
+        } else if (!line.empty() && measure.MeasureText(Trimmed(line + p), sizePx) > maxWidth) {
+            out += Trimmed(line) + "\n";
+            line = p;
+        } else {
+            line += p;
+        }
+    }
+    return out + Trimmed(line);
+}
+
+WrappedText WrapToBox(Renderer& measure, const std::string& text, float sizePx, float maxWidth, float maxHeight) {
+    float size = std::max(4.0f, std::round(sizePx));
+    for (;; size -= 1) {
+        std::string lines = maxWidth > 0 ? BreakLines(measure, text, size, std::floor(maxWidth)) : text;
+        const float count = static_cast<float>(std::count(lines.begin(), lines.end(), '\n') + 1);
+        const bool tallEnough = maxHeight <= 0 || count * size * kLineHeight <= maxHeight || count == 1;
+        if ((tallEnough && FittedTextSize(measure, lines, size, maxWidth) >= size) || size <= 4)
+            return {lines, FittedTextSize(measure, lines, size, maxWidth)};
+    }
+}
+
 // ---- camera and screen ------------------------------------------------------------------
 
 Camera& Camera::main() {

@@ -106,6 +106,8 @@ struct DrawText {
     Color outline{0, 0, 0, 0};
     int align = 0;               // -1 left, 0 centre, 1 right (around cx)
     float maxWidth = 0;          // pixels; a wider text is drawn smaller so it stays in its box (0: any)
+    float maxHeight = 0;         // pixels; the box's height, for a text that wraps (0: any)
+    bool wrap = false;           // breaks into lines to fit maxWidth before it is drawn smaller
     bool operator==(const DrawText&) const = default;
 };
 struct DrawRect {
@@ -140,6 +142,17 @@ public:
 // The glyph height at which a text of `sizePx` is drawn in a box `maxWidth` pixels wide (0: any):
 // its own size, or smaller when its widest line does not fit.
 float FittedTextSize(Renderer& measure, const std::string& text, float sizePx, float maxWidth);
+
+// A text that wraps, laid out in its box: its lines (joined by line breaks) and their glyph height.
+// It keeps its own size while its lines fit the box's height, and is drawn smaller only beyond that.
+struct WrappedText {
+    std::string lines;
+    float sizePx = 0;
+};
+WrappedText WrapToBox(Renderer& measure, const std::string& text, float sizePx, float maxWidth, float maxHeight);
+// The line breaks that make `text` fit `maxWidth` at `sizePx`: between words, and between any two
+// characters of a script written without spaces (Chinese); a word wider than the box stays whole.
+std::string BreakLines(Renderer& measure, const std::string& text, float sizePx, float maxWidth);
 
 // Readers for template fields: a colour [r, g, b, a?] and a size [w, h] or a number.
 Color ReadColor(const Json& value, Color fallback);

@@ -139,6 +139,8 @@ void Canvas::CollectDraws(std::vector<std::pair<std::pair<int, int>, DrawCommand
             cmd.text.outline.a *= alpha;
             cmd.text.align = txt->align;
             cmd.text.maxWidth = pl.w;
+            cmd.text.maxHeight = pl.h;
+            cmd.text.wrap = txt->wrap;
             if (txt->align != 0) cmd.text.cx += txt->align * pl.w / 2;
             out.push_back({{layer, order++}, cmd});
         }
@@ -182,6 +184,7 @@ void UIText::Deserialize(const Json& f) {
     if (auto it = f.find("size"); it != f.end() && it->is_number()) fontSize = it->get<float>();
     if (auto it = f.find("color"); it != f.end()) color = ReadColor(*it, color);
     if (auto it = f.find("outline"); it != f.end()) outlineColor = ReadColor(*it, outlineColor);
+    if (auto it = f.find("wrap"); it != f.end() && it->is_boolean()) wrap = it->get<bool>();
     if (auto it = f.find("align"); it != f.end() && it->is_string()) {
         std::string a = it->get<std::string>();
         align = a == "left" ? -1 : (a == "right" ? 1 : 0);

@@ -61,6 +61,8 @@ public:
     Color color{0.2f, 0.12f, 0.08f, 1};
     Color outlineColor{0, 0, 0, 0};
     int align = 0;
+    // A long text (a goal with four targets) breaks into lines inside its box before it shrinks.
+    bool wrap = false;
     void Deserialize(const Json& fields) override;
     // After a change of language: a label still showing its template's text shows it anew.
     void Retranslate();

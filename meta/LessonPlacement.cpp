@@ -25,6 +25,8 @@ struct Box {
     bool Meets(const Box& o) const { return l < o.r && o.l < r && b < o.t && o.b < t; }
     Box Join(const Box& o) const { return {std::min(l, o.l), std::max(r, o.r), std::min(b, o.b), std::max(t, o.t)}; }
 };
+// Where the praise dialogs (GreatPopup and its kin, 600 x 160) open: the middle of the screen.
+const Box kPraise{-300, 300, -80, 80};
 
 // A design point is carried to the screen as shown + (p - drawn) * scale.
 struct Carry {
@@ -181,7 +183,8 @@ void Place(Entity* overlay, const std::string& follows, const std::string& keepC
             part->localPosition = carry.Of(part->localPosition) - origin;
             part->localScale = part->localScale * carry.scale;
         }
-        if (caption && follows == "swap") caption->localPosition = carry.Of(caption->localPosition) - origin;
+        // A swap's caption keeps its distance above or below the cells, in the middle of the screen.
+        if (caption && follows == "swap") caption->localPosition.y = carry.Of(caption->localPosition).y - origin.y;
     } else if (holed) {
         Dim(mask, hole, origin);
     }
@@ -196,6 +199,9 @@ void Place(Entity* overlay, const std::string& follows, const std::string& keepC
     if (pointer)
         for (Entity* image : pointer->children()) add(BoxOf(image));
     if ((follows == "board" || keepClear == "board") && boardShown) add(boardBox);
+    // The praise a good swap earns ("很好!") opens in the middle of the screen as the next step of
+    // a swap lesson shows: that step's caption keeps out of its way.
+    if (follows == "swap") add(kPraise);
     if (any) KeepCaptionOff(caption, clear);
 }
 

@@ -53,7 +53,7 @@ fi
 man6="$(gzip -dc "$share/man/man6/bakeshop.6.gz")"
 for option in $("$bin" --help | grep -oE '^ +--[a-z-]+' | tr -d ' '); do
   escaped="$(echo "$option" | sed 's/-/\\\\-/g')"
-  echo "$man6" | grep -q -- "$escaped" || { echo "bakeshop --help lists $option, which packaging/bakeshop.6 does not describe"; exit 1; }
+  grep -q -- "$escaped" <<<"$man6" || { echo "bakeshop --help lists $option, which packaging/bakeshop.6 does not describe"; exit 1; }
 done
 
 if command -v desktop-file-validate >/dev/null; then

@@ -59,6 +59,10 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--jobs", "2000"}, "--jobs needs a whole number from 1 to 1024, not \"2000\""},
         {{"--seconds", "inf"}, "--seconds needs a number of seconds from 0 to 1000000, not \"inf\""},
+        {{"--autoplay", "1.5"}, "--autoplay knows the policies random and greedy and a share of greedy moves from 0 to 1, not \"1.5\""},
+        {{"--autoplay", "nan"}, "--autoplay knows the policies random and greedy and a share of greedy moves from 0 to 1, not \"nan\""},
+        {{"--stock", "many"}, "--stock needs none, fresh or a number of each booster from 0 to 999, not \"many\""},
+        {{"--check-level"}, "--check-level needs a value"},
         // A flag takes no value: what follows it is read as the next option.
         {{"--headless", "yes"}, "unknown option yes"},
         {{"-h"}, "help"},

@@ -10,6 +10,7 @@
 //   row 3   B R B B G G R B P      cells 10 and 19 (a red heart over a blue drop) make nothing
 //   row 4   O P R G R G O P B      when swapped; cells 0 and 1 do (R R R in row 0)
 //   ...
+#include <cmath>
 #include <filesystem>
 
 #include "DataFolder.h"
@@ -211,6 +212,59 @@ TEST_F(TutorialTest, TheFirstLessonsSwapWorksTapThenTap) {
             EXPECT_EQ(board->moveLeft, 20);
             EXPECT_NE(Shown("Level 1 Step 2"), nullptr);
         }
+        Engine::ResetForTest();
+        SetUp();
+    }
+}
+
+// The first lesson by touch on every phone and tablet shape: the hand rests on the heart of cell 5,
+// the hole leaves cells 5 and 14 undimmed and nothing else, the dim's four pieces meet on whole
+// pixels (no seam, no doubled line across the screen), and dragging the heart from its middle makes
+// the swap.
+TEST_F(TutorialTest, TheFirstLessonWorksByTouchOnEveryShape) {
+    const struct {
+        int width, height;
+    } shapes[] = {{720, 1280}, {390, 844}, {780, 1688}, {1080, 2400}, {768, 1024}, {1200, 1920}, {600, 800}};
+    auto dimmed = [](Vector3 at) {
+        Entity* hit = UI::Raycast(at);
+        return hit && hit->parent() && hit->parent()->name == "Mask";
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        Screen::SetSize(shape.width, shape.height);
+        Play(1);
+        ASSERT_NE(Shown("Level 1 Step 1"), nullptr);
+        TapUi(Find("Level 1 Step 1")->FindChild("Caption/Next"));
+        Entity* step = Shown("Level 1 Step 2");
+        ASSERT_NE(step, nullptr);
+        Seconds(0.4);  // faded in
+        const float pitch = std::fabs(CellOnScreen(1).x - CellOnScreen(0).x);
+        const Vector3 hand = UiOnScreen(step->FindChild("Pointer")), heart = CellOnScreen(5);
+        EXPECT_NEAR(hand.x, heart.x, 2.0f);
+        EXPECT_NEAR(hand.y, heart.y, 2.0f);
+        EXPECT_FALSE(dimmed(heart));
+        EXPECT_FALSE(dimmed(CellOnScreen(14)));
+        for (int beside : {4, 6, 23, 13, 15}) EXPECT_TRUE(dimmed(CellOnScreen(beside))) << "cell " << beside;
+        // The hole is one cell wide and two high, as the cells are on this screen.
+        UI::ScreenBox top, bottom, left, right;
+        ASSERT_TRUE(UI::ScreenBoxOf(step->FindChild("Mask/Top"), top));
+        ASSERT_TRUE(UI::ScreenBoxOf(step->FindChild("Mask/Bottom"), bottom));
+        ASSERT_TRUE(UI::ScreenBoxOf(step->FindChild("Mask/Left"), left));
+        ASSERT_TRUE(UI::ScreenBoxOf(step->FindChild("Mask/Right"), right));
+        EXPECT_NEAR(right.x - (left.x + left.w), 92.0f / 76.8f * pitch, 2.0f);
+        EXPECT_NEAR(bottom.y - (top.y + top.h), 168.0f / 76.8f * pitch, 2.0f);
+        for (const UI::ScreenBox* side : {&left, &right}) {
+            EXPECT_FLOAT_EQ(side->y, top.y + top.h) << "the sides meet the top piece";
+            EXPECT_FLOAT_EQ(side->y + side->h, bottom.y) << "and the bottom one";
+        }
+        for (float edge : {top.y + top.h, bottom.y, left.x + left.w, right.x})
+            EXPECT_NEAR(edge, std::round(edge), 0.01f) << "an edge between pixels draws a line";
+        EXPECT_LE(top.y, 0.0f);
+        EXPECT_GE(bottom.y + bottom.h, static_cast<float>(shape.height)) << "the dim covers the whole screen";
+        Drag(5, 14);
+        UntilTurnEnds();
+        EXPECT_EQ(board->moveLeft, 19) << "the swap the lesson teaches was made";
+        EXPECT_NE(Shown("Level 1 Step 3"), nullptr);
         Engine::ResetForTest();
         SetUp();
     }

@@ -110,6 +110,7 @@ const Scene kScenes[] = {
     {"NineRowsWithExits", [](LayoutTest& t) { t.Play(89); }},
     {"TenRowsWithExits", [](LayoutTest& t) { t.Play(97); }},
     {"FirstLesson", [](LayoutTest& t) { t.Play(1, true); }},
+    {"SwapLessonOnANarrowBoard", [](LayoutTest& t) { t.Play(3, true); }},
     {"ChocolateLesson", [](LayoutTest& t) { t.Play(13, true); }},
     {"BasketLesson", [](LayoutTest& t) { t.Play(76, true); }},
     {"WinDialog", [](LayoutTest& t) { t.Result(89, &Board::winPopup, "WinPopup(Clone)"); }},

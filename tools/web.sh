@@ -112,12 +112,18 @@ fi
 
 # ---- the game ---------------------------------------------------------------------------
 cmake --preset default >/dev/null
-cmake --build --preset default --target assets_gen --parallel "$jobs"
+# The desktop build gives the pictures and sounds to pack, draws the icons, and plays the game the
+# browser test compares with.
+cmake --build --preset default --target assets_gen bakeshop bakeshop_iconpng --parallel "$jobs"
 BAKESHOP_WEB_PREFIX="$prefix" cmake --preset web >/dev/null
 cmake --build --preset web --parallel "$jobs"
-total=0
-for f in build-web/site/*; do total=$(( total + $(gzip -9 -c "$f" | wc -c) )); done
-echo "the browser build is in build-web/site/: $(du -sh build-web/site | cut -f1), $(( total / 1024 )) KiB to download gzipped"
+# What a phone downloads: each file gzipped (the .gz copies beside them), and without compression.
+total=0 plain=0
+while IFS= read -r f; do
+  plain=$(( plain + $(stat -c %s "$f") ))
+  if [ -f "$f.gz" ]; then total=$(( total + $(stat -c %s "$f.gz") )); else total=$(( total + $(stat -c %s "$f") )); fi
+done < <(find build-web/site -type f ! -name '*.gz')
+echo "the browser build is in build-web/site/: $(( total / 1024 )) KiB to download gzipped, $(( plain / 1024 )) KiB without compression"
 
 if [ "$action" = test ]; then
   # Debian's Chromium, and the browser driver from npm (it uses that Chromium, downloads none).

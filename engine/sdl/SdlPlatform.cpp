@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/sdl/Backends.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/WindowFit.h"
 
 namespace engine::sdl {
 namespace {
@@ -108,17 +109,24 @@ public:
             Log::Info("cannot open ", url, ": ", SDL_GetError());
             return false;
         });
+        // The window opens inside the work area of its display, at the size asked for when it fits
+        // and the largest of that shape when it does not.
         const bool placed = o.hasPosition && OnSomeDisplay(o.x, o.y, o.width, o.height);
-        const int x = placed ? o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-        const int y = placed ? o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-        window_ = SDL_CreateWindow(o.title.c_str(), x, y, o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        Rect open{o.x, o.y, o.width, o.height};
+        int x = placed ? o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        int y = placed ? o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        if (Rect room; WorkArea(placed ? DisplayAt(o.x + o.width / 2, o.y + o.height / 2) : 0, room)) {
+            open = OpenPlace(open, placed, room);
+            x = open.x, y = open.y;
+        }
+        window_ = SDL_CreateWindow(o.title.c_str(), x, y, open.w, open.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        aspect_ = static_cast<double>(o.width) / o.height;
+        aspect_ = static_cast<double>(open.w) / open.h;
         SDL_SetWindowMinimumSize(window_, std::max(90, static_cast<int>(320 * aspect_)), 320);
-        geometry_ = {0, 0, o.width, o.height};
+        geometry_ = {0, 0, open.w, open.h};
         SDL_GetWindowPosition(window_, &geometry_.x, &geometry_.y);
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer_) {
@@ -207,6 +215,21 @@ public:
     const WindowGeometry& geometry() const { return geometry_; }
 
 private:
+    static int DisplayAt(int x, int y) {
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect bounds;
+            const SDL_Point p{x, y};
+            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&p, &bounds)) return d;
+        }
+        return 0;
+    }
+    // The part of a display that panels and docks leave free; false when it cannot be known.
+    static bool WorkArea(int display, Rect& out) {
+        SDL_Rect r;
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+        out = {r.x, r.y, r.w, r.h};
+        return true;
+    }
     // The longest a still picture sleeps before looking again: what changes with the time of day
     // rather than on a timer (a countdown) is at most this late.
     static constexpr double kLongestIdle = 0.05;
@@ -265,8 +288,8 @@ private:
             default: break;
         }
     }
-    // The board and the dialogs are laid out for one shape: a resize keeps it, following the side
-    // the player dragged the most.
+    // A resize keeps the window's shape, following the side the player dragged the most, and stays
+    // inside the screen's work area.
     void KeepShape(int w, int h) {
 #ifdef __EMSCRIPTEN__
         // In a browser the canvas follows the page; the page decides its shape.
@@ -274,11 +297,12 @@ private:
         return;
 #endif
         if (!Normal() || w <= 0 || h <= 0) return;
-        const int byWidth = static_cast<int>(w / aspect_ + 0.5), byHeight = static_cast<int>(h * aspect_ + 0.5);
-        const bool widthLed = std::abs(w - geometry_.width) >= std::abs(h - geometry_.height);
-        const int nw = widthLed ? w : byHeight, nh = widthLed ? byWidth : h;
-        geometry_.width = nw, geometry_.height = nh;
-        if (nw != w || nh != h) SDL_SetWindowSize(window_, nw, nh);
+        // Never taller or wider than the work area of the display the window is on.
+        Rect room{0, 0, 1 << 20, 1 << 20};
+        WorkArea(SDL_GetWindowDisplayIndex(window_), room);
+        const Rect r = KeepShapeResize(w, h, geometry_.width, geometry_.height, aspect_, room);
+        geometry_.width = r.w, geometry_.height = r.h;
+        if (r.w != w || r.h != h) SDL_SetWindowSize(window_, r.w, r.h);
     }
     void UpdateSize() {
         int w = 0, h = 0;

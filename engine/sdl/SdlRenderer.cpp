@@ -84,7 +84,7 @@ SDL_Texture* SdlRenderer::TextTexture(const DrawText& t, int& w, int& h) {
     int size = std::max(4, static_cast<int>(std::lround(t.size)));
     const int box = t.maxWidth > 0 ? static_cast<int>(t.maxWidth) : 0;
     char key[112];
-    std::snprintf(key, sizeof key, "|%d|%d|%02x%02x%02x|%02x%02x%02x|%d|", size, box, Byte(t.color.r), Byte(t.color.g),
+    std::snprintf(key, sizeof key, "|%d|%d|%d|%02x%02x%02x|%02x%02x%02x|%d|", size, box, t.wrap ? static_cast<int>(t.maxHeight) : -1, Byte(t.color.r), Byte(t.color.g),
                   Byte(t.color.b), Byte(t.outline.r), Byte(t.outline.g), Byte(t.outline.b), t.outline.a > 0 ? 1 : 0);
     std::string k = t.text + key;
     auto it = texts_.find(k);
@@ -94,26 +94,34 @@ SDL_Texture* SdlRenderer::TextTexture(const DrawText& t, int& w, int& h) {
         h = it->second.h;
         return it->second.texture;
     }
-    // A text wider than its box (a longer language, a large number) shrinks to fit it.
-    size = static_cast<int>(FittedTextSize(*this, t.text, static_cast<float>(size), static_cast<float>(box)));
+    // A text wider than its box (a longer language, a large number) shrinks to fit it; one that
+    // wraps breaks into lines first.
+    std::string shown = t.text;
+    if (t.wrap && box > 0) {
+        WrappedText wrapped = WrapToBox(*this, t.text, static_cast<float>(size), static_cast<float>(box), t.maxHeight);
+        shown = std::move(wrapped.lines);
+        size = static_cast<int>(wrapped.sizePx);
+    } else {
+        size = static_cast<int>(FittedTextSize(*this, t.text, static_cast<float>(size), static_cast<float>(box)));
+    }
     int outline = t.outline.a > 0 ? std::max(1, size / 14) : 0;
     TTF_Font* font = Font(size, 0);
     if (!font) return nullptr;
     SDL_Color fg{Byte(t.color.r), Byte(t.color.g), Byte(t.color.b), 255};
     // A text with line breaks is set as centred lines.
-    const bool lines = t.text.find('\n') != std::string::npos;
+    const bool lines = shown.find('\n') != std::string::npos;
     auto render = [lines](TTF_Font* f, const std::string& s, SDL_Color c) {
         if (!lines) return TTF_RenderUTF8_Blended(f, s.c_str(), c);
         TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
         return TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), c, 0);
     };
-    SDL_Surface* text = render(font, t.text, fg);
+    SDL_Surface* text = render(font, shown, fg);
     if (!text) return nullptr;
     SDL_Surface* final = text;
     if (outline > 0) {
         if (TTF_Font* of = Font(size, outline)) {
             SDL_Color oc{Byte(t.outline.r), Byte(t.outline.g), Byte(t.outline.b), 255};
-            if (SDL_Surface* back = render(of, t.text, oc)) {
+            if (SDL_Surface* back = render(of, shown, oc)) {
                 SDL_Rect dst{outline, outline, text->w, text->h};
                 SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
                 SDL_BlitSurface(text, nullptr, back, &dst);

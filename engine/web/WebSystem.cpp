@@ -1,6 +1,7 @@
 // The browser's side of the SDL backend: the same SDL window, inside a page. The page's animation
 // timer drives the frames (a page must never block), the data folder is kept in the browser's
-// storage, and the interface font is the one packed with the game.
+// storage, the page is told the language shown, and the interface font is the one packed with
+// the game.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <SDL.h>
@@ -10,6 +11,7 @@
 
 #include "engine/Files.h"
 #include "engine/Input.h"
+#include "engine/Localization.h"
 #include "engine/sdl/Backends.h"
 
 namespace engine::sdl {
@@ -24,12 +26,24 @@ void CopyDataFolderToStorage() {
     });
 }
 
+// The page names the language on its <html> element and shows its own loading and error texts
+// in it at the next visit.
+void TellPageTheLanguage(const std::string& language) {
+    EM_ASM({
+        if (Module.onLanguage) Module.onLanguage(UTF8ToString($0));
+    }, language.c_str());
+}
+
 class PagePlatform : public Platform {
 public:
     explicit PagePlatform(std::unique_ptr<Platform> window) : window_(std::move(window)) {
         SetAfterWriteHook(CopyDataFolderToStorage);
+        Localization::SetLanguageListener(TellPageTheLanguage);
     }
-    ~PagePlatform() override { SetAfterWriteHook(nullptr); }
+    ~PagePlatform() override {
+        SetAfterWriteHook(nullptr);
+        Localization::SetLanguageListener(nullptr);
+    }
 
     void PumpEvents() override { window_->PumpEvents(); }
     double NextFrameDelta() override { return window_->NextFrameDelta(); }

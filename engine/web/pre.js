@@ -1,5 +1,6 @@
 // The page's side of the browser backend, run before the game's main: the data folder kept in
-// IndexedDB, the command line read from the page's address, and the copy back after each write.
+// IndexedDB, the command line read from the page's address, the browser's languages, the copy
+// back after each write, and word to the page when the game refuses to start.
 
 // Options a page address may pass, e.g. index.html?level=1&seed=7. Only these: the address is
 // anyone's to write, and it may pick a level or a seed but never a path.
@@ -23,6 +24,9 @@ Module.preRun.push(function () {
   FS.mkdir(root);
   FS.mount(IDBFS, {}, root);
   ENV.XDG_DATA_HOME = root;
+  // The browser's languages in order, as a desktop's LANGUAGE lists them ("en_US:fr").
+  if (typeof navigator !== 'undefined' && navigator.languages && navigator.languages.length)
+    ENV.LANGUAGE = navigator.languages.map(function (l) { return l.replace(/-/g, '_'); }).join(':');
   addRunDependency('bakeshop-data');
   FS.syncfs(true, function (err) {
     if (err) console.warn('bakeshop: the saved game could not be read from the browser storage: ' + err);
@@ -45,3 +49,10 @@ Module.bakeshopPersist = (function () {
   }
   return copy;
 })();
+
+// main returned before handing its frames to the page: the game stopped at once, with its reason
+// on the error output (a bad address: ?level=abc, a level that does not exist).
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () {
+  if (EXITSTATUS && Module.onStartRefused) Module.onStartRefused(EXITSTATUS);
+});

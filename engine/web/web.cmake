@@ -4,18 +4,22 @@
 #                        WebAssembly libraries (tools/web.sh builds and caches them)
 # BAKESHOP_WEB_GENERATED the generated pictures and sounds of a desktop build (build/assets_gen)
 #
+# BAKESHOP_WEB_ICONPNG   the desktop build's icon renderer (build/bakeshop_iconpng)
+#
 # bakeshop_web_site(target) makes ${CMAKE_BINARY_DIR}/site/: index.html, bakeshop.js, bakeshop.wasm
-# and bakeshop.data (the assets, the sounds as Ogg Vorbis and the interface font cut to the
-# characters the game shows).
+# and bakeshop.data (the assets, the sounds as Ogg Vorbis, the English catalog and the interface
+# font cut to the characters the game shows), the home-screen app's manifest and icons, the
+# service worker that keeps the game for offline play, and a .gz copy beside each large file.
 
 set(BAKESHOP_WEB_PREFIX "$ENV{BAKESHOP_WEB_PREFIX}" CACHE PATH "the browser build's libraries")
 set(BAKESHOP_WEB_GENERATED "${CMAKE_SOURCE_DIR}/build/assets_gen" CACHE PATH "generated assets to pack")
 set(BAKESHOP_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "interface font to cut down")
+set(BAKESHOP_WEB_ICONPNG "${CMAKE_SOURCE_DIR}/build/bakeshop_iconpng" CACHE FILEPATH "renders the icon's SVG to PNG")
 if(NOT EXISTS "${BAKESHOP_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "no browser libraries in BAKESHOP_WEB_PREFIX=\"${BAKESHOP_WEB_PREFIX}\": run tools/web.sh")
 endif()
-if(NOT EXISTS "${BAKESHOP_WEB_GENERATED}")
-  message(FATAL_ERROR "no generated assets in ${BAKESHOP_WEB_GENERATED}: build the desktop version first (tools/web.sh does)")
+if(NOT EXISTS "${BAKESHOP_WEB_GENERATED}" OR NOT EXISTS "${BAKESHOP_WEB_ICONPNG}")
+  message(FATAL_ERROR "no generated assets in ${BAKESHOP_WEB_GENERATED}: or no ${BAKESHOP_WEB_ICONPNG}: build the desktop version first (tools/web.sh does)")
 endif()
 
 # Paths inside the packed file system.
@@ -62,20 +66,34 @@ function(bakeshop_web_site target)
   # The interface font, cut to the characters in the game's sources and data.
   file(GLOB_RECURSE texts CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/match3/*" "${CMAKE_SOURCE_DIR}/ui/*" "${CMAKE_SOURCE_DIR}/meta/*" "${CMAKE_SOURCE_DIR}/progress/*"
-    "${CMAKE_SOURCE_DIR}/bridge/*" "${CMAKE_SOURCE_DIR}/app/*" "${CMAKE_SOURCE_DIR}/assets/*.json"
+    "${CMAKE_SOURCE_DIR}/bridge/*" "${CMAKE_SOURCE_DIR}/app/*" "${CMAKE_SOURCE_DIR}/engine/*" "${CMAKE_SOURCE_DIR}/assets/*.json"
     "${CMAKE_SOURCE_DIR}/po/*.po")
   add_custom_command(OUTPUT "${stage}/interface.ttf"
     COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tools/web/subset_font.py" "${BAKESHOP_WEB_FONT}" "${stage}/interface.ttf"
       "${CMAKE_SOURCE_DIR}/match3" "${CMAKE_SOURCE_DIR}/ui" "${CMAKE_SOURCE_DIR}/meta" "${CMAKE_SOURCE_DIR}/progress"
-      "${CMAKE_SOURCE_DIR}/bridge" "${CMAKE_SOURCE_DIR}/app" "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_SOURCE_DIR}/po"
+      "${CMAKE_SOURCE_DIR}/bridge" "${CMAKE_SOURCE_DIR}/app" "${CMAKE_SOURCE_DIR}/engine" "${CMAKE_SOURCE_DIR}/assets"
+      "${CMAKE_SOURCE_DIR}/po"
     DEPENDS ${texts} "${CMAKE_SOURCE_DIR}/tools/web/subset_font.py"
     COMMENT "Cutting the interface font down to the game's characters" VERBATIM)
-  add_custom_target(web_packed DEPENDS "${stage}/assets_gen.stamp" "${stage}/interface.ttf")
+
+  # The home screen's icons: the program's icon at the sizes phones ask for, and a maskable one.
+  set(icon "${BAKESHOP_WEB_GENERATED}/Icons/bakeshop.svg")
+  set(icons "${stage}/icons")
+  add_custom_command(OUTPUT "${icons}/.stamp"
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${icons}"
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tools/web/maskable_icon.py" "${icon}" "${stage}/maskable.svg" "#f6d7b0"
+    COMMAND "${BAKESHOP_WEB_ICONPNG}" "${icon}" "${icons}" icon 192 512
+    COMMAND "${BAKESHOP_WEB_ICONPNG}" "${stage}/maskable.svg" "${icons}" icon-maskable 512
+    COMMAND "${CMAKE_COMMAND}" -E touch "${icons}/.stamp"
+    DEPENDS "${icon}" "${CMAKE_SOURCE_DIR}/tools/web/maskable_icon.py"
+    COMMENT "Drawing the home screen's icons" VERBATIM)
+  add_custom_target(web_packed DEPENDS "${stage}/assets_gen.stamp" "${stage}/interface.ttf" "${icons}/.stamp")
   add_dependencies(${target} web_packed)
 
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${web}/pre.js" "${stage}/assets_gen.stamp" "${stage}/interface.ttf" ${assets})
+    "${web}/pre.js" "${web}/index.html" "${web}/manifest.webmanifest" "${web}/service-worker.js"
+    "${CMAKE_SOURCE_DIR}/tools/web/finish_site.py" "${stage}/assets_gen.stamp" "${stage}/interface.ttf" ${assets} ${_mo_files})
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
@@ -85,13 +103,20 @@ function(bakeshop_web_site target)
     -lidbfs.js "--pre-js=${web}/pre.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${stage}/assets_gen@/assets_gen"
-    "--preload-file=${stage}/interface.ttf@/fonts/interface.ttf")
+    "--preload-file=${stage}/interface.ttf@/fonts/interface.ttf"
+    "--preload-file=${BAKESHOP_LOCALE_DIR}@/locale")
   # The licences of what the page ships: ours, and that of the cut-down font.
   file(READ "${CMAKE_SOURCE_DIR}/packaging/web-font-notice.txt" font_notice)
   file(READ "/usr/share/common-licenses/Apache-2.0" apache_licence)
   file(WRITE "${stage}/LICENSE-font.txt" "${font_notice}${apache_licence}")
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_COMMAND}" -E copy "${web}/index.html" "${site}/index.html"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${web}/index.html" "${web}/manifest.webmanifest" "${site}"
     COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/LICENSE" "${site}/LICENSE.txt"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${stage}/LICENSE-font.txt" "${site}/LICENSE-font.txt" VERBATIM)
+    COMMAND "${CMAKE_COMMAND}" -E copy "${stage}/LICENSE-font.txt" "${site}/LICENSE-font.txt"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${site}/icons"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${icons}/192x192/apps/icon.png" "${site}/icons/icon-192.png"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${icons}/512x512/apps/icon.png" "${site}/icons/icon-512.png"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${icons}/512x512/apps/icon-maskable.png" "${site}/icons/icon-maskable-512.png"
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tools/web/finish_site.py" "${site}" "${web}/service-worker.js"
+    VERBATIM)
 endfunction()

@@ -4,7 +4,8 @@
     tools/levels/tune.py moves [--only 1-100] [--games 100] [--rounds 1]
     tools/levels/tune.py refine [--only 1-100] [--games 100] [--rounds 1]   # corrections only
     tools/levels/tune.py stars [--only 1-100] [--games 100]
-    tools/levels/tune.py both ...                              # moves, then stars
+    tools/levels/tune.py quick [--only 1-100] [--games 100]   # one star within every quick win
+    tools/levels/tune.py both ...                              # moves, then stars, then quick
 
 `moves` plays every level with far more moves than it needs, reads off the lab's quantiles of the
 moves the wins took, and gives the level the moves within which the wanted share of games is won
@@ -189,9 +190,53 @@ def tune_stars(levels, games, tuning, rounds=3):
                   f" stars {tuning[str(n)]['stars']}")
 
 
+def quick_win_games(levels, games):
+    """Single greedy games (one process each, four at a time) on the levels as written: their result
+    lines, by level. A single game tells its moves left, which the lab's sheet does not."""
+    from concurrent.futures import ThreadPoolExecutor
+
+    def play(job):
+        n, seed = job
+        cmd = [os.path.join(ROOT, "build", "bakeshop"), "--headless", "--level", str(n), "--autoplay", "greedy",
+               "--stock", "fresh", "--seed", str(seed)]
+        out = subprocess.run(cmd, capture_output=True, text=True).stdout.splitlines()
+        return n, json.loads(out[-1]) if out and out[-1].startswith("{") else None
+
+    jobs = [(n, QUICK_SEED + k) for n in levels for k in range(games)]
+    by_level = {n: [] for n in levels}
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        for n, r in pool.map(play, jobs):
+            if r:
+                by_level[n].append(r)
+    return by_level
+
+
+QUICK_SEED = 5000  # the single games' seeds
+QUICK = 0.25  # a quick win has at least this share of the level's moves left
+
+
+def tune_quick_wins(levels, games, tuning):
+    """A quick win never ends without a star: the one-star score comes down to 0.8 of the lowest
+    score of the quick wins in single greedy games (a win with a quarter of its moves or more left
+    has made few matches of its own, so it is among the lowest scores)."""
+    save(tuning)
+    write_levels(levels)
+    for n, results in quick_win_games(levels, games).items():
+        entry = tuning[str(n)]
+        quick = [r["score"] for r in results
+                 if r["result"] == "won" and r["moveLeft"] >= max(3, QUICK * entry["moves"])]
+        if not quick:
+            continue
+        s1, s2, s3 = entry["stars"]
+        lowered = max(100, min(s1, round_score(0.8 * min(quick)), s2 - 100))
+        if lowered != s1:
+            entry["stars"] = [lowered, s2, s3]
+            print(f"level {n}: the lowest quick win scored {min(quick)}; one star {s1} -> {lowered}")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("what", choices=["moves", "refine", "stars", "both"])
+    ap.add_argument("what", choices=["moves", "refine", "stars", "quick", "both"])
     ap.add_argument("--rounds", type=int, default=1, help="corrections of the moves from measured pass rates")
     ap.add_argument("--only", default="1-100")
     ap.add_argument("--games", type=int, default=100)
@@ -204,6 +249,8 @@ def main():
         refine_moves(levels, args.games, tuning, args.rounds)
     if args.what in ("stars", "both"):
         tune_stars(levels, args.games, tuning)
+    if args.what in ("quick", "both"):
+        tune_quick_wins(levels, args.games, tuning)
     save(tuning)
 
 
