@@ -197,13 +197,16 @@ PlayerRules ReadPlayerRules() {
     for (size_t k = 0; k < 5; ++k) rules.boosterFromLevel[k] = Booster::ShownFromLevel(kInLevel[k]);
 
     DailyRewards cards;
-    if (const nlohmann::json* f = FieldsOf(LoadJson("Scenes/Map"), "DailyRewards"); f && f->contains("rewardsCoin"))
+    // The documents stay alive while their fields are read.
+    const nlohmann::json mapScene = LoadJson("Scenes/Map");
+    if (const nlohmann::json* f = FieldsOf(mapScene, "DailyRewards"); f && f->contains("rewardsCoin"))
         cards.rewardsCoin = (*f)["rewardsCoin"].get<std::vector<int>>();
     rules.cardCoins = cards.rewardsCoin;
     rules.cardWaitSeconds = DailyRewards::kWaitSeconds;
 
     FortuneWheelManager wheel;
-    if (const nlohmann::json* f = FieldsOf(LoadJson("Prefabs/MapScene/LuckySpinPopup"), "FortuneWheelManager"))
+    const nlohmann::json wheelPopup = LoadJson("Prefabs/MapScene/LuckySpinPopup");
+    if (const nlohmann::json* f = FieldsOf(wheelPopup, "FortuneWheelManager"))
         wheel.Deserialize(*f);
     rules.spinWaitSeconds = wheel._timerMaxHours * 3600.0 + wheel._timerMaxMinutes * 60.0 + wheel._timerMaxSeconds;
     for (float angle : wheel._sectorsAngles) {
