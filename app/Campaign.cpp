@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Recording.h"
+#include "app/ScratchFolder.h"
 #include "engine/Files.h"
 #include "match3/Board.h"
 #include "match3/LevelLoader.h"
@@ -268,7 +269,16 @@ void CampaignBot::Update() {
 }
 
 int FinishCampaign(const CampaignBot& campaign, SessionReplayer* replayer) {
-    if (!replayer) return campaign.finished ? campaign.exitCode : 5;
+    if (!replayer && !campaign.finished) {
+        // Ended from outside (an interrupt or termination signal, the window closed): said so.
+        nlohmann::ordered_json line;
+        line["campaign"] = "stopped";
+        line["reason"] = StopSignalled() ? "stopped by a signal before the campaign ended" : "the game was closed before the campaign ended";
+        line["levelsFinished"] = campaign.levelsFinished;
+        std::printf("%s\n", line.dump().c_str());
+        return 5;
+    }
+    if (!replayer) return campaign.exitCode;
     std::string why = replayer->divergedTurn ? replayer->message : "";
     const std::vector<std::string>& recorded = replayer->recording.levelLines;
     for (size_t k = 0; why.empty() && k < std::max(recorded.size(), campaign.lines.size()); ++k) {

@@ -214,6 +214,16 @@ std::string WriteUsage() {
             help += length + (end ? 1 : 0);
         }
     }
+    text +=
+        "exit codes:\n"
+        "  0  done (a bot's level won or lost, a campaign's levels won, a replay that matches)\n"
+        "  1  a level, recording, screenshot or report that cannot be read, played or written\n"
+        "  2  a bad command line or recording\n"
+        "  3  the data folder cannot be used (in use by another copy, not writable) or progress cannot be saved\n"
+        "  4  a replay that diverges\n"
+        "  5  a bot or campaign that is stuck or was stopped\n"
+        "  6  a campaign whose lives ran out\n"
+        "  7  a campaign whose next level cannot be chosen or loaded on the map\n";
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "app/Recording.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -116,6 +118,18 @@ bool Recording::Load(const std::string& file, std::string& error) {
         }
         try {
             if (j.contains("recording")) {
+                const std::string at = file + ":" + std::to_string(number) + ": ";
+                // Only the format this build writes; a number is read only when it is a whole one
+                // in range (1e308 is not a level).
+                if (!j.at("recording").is_number_integer() || j.at("recording").get<int64_t>() != 1) {
+                    error = at + "a recording of format " + j.at("recording").dump() + "; this build reads format 1";
+                    return false;
+                }
+                if (j.contains("level") && (!j.at("level").is_number_integer() || j.at("level").get<int64_t>() < 0 ||
+                                            j.at("level").get<int64_t>() > 100000)) {
+                    error = at + "\"level\" " + j.at("level").dump() + " is not a level number";
+                    return false;
+                }
                 seed = j.at("seed").get<uint64_t>();
                 level = j.value("level", 0);
                 levelFile = j.value("levelFile", std::string());
@@ -191,6 +205,12 @@ bool Recording::Load(const std::string& file, std::string& error) {
 
 bool SessionRecorder::Open(std::string& error) {
     if (out_.is_open()) return true;
+    // A pipe without a reader (or a device) would hold the game at the open; only files are written.
+    if (struct stat st {}; ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
+                          !S_ISCHR(st.st_mode)) {
+        error = "the recording " + file + " cannot be written: it is not a regular file";
+        return false;
+    }
     out_.open(file, std::ios::trunc);
     if (!out_) {
         std::error_code ec;

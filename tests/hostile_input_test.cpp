@@ -218,6 +218,21 @@ TEST(HostileInput, TheProgramRefusesWhatWouldNeverEndAndSaysWhy) {
         {"a level in --levels that is a loop of links", "--levels " + loopLevel + " --campaign 1" + bot, 7, "cannot be opened"},
         {"a 200 MB level in --levels, on the map", "--levels " + hugeLevel + " --campaign 1" + bot, 7,
          "is larger than the 1 MiB limit for a level file"},
+        {"a recording of level -6", "--headless --replay " +
+             scratch.Write("minus.rec", R"({"level":-6,"levelFile":"","recording":1,"seed":1})" "\n" +
+                                            std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
+         2, "\"level\" -6 is not a level number"},
+        {"a recording of level 1e308", "--headless --replay " +
+             scratch.Write("huge.rec", R"({"level":1e308,"levelFile":"","recording":1,"seed":1})" "\n" +
+                                           std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
+         2, "\"level\" 1e+308 is not a level number"},
+        {"a recording of format 99", "--headless --replay " +
+             scratch.Write("v99.rec", R"({"level":999,"levelFile":"","recording":99,"seed":1})" "\n" +
+                                          std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
+         2, "this build reads format 1"},
+        {"--record into a pipe nobody reads", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record " +
+             scratch.Fifo("record.fifo").string(), 2, "it is not a regular file"},
+        {"a level that does not exist", "--level 101" + bot, 1, "level 101 cannot be loaded: no file for \"Levels/101\""},
         {"--seconds nan", "--headless --seconds nan", 2, "--seconds needs a number of seconds from 0 to"},
         {"--seconds inf", "--headless --seconds inf", 2, "--seconds needs"},
         {"--seconds 1e308", "--headless --seconds 1e308", 2, "--seconds needs"},
