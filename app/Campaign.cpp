@@ -221,6 +221,12 @@ void CampaignBot::Step() {
         if (auto* b = o->GetComponent<UILevel>(); b && o->activeInHierarchy()) buttons.push_back(b);
     if (!buttons.empty()) {
         const int level = OpenedLevel();
+        // A level the map could not load (a file refused with its reason) is never going to open.
+        if (const LevelLoader* loader = LevelLoader::instance.get();
+            loader && loader->level == level && !loader->lastError.empty()) {
+            End(7, "level " + std::to_string(level) + " cannot be loaded: " + loader->lastError);
+            return;
+        }
         for (UILevel* b : buttons)
             if (b->level == level && b->status != MAP_LEVEL_STATUS::LOCKED) {
                 mapSince_ = -1;

@@ -508,7 +508,11 @@ private:
 
 }  // namespace
 
-std::vector<std::string> CheckLevel(const LevelDescription& level) { return Checker(level).Run(); }
+std::vector<std::string> CheckLevel(const LevelDescription& level) {
+    std::vector<std::string> problems = level.unknownParts;
+    for (std::string& p : Checker(level).Run()) problems.push_back(std::move(p));
+    return problems;
+}
 
 // ---- what the target text says ---------------------------------------------------------------
 

@@ -89,7 +89,7 @@ bool PlanLevels(const Options& o, std::vector<LabLevel>& levels, std::string& er
         std::vector<int> numbers;
         if (!ParseLevelRange(o.evaluateRange, numbers, error)) return false;
         for (int n : numbers) {
-            if (!Resources::LoadText("Levels/" + std::to_string(n))) {
+            if (!Resources::LoadText("Levels/" + std::to_string(n), kLevelFile)) {
                 error = "there is no level " + std::to_string(n) + " (no Levels/" + std::to_string(n) + ".json)";
                 return false;
             }
@@ -102,7 +102,7 @@ bool PlanLevels(const Options& o, std::vector<LabLevel>& levels, std::string& er
         return true;
     }
     if (o.level != 0) {
-        if (!Resources::LoadText("Levels/" + std::to_string(o.level))) {
+        if (!Resources::LoadText("Levels/" + std::to_string(o.level), kLevelFile)) {
             error = "there is no level " + std::to_string(o.level);
             return false;
         }

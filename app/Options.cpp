@@ -269,4 +269,6 @@ void ApplyClockOptions(const Options& o) {
                                             : engine::DateTime::SystemNow();
         return base.AddSeconds(shift);
     });
+    // A clock moved by a fixed amount still runs with real time beside it; one of our own does not.
+    if (!start) engine::SetRealTimeSource(engine::SystemRealNow);
 }

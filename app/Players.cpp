@@ -17,6 +17,7 @@
 #include "app/LabWorkers.h"
 #include "engine/Engine.h"
 #include "match3/Booster.h"
+#include "match3/LevelLoader.h"
 #include "meta/rewards/DailyRewards.h"
 #include "meta/rewards/FortuneWheelManager.h"
 #include "progress/Configure.h"
@@ -72,7 +73,7 @@ const nlohmann::json* FieldsOf(const nlohmann::json& node, const std::string& ty
 }
 
 nlohmann::json LoadJson(const std::string& path) {
-    auto text = Resources::LoadText(path);
+    auto text = Resources::LoadText(path, kAssetFile);
     return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
 }
 
@@ -196,13 +197,16 @@ PlayerRules ReadPlayerRules() {
     for (size_t k = 0; k < 5; ++k) rules.boosterFromLevel[k] = Booster::ShownFromLevel(kInLevel[k]);
 
     DailyRewards cards;
-    if (const nlohmann::json* f = FieldsOf(LoadJson("Scenes/Map"), "DailyRewards"); f && f->contains("rewardsCoin"))
+    // The documents stay alive while their fields are read.
+    const nlohmann::json mapScene = LoadJson("Scenes/Map");
+    if (const nlohmann::json* f = FieldsOf(mapScene, "DailyRewards"); f && f->contains("rewardsCoin"))
         cards.rewardsCoin = (*f)["rewardsCoin"].get<std::vector<int>>();
     rules.cardCoins = cards.rewardsCoin;
     rules.cardWaitSeconds = DailyRewards::kWaitSeconds;
 
     FortuneWheelManager wheel;
-    if (const nlohmann::json* f = FieldsOf(LoadJson("Prefabs/MapScene/LuckySpinPopup"), "FortuneWheelManager"))
+    const nlohmann::json wheelPopup = LoadJson("Prefabs/MapScene/LuckySpinPopup");
+    if (const nlohmann::json* f = FieldsOf(wheelPopup, "FortuneWheelManager"))
         wheel.Deserialize(*f);
     rules.spinWaitSeconds = wheel._timerMaxHours * 3600.0 + wheel._timerMaxMinutes * 60.0 + wheel._timerMaxSeconds;
     for (float angle : wheel._sectorsAngles) {
@@ -422,7 +426,7 @@ PlayersReport SumUpPlayers(const std::vector<PlayerRun>& runs, int levels, uint6
 int RunPlayers(const Options& o) {
     const PlayerRules rules = ReadPlayerRules();
     int levels = 0;
-    while (levels < std::min(rules.levels, kMostPlayerLevels) && Resources::LoadText("Levels/" + std::to_string(levels + 1)))
+    while (levels < std::min(rules.levels, kMostPlayerLevels) && Resources::LoadText("Levels/" + std::to_string(levels + 1), kLevelFile))
         ++levels;
     if (levels == 0) {
         std::fprintf(stderr, "bakeshop: --players finds no levels to play (no Levels/1.json)\n");

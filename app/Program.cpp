@@ -13,12 +13,14 @@
 #include "app/Demo.h"
 #include "app/GameRegistry.h"
 #include "app/LayoutReport.h"
+#include "app/LevelCheck.h"
 #include "app/LevelLaunch.h"
 #include "app/WindowPlacement.h"
 #include "bridge/desktop/DesktopSettings.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/sdl/Backends.h"
+#include "match3/LevelLoader.h"
 #include "ui/LanguageButton.h"
 #include "progress/Configure.h"
 
@@ -93,6 +95,8 @@ int Program::LoadGame(Options& opt) {
                        Preferences::GetString(LanguageButton::kPreferenceKey, ""));
     RegisterGameComponents();
     RegisterDemo();
+    // Every way into a level (the map, --level, --level-file, the bots) runs the same check.
+    LevelLoader::playCheck = &CheckLevel;
     return 0;
 }
 

@@ -100,7 +100,7 @@ uint64_t BoardHash(const Board& board) {
 }
 
 bool Recording::Load(const std::string& file, std::string& error) {
-    auto bytes = engine::ReadFileOfKind(file, engine::kRecordingFile, error);
+    auto bytes = engine::ReadFileOfKind(file, kRecordingFile, error);
     if (!bytes) return false;
     std::istringstream in(*bytes);
     std::string line;

@@ -9,6 +9,10 @@
 
 #include "app/BotStock.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
+
+// The most a file of this kind may be when it is read.
+inline constexpr engine::FileKind kRecordingFile{"recording", size_t{64} << 20};
 
 class Board;
 

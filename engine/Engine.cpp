@@ -33,7 +33,7 @@ void Engine::InitResources(const std::string& assetsDir, const std::string& gene
 
 void Engine::InitResources(std::vector<std::filesystem::path> roots) {
     Resources::SetRoots(std::move(roots));
-    if (auto text = Resources::LoadText("SortingLayers")) {
+    if (auto text = Resources::LoadText("SortingLayers", kAssetFile)) {
         try {
             auto names = Json::parse(*text);
             if (names.is_array()) {

@@ -30,16 +30,15 @@ bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes
 bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
-// What a file read from outside may be at most: level files, recordings, the save file and the
-// preference file each have a limit that fits their kind with plenty of room.
+// What a file read from outside may be at most. Each caller names its own kind with a limit that
+// fits it with plenty of room (a level file, a recording); the engine's own are below.
 struct FileKind {
     const char* name;  // "level file", "recording", ...
     size_t limit;      // bytes
 };
-inline constexpr FileKind kLevelFile{"level file", size_t{1} << 20};
-inline constexpr FileKind kRecordingFile{"recording", size_t{64} << 20};
-inline constexpr FileKind kSaveFile{"save file", size_t{1} << 20};
 inline constexpr FileKind kPreferenceFile{"preference file", size_t{1} << 20};
+// Templates, pictures and other assets the resources read for themselves.
+inline constexpr FileKind kAssetFile{"asset", size_t{16} << 20};
 // "1 MiB", "64 MiB", "512 bytes"
 std::string SizeText(size_t bytes);
 

@@ -41,15 +41,15 @@ Cache& C() {
     return c;
 }
 
-// The level file is read again for every game (an edit must be seen), so this is plain C I/O:
-// opening an ifstream costs more than reading a level.
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in) return std::nullopt;
-    std::string text;
-    char buffer[16384];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) text.append(buffer, n);
-    if (std::ferror(in.get())) return std::nullopt;
+// Every asset is read through the bounded reader: a device, a pipe or a huge file where an asset
+// should be is refused (and said once) instead of read.
+std::optional<std::string> ReadFile(const fs::path& file, const FileKind& kind = kAssetFile, std::string* why = nullptr) {
+    std::string error;
+    auto text = ReadFileOfKind(file, kind, error);
+    if (!text) {
+        if (why) *why = error;  // the caller says it in its own words
+        else Log::Info("resources: ", error);
+    }
     return text;
 }
 
@@ -115,15 +115,20 @@ std::optional<fs::path> Resources::Resolve(const std::string& path, std::initial
         for (const char* ext : extensions) {
             fs::path candidate = root / (path + ext);
             std::error_code ec;
-            if (fs::is_regular_file(candidate, ec)) return candidate;
+            // Whatever is there answers, a pipe or a loop of links too, so the reader can refuse it
+            // with its reason instead of a file further down being taken silently.
+            if (fs::exists(fs::symlink_status(candidate, ec))) return candidate;
         }
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path) {
+std::optional<std::string> Resources::LoadText(const std::string& path, const FileKind& kind, std::string* error) {
     auto file = Resolve(path, {".json", ".txt"});
-    if (!file) return std::nullopt;
-    return ReadFile(*file);
+    if (!file) {
+        if (error) *error = "no file for \"" + path + "\"";
+        return std::nullopt;
+    }
+    return ReadFile(*file, kind, error);
 }
 
 const Json* Resources::LoadTemplate(const std::string& path) {

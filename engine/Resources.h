@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Files.h"
 
 namespace engine {
 
@@ -33,8 +34,9 @@ void SetRoots(std::vector<std::filesystem::path> roots);
 const std::vector<std::filesystem::path>& Roots();
 // The file for a resource path with one of the extensions, or nothing.
 std::optional<std::filesystem::path> Resolve(const std::string& path, std::initializer_list<const char*> extensions);
-// A text asset (.json or .txt).
-std::optional<std::string> LoadText(const std::string& path);
+// A text asset (.json or .txt), read only when it is a regular file of at most the kind's limit;
+// otherwise nothing, and `error` (when given) says why.
+std::optional<std::string> LoadText(const std::string& path, const FileKind& kind, std::string* error = nullptr);
 // A parsed template; nullptr when missing or unparsable (the parse error is logged once).
 const Json* LoadTemplate(const std::string& path);
 SpriteRef LoadSprite(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <time.h>
 
 namespace engine {
 namespace {
@@ -84,6 +86,48 @@ int DateTime::Hour() const { return static_cast<int>((ticks % TicksPerDay) / (36
 int DateTime::Minute() const { return static_cast<int>((ticks % (3600LL * TicksPerSecond)) / (60LL * TicksPerSecond)); }
 int DateTime::Second() const { return static_cast<int>((ticks % (60LL * TicksPerSecond)) / TicksPerSecond); }
 
-void SetNowSource(std::function<DateTime()> source) { NowSource() = std::move(source); }
+namespace {
+struct RealSource {
+    std::function<RealMoment()> source;
+    bool unknown = false;  // a replaced local clock without a real one beside it
+};
+RealSource& Real() {
+    static RealSource r;
+    return r;
+}
+}  // namespace
+
+void SetNowSource(std::function<DateTime()> source) {
+    Real() = RealSource{nullptr, source != nullptr};
+    NowSource() = std::move(source);
+}
+
+RealMoment SystemRealNow() {
+    static const std::string counter = [] {
+        std::ifstream in("/proc/sys/kernel/random/boot_id");
+        std::string id;
+        std::getline(in, id);
+        if (!id.empty()) return "boot " + id;
+        // No machine counter: one of this process only.
+        return "process " + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    }();
+#ifdef CLOCK_BOOTTIME
+    if (counter.rfind("boot ", 0) == 0) {
+        timespec t{};
+        clock_gettime(CLOCK_BOOTTIME, &t);
+        return {counter, static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9};
+    }
+#endif
+    static const auto start = std::chrono::steady_clock::now();
+    return {counter, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+}
+
+RealMoment RealNow() {
+    if (Real().source) return Real().source();
+    if (Real().unknown) return {};
+    return SystemRealNow();
+}
+
+void SetRealTimeSource(std::function<RealMoment()> source) { Real() = RealSource{std::move(source), false}; }
 
 }  // namespace engine

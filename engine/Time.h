@@ -3,6 +3,7 @@
 // virtual time; game code reads the same values either way.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -43,6 +44,20 @@ struct DateTime {
 };
 
 // Replaces the source of DateTime::Now (tests move time with it); nullptr restores the system clock.
+// A replaced clock comes without real time beside it (RealNow answers an unknown counter) until
+// SetRealTimeSource gives one.
 void SetNowSource(std::function<DateTime()> source);
+
+// Real time that no setting of the local clock moves: seconds on a counter, and the counter's name.
+// On Linux the counter runs since the machine started ("boot <id>"), across runs of the game; where
+// there is none, one that runs since this process started. An empty name means unknown.
+struct RealMoment {
+    std::string counter;
+    double seconds = 0;
+};
+RealMoment RealNow();
+RealMoment SystemRealNow();  // the machine's counter, whatever source RealNow() has
+// Replaces the source of RealNow (tests); nullptr restores the machine's counter.
+void SetRealTimeSource(std::function<RealMoment()> source);
 
 }  // namespace engine

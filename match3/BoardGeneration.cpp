@@ -85,6 +85,14 @@ bool Board::CanPlayLevel(std::string& why) {
               "would never end (give at least two colours a weight)";
         return false;
     }
+    if (LevelLoader::playCheck) {
+        const std::vector<std::string> problems = LevelLoader::playCheck(*LevelLoader::instance);
+        if (!problems.empty()) {
+            why = problems[0];
+            for (size_t k = 1; k < problems.size(); ++k) why += "; " + problems[k];
+            return false;
+        }
+    }
     return true;
 }
 

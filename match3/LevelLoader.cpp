@@ -68,9 +68,16 @@ CAGE_TYPE CageTypeFromName(const std::string& name) {
     return name == "cage_1" ? CAGE_TYPE::CAGE_1 : CAGE_TYPE::NONE;
 }
 
+// A picture name that some layer of the game knows.
+bool KnownPicture(const std::string& name) {
+    return name == "none_tile" || TileTypeFromName(name) != TILE_TYPE::NONE || WaffleTypeFromName(name) != WAFFLE_TYPE::NONE ||
+           ItemTypeFromName(name) != ITEM_TYPE::NONE || CageTypeFromName(name) != CAGE_TYPE::NONE;
+}
+
 // ---- the description --------------------------------------------------------------------
 
 void LevelDescription::Clear() {
+    unknownParts.clear();
     tileLayerData.clear();
     waffleLayerData.clear();
     itemLayerData.clear();
@@ -352,7 +359,7 @@ void ReadTileset(const Json& map, LevelDescription& out) {
 }
 
 template <class T>
-void ReadLayerData(const Json& data, const std::string& member, const LevelDescription& out,
+void ReadLayerData(const Json& data, const std::string& member, LevelDescription& out,
                    T (LevelDescription::*convert)(int) const, std::vector<T>& into) {
     if (!data.is_array()) Fail(member, "not an array");
     into.reserve(into.size() + data.size());
@@ -364,6 +371,14 @@ void ReadLayerData(const Json& data, const std::string& member, const LevelDescr
         if (key != 0 && !out.names.contains(std::to_string(key - 1)))
             Fail(Piece(member, k), "tile number " + std::to_string(key - 1) + " is not in the tileset");
         into.push_back((out.*convert)(key));
+        // A picture the game does not know leaves the cell empty; the level check refuses it.
+        if (key != 0) {
+            const std::string& name = out.names.at(std::to_string(key - 1));
+            const std::string said = "tilesets[0].tiles." + std::to_string(key - 1) + ".image: the picture \"" + name +
+                                     "\" is not a piece, tile, waffle or cage the game knows";
+            if (!KnownPicture(name) && std::find(out.unknownParts.begin(), out.unknownParts.end(), said) == out.unknownParts.end())
+                out.unknownParts.push_back(said);
+        }
     }
 }
 
@@ -417,12 +432,17 @@ void ReadOptionalInt(const Properties& props, const std::string& name, int& into
     if (text && !text->empty()) into = IntegerOf(*text, Properties::Member(name));
 }
 
-void ReadTarget(const Properties& props, int n, TARGET_TYPE& type, int& amount, int& color) {
+void ReadTarget(const Properties& props, int n, TARGET_TYPE& type, int& amount, int& color,
+                std::vector<std::string>& unknown) {
     std::string name = "target_" + std::to_string(n);
     std::string member = Properties::Member(name);
     auto parts = Split(props.Required(name));
     if (parts.size() < 2) return;  // empty or a single value: the target stays inactive
-    type = LevelDescription::DataToTargetType(IntegerOf(parts[0], Piece(member, 0)));
+    const int given = IntegerOf(parts[0], Piece(member, 0));
+    type = LevelDescription::DataToTargetType(given);
+    // An unknown type leaves the target inactive; the level check refuses it.
+    if (type == TARGET_TYPE::NONE && given != 0)
+        unknown.push_back(member + ": the target type " + std::to_string(given) + " is not one the game knows (1 to 13)");
     amount = IntegerOf(parts[1], Piece(member, 1));
     if (parts.size() == 3) color = IntegerOf(parts[2], Piece(member, 2));
 }
@@ -474,10 +494,10 @@ void ReadProperties(const Json& map, LevelDescription& out) {
     out.moves = props.RequiredInt("moves");
     // A level without a move could never end.
     if (out.moves < 1) Fail("properties.moves", "must be at least 1, is " + std::to_string(out.moves));
-    ReadTarget(props, 1, out.target1Type, out.target1Amount, out.target1Color);
-    ReadTarget(props, 2, out.target2Type, out.target2Amount, out.target2Color);
-    ReadTarget(props, 3, out.target3Type, out.target3Amount, out.target3Color);
-    ReadTarget(props, 4, out.target4Type, out.target4Amount, out.target4Color);
+    ReadTarget(props, 1, out.target1Type, out.target1Amount, out.target1Color, out.unknownParts);
+    ReadTarget(props, 2, out.target2Type, out.target2Amount, out.target2Color, out.unknownParts);
+    ReadTarget(props, 3, out.target3Type, out.target3Amount, out.target3Color, out.unknownParts);
+    ReadTarget(props, 4, out.target4Type, out.target4Amount, out.target4Color, out.unknownParts);
 
     out.score1Star = props.RequiredInt("score_1_star");
     out.score2Star = props.RequiredInt("score_2_star");
@@ -577,9 +597,11 @@ bool LevelLoader::LoadLevelFromText(const std::string& text, const std::string& 
 bool LevelLoader::LoadLevel(bool debug) {
     if (debug) level = 999;
     std::string path = "Levels/" + std::to_string(level);
-    auto text = engine::Resources::LoadText(path);
+    std::string error;
+    auto text = engine::Resources::LoadText(path, kLevelFile, &error);
     if (!text) {
-        engine::Log::Info("LevelLoader: level ", level, ": no level file \"", path, "\"");
+        lastError = error;
+        engine::Log::Info("LevelLoader: level ", level, ": ", error);
         return false;
     }
     if (!LoadLevelFromText(*text, std::to_string(level))) return false;
@@ -589,7 +611,7 @@ bool LevelLoader::LoadLevel(bool debug) {
 
 bool LevelLoader::LoadLevelFromFile(const std::string& path) {
     std::string error;
-    auto text = engine::ReadFileOfKind(path, engine::kLevelFile, error);
+    auto text = engine::ReadFileOfKind(path, kLevelFile, error);
     if (!text) {
         lastError = error;
         engine::Log::Info("LevelLoader: level ", path, ": ", error);

@@ -10,9 +10,13 @@
 
 #include "engine/Object.h"
 #include "match3/ItemType.h"
+#include "engine/Files.h"
 
 // Everything one level file describes. A load fills a fresh copy and swaps it in only when the
 // whole file was read, so a bad file never leaves a half-loaded level behind.
+// A level file is a few kilobytes; this leaves room for any a designer could mean.
+inline constexpr engine::FileKind kLevelFile{"level file", size_t{1} << 20};
+
 struct LevelDescription {
     int column = 0;  // JSON width
     int row = 0;     // JSON height
@@ -57,6 +61,9 @@ struct LevelDescription {
     // Empties the per-level lists and zeroes the counts and targets; keeps names, size, moves,
     // stars, cake and text for the next load to overwrite.
     void Clear();
+    // What the file names that the game does not know (an unknown target type, a picture that is
+    // no piece): the load goes on without it, as the format says, and the level check refuses it.
+    std::vector<std::string> unknownParts;
 
     // Layer value -> kind: 0 is NONE, otherwise the name of tile number value - 1.
     TILE_TYPE DataToTileType(int key) const;
@@ -93,6 +100,10 @@ public:
     bool LoadLevelFromFile(const std::string& path);
     // Why the last load failed (the text of its log line without the level's name).
     std::string lastError;
+    // The check that every way into a level runs before it is played (the program installs the
+    // level check); the problems of a level that can never be played. None when not installed.
+    using PlayCheck = std::vector<std::string> (*)(const LevelDescription& level);
+    static inline PlayCheck playCheck = nullptr;
 
     // The largest board the play scene shows whole on a 9:16 screen, between the top bar and the
     // target bar, at the full cell size.

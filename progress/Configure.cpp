@@ -7,6 +7,7 @@
 #include "engine/Prefs.h"
 #include "progress/DateText.h"
 #include "progress/Life.h"
+#include "progress/TrustedClock.h"
 
 engine::Handle<Configure> Configure::instance;
 
@@ -182,13 +183,13 @@ void Configure::LoadLifeInfo() {
 
 void Configure::SaveLifeInfo() {
     if (!lifeStateKnown) return;
-    const engine::DateTime now = engine::DateTime::Now();
+    const engine::DateTime now = TrustedClock::Now();
     engine::DateTime stamp = now;
     const auto reference = exitDateTime == DateText::Zero() ? std::nullopt : DateText::Parse(exitDateTime);
     // Away from the map the countdown stands still from the moment in exitDateTime (the level's
-    // start), so that is the moment it is measured from; and a clock turned back never moves the
-    // stored moment back, which would credit the same time twice once the clock is right again.
-    if (reference && (!Life::Running() || *reference > now)) stamp = *reference;
+    // start), so that is the moment it is measured from; never one after now, which would keep
+    // lives locked for as long as the clock had been ahead.
+    if (reference && !Life::Running() && *reference <= now) stamp = *reference;
     Preferences::SetFloat(stringTimer, timer);
     Preferences::SetInt(stringLife, life);
     Preferences::SetString(exit_date_time, DateText::Format(stamp));

@@ -304,7 +304,7 @@ std::optional<std::string> GameData::LoadGameData() {
     if (!fs::exists(file, ec)) return std::nullopt;
 
     std::string text, error;
-    auto bytes = engine::ReadFileOfKind(file, engine::kSaveFile, error);
+    auto bytes = engine::ReadFileOfKind(file, kSaveFile, error);
     Progress progress;
     if (!bytes) {
         if (error.empty()) error = "the file cannot be opened";

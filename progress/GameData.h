@@ -12,6 +12,9 @@
 #include "engine/Files.h"
 #include "engine/Object.h"
 
+// The most a file of this kind may be when it is read.
+inline constexpr engine::FileKind kSaveFile{"save file", size_t{1} << 20};
+
 // One finished level: "level_number", "level_score" (best), "level_star" (best). Keys keep the order
 // they were read or made in, so a record is written back as it came.
 using LevelRecord = nlohmann::ordered_map<std::string, int>;

@@ -5,6 +5,7 @@
 
 #include "progress/Configure.h"
 #include "progress/DateText.h"
+#include "progress/TrustedClock.h"
 
 using namespace engine;
 
@@ -94,10 +95,8 @@ void Life::ReduceLife(int /*count*/) {
     if (!c) return;
     if (c->life > 0) --c->life;
     ShowLives();
-    // The moment the level starts; a clock turned back never moves it back (see SaveLifeInfo).
-    const DateTime now = DateTime::Now();
-    const auto before = DateText::Parse(c->exitDateTime);
-    if (!before || c->exitDateTime == DateText::Zero() || *before <= now) c->exitDateTime = DateText::Format(now);
+    // The moment the level starts.
+    c->exitDateTime = DateText::Format(TrustedClock::Now());
     // The countdown begins with the first missing life, even if no frame of the map follows.
     if (c->life < c->maxLife && c->timer <= 0) c->timer = oneLifeRecoveryTime;
     // Saved at once: a game killed during the level neither refunds nor loses the life.
@@ -107,15 +106,17 @@ void Life::ReduceLife(int /*count*/) {
 bool Life::CheckRecoveryTime() {
     Configure* c = Settings();
     if (!c) return false;
-    const DateTime now = DateTime::Now();
+    const DateTime now = TrustedClock::Now();
     if (c->exitDateTime == DateText::Zero() || !DateText::Parse(c->exitDateTime)) c->exitDateTime = DateText::Format(now);
     double elapsed = now.SecondsSince(*DateText::Parse(c->exitDateTime));
     if (elapsed < 0) {
-        // The clock was turned back: nothing is credited and the countdown keeps what it had left,
-        // so turning the clock back neither gives lives nor pushes them out of reach.
+        // The clock reads before the saved moment: nothing is credited, the countdown keeps what it
+        // had left, and time counts from now on, so no life waits longer than one countdown.
         if (!clockBehindLogged_)
             Log::Info("Life: the clock reads ", -elapsed, " s before the last saved time; no time away is counted");
         clockBehindLogged_ = true;
+        c->exitDateTime = DateText::Format(now);
+        c->SaveLifeInfo();  // kept at once, so a game killed now does not find the old moment again
         elapsed = 0;
     }
     if (elapsed <= static_cast<double>(oneLifeRecoveryTime) * (c->maxLife - c->life)) {

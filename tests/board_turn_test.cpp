@@ -30,6 +30,8 @@ protected:
         configure->bonus2Star = 10;
         configure->bonus3Star = 20;
         Korvane::Utils::AdsCallPoints::Install(&ads);
+        // A test that sets the scene up again per case gets this scene's openers, not the last one's.
+        openers.clear();
         for (const char* name : {"Target", "Completed", "Win", "Lose", "Amazing", "Excellent", "Great"})
             openers.push_back(Opener(std::string(name) + "Popup"));
     }

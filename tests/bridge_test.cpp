@@ -242,7 +242,6 @@ TEST_F(BridgeTest, ABadRemoteConfigurationIsRefusedWithOneLogLineAndTheDefaultsS
         {R"({"no_ads":true})", "not a whole number"},
         {R"({"pack":1.5})", "not a whole number"},
         {R"({"pack":123456789012345678901234567890})", "not a whole number"},
-        {R"({"banner":0,"colour":"pink"})", "unknown key \"colour\""},
         {huge, "more than"},
         {R"({"bonus":1,"pack":)", "not JSON"},
     };
@@ -258,6 +257,13 @@ TEST_F(BridgeTest, ABadRemoteConfigurationIsRefusedWithOneLogLineAndTheDefaultsS
     EXPECT_FALSE(config.OnGetConfig("")) << "empty: nothing changes, nothing to say";
     EXPECT_TRUE(config.OnGetConfig("{}"));
     EXPECT_TRUE(log.empty());
+    // A newer server's keys are skipped with one line; the known ones still count.
+    EXPECT_TRUE(config.OnGetConfig(R"({"banner":0,"colour":"pink","theme":{"dark":true},"no_ads":1})"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\"colour\", \"theme\""), std::string::npos) << log[0];
+    EXPECT_TRUE(config.bannerGiven);
+    EXPECT_TRUE(config.No_Ads);
+    config.No_Ads = false;
     EXPECT_TRUE(config.OnGetConfig(R"({"banner":0,"show_ad":1,"pack":-2})"));
     EXPECT_FALSE(config.BANNER);
     EXPECT_TRUE(config.bannerGiven);

@@ -192,7 +192,7 @@ TEST_F(EngineTest, MissingAndBrokenResourcesAreNull) {
     EXPECT_EQ(Spawn("Prefabs/Nothing/here"), nullptr);
     EXPECT_EQ(Resources::LoadSprite("nothing"), nullptr);
     EXPECT_EQ(Resources::LoadAudio("Sounds/nothing"), nullptr);
-    EXPECT_FALSE(Resources::LoadText("../secrets"));
+    EXPECT_FALSE(Resources::LoadText("../secrets", kAssetFile));
     EXPECT_TRUE(lines.empty()) << "a missing resource is not an error";
 
     EXPECT_EQ(Spawn("broken"), nullptr);

@@ -12,9 +12,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Recording.h"
 #include "engine/Files.h"
+#include "match3/LevelLoader.h"
+#include "progress/GameData.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +62,7 @@ std::string Fixture(const std::string& name) { return std::string(BAKESHOP_TEST_
 
 TEST(HostileInput, FilesThatAreNotFilesOrTooLargeAreRefusedForEveryKind) {
     Scratch scratch;
-    const engine::FileKind kinds[] = {engine::kLevelFile, engine::kRecordingFile, engine::kSaveFile,
+    const engine::FileKind kinds[] = {kLevelFile, kRecordingFile, kSaveFile,
                                       engine::kPreferenceFile};
     for (const engine::FileKind& kind : kinds) {
         struct Case {
@@ -159,6 +162,32 @@ TEST(HostileInput, TheProgramRefusesWhatWouldNeverEndAndSaysWhy) {
         scratch.Write("header.rec", R"({"level":0,"levelFile":"","recording":1,"seed":1})" "\n").string();
     const std::string fifo = scratch.Fifo("level.fifo").string();
     const std::string bot = " --headless --autoplay greedy --seed 1";
+    // Level folders for --levels, each with a level 1 that can never be played or read.
+    auto levels = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::ifstream in(Fixture("board/full_9x9.json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        s.replace(s.find(from), from.size(), to);
+        fs::create_directories(scratch.path() / name);
+        scratch.Write(name + "/1.json", s);
+        return (scratch.path() / name).string();
+    };
+    const std::string negative = levels("negative", "\"2,20,1\"", "\"2,-20,1\"");
+    const std::string unknownTarget = levels("unknown-target", "\"3,5\"", "\"99,5\"");
+    const std::string unknownPicture = levels("unknown-picture", "pieces/random_item.png", "pieces/randum_item.png");
+    auto odd = [&](const std::string& name, const std::function<void(const fs::path&)>& make) {
+        fs::create_directories(scratch.path() / name);
+        make(scratch.path() / name / "1.json");
+        return (scratch.path() / name).string();
+    };
+    const std::string pipeLevel = odd("pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); });
+    const std::string folderLevel = odd("folder", [](const fs::path& p) { fs::create_directories(p); });
+    const std::string loopLevel = odd("loop", [](const fs::path& p) { fs::create_symlink(p, p); });
+    const std::string hugeLevel = odd("huge", [](const fs::path& p) {
+        std::ofstream(p) << "";
+        fs::resize_file(p, 200u << 20);
+    });
     struct Case {
         const char* what;
         std::string args;
@@ -174,6 +203,21 @@ TEST(HostileInput, TheProgramRefusesWhatWouldNeverEndAndSaysWhy) {
         {"a replay of endless zeros", "--headless --replay /dev/zero", 2, "is not a regular file"},
         {"a replay whose level is a device", "--headless --replay " + deviceRecording, 1, "is not a regular file"},
         {"a replay that checks nothing", "--headless --replay " + headerOnly, 2, "would check nothing"},
+        {"a target of -20 from a file", "--level-file " + negative + "/1.json" + bot, 1, "target 1 asks for -20"},
+        {"a target of -20 from --levels", "--levels " + negative + " --level 1" + bot, 1, "target 1 asks for -20"},
+        {"a target of -20 on the map", "--levels " + negative + " --campaign 1" + bot, 7, "target 1 asks for -20"},
+        {"an unknown target type from a file", "--level-file " + unknownTarget + "/1.json" + bot, 1,
+         "properties.target_2: the target type 99 is not one the game knows"},
+        {"an unknown target type on the map", "--levels " + unknownTarget + " --campaign 1" + bot, 7,
+         "the target type 99 is not one the game knows"},
+        {"an unknown picture from a file", "--level-file " + unknownPicture + "/1.json" + bot, 1,
+         "tilesets[0].tiles.8.image: the picture \"randum_item\""},
+        {"an unknown picture from --levels", "--levels " + unknownPicture + " --level 1" + bot, 1, "\"randum_item\""},
+        {"a level in --levels that is a pipe", "--levels " + pipeLevel + " --level 1" + bot, 1, "is not a regular file"},
+        {"a level in --levels that is a folder", "--levels " + folderLevel + " --level 1" + bot, 1, "is not a regular file"},
+        {"a level in --levels that is a loop of links", "--levels " + loopLevel + " --campaign 1" + bot, 7, "cannot be opened"},
+        {"a 200 MB level in --levels, on the map", "--levels " + hugeLevel + " --campaign 1" + bot, 7,
+         "is larger than the 1 MiB limit for a level file"},
         {"--seconds nan", "--headless --seconds nan", 2, "--seconds needs a number of seconds from 0 to"},
         {"--seconds inf", "--headless --seconds inf", 2, "--seconds needs"},
         {"--seconds 1e308", "--headless --seconds 1e308", 2, "--seconds needs"},
@@ -182,10 +226,14 @@ TEST(HostileInput, TheProgramRefusesWhatWouldNeverEndAndSaysWhy) {
          "does not exist"},
         {"--record onto a folder", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record " + scratch.path().string(),
          2, "it is a folder"},
-        {"--record onto a full disk", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record /dev/full", 1,
-         "the recording /dev/full could not be written"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // /dev/full stands for a full disk only where it is the special device (in some containers it
+    // is a plain file).
+    if (fs::is_character_file("/dev/full"))
+        all.push_back({"--record onto a full disk", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record /dev/full",
+                       1, "the recording /dev/full could not be written"});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         const fs::path said = scratch.path() / "stderr.txt";
         const std::string cmd = "TMPDIR='" + temp.string() + "' timeout 30 " + BAKESHOP_BINARY + " " + c.args +

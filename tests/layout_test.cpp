@@ -4,6 +4,7 @@
 // 1.1 % of the screen's height.
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "DataFolder.h"
@@ -33,6 +34,8 @@ struct Scene {
     const char* name;
     std::function<void(LayoutTest&)> open;
 };
+
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 class LayoutTest : public EngineTest, public ::testing::WithParamInterface<Scene> {
 public:

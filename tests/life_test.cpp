@@ -101,14 +101,14 @@ TEST_F(Lives, ClockTurnedBackNeitherGivesLivesNorPushesThemAway) {
     Seconds(5);
     EXPECT_NEAR(configure->timer, 595, 1) << "and it keeps running";
 
-    // Closed while the clock is behind, opened again once it is right: only the time that really
-    // passed since the save is counted.
+    // Closed while the clock is behind, opened again a little later: the stored moment followed
+    // the clock back, so the time since then counts and nothing stays locked.
     Configure::instance->SaveLifeInfo();
-    EXPECT_EQ(Preferences::GetString(Configure::exit_date_time), DateText::Format(saved))
-        << "the stored moment is never moved back";
+    EXPECT_EQ(Preferences::GetString(Configure::exit_date_time), DateText::Format(now))
+        << "the stored moment is never after the clock";
     Restart();
     Tune(*configure);
-    now = saved.AddSeconds(100);
+    now = now.AddSeconds(100);
     OpenMap();
     EXPECT_EQ(configure->life, 3);
     EXPECT_NEAR(configure->timer, 495, 1);

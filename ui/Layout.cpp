@@ -94,7 +94,7 @@ Routine ResourceManager::ReplaceTextures() {
     const std::string prefix = Screen::height() < 700 ? "360p" : "";
     for (size_t i = 0; i < ReplacementTextures.size(); ++i) {
         std::string path = prefix + ReplacementTextures[i].TextAssetPath;
-        if (Resources::LoadText(path)) loadedPaths.push_back(path);
+        if (Resources::LoadText(path, engine::kAssetFile)) loadedPaths.push_back(path);
         co_await NextFrame();
     }
 }

@@ -21,15 +21,17 @@ std::string ReadFromSdk() {
     return Api::SdkProxy::Instance().GetConfig();
 }
 
-// Why the configuration cannot be taken, or "" when it can.
+bool Known(const std::string& key) {
+    return key == "bonus" || key == "pack" || key == "banner" || key == "no_ads" || key == "show_ad" ||
+           key == "ad_interval" || key == "ad_from_level";
+}
+
+// Why the configuration cannot be taken, or "" when it can. Keys this copy does not know (a newer
+// server's) are no reason: they are skipped, so the flags it does know still arrive.
 std::string Refusal(const nlohmann::json& config) {
     if (!config.is_object()) return "it is not a JSON object";
-    for (const auto& [key, value] : config.items()) {
-        if (key != "bonus" && key != "pack" && key != "banner" && key != "no_ads" && key != "show_ad" &&
-            key != "ad_interval" && key != "ad_from_level")
-            return "it has the unknown key \"" + key + "\"";
-        if (!value.is_number_integer()) return "\"" + key + "\" is not a whole number";
-    }
+    for (const auto& [key, value] : config.items())
+        if (Known(key) && !value.is_number_integer()) return "\"" + key + "\" is not a whole number";
     return "";
 }
 }  // namespace
@@ -86,6 +88,10 @@ bool GameConfig::OnGetConfig(const std::string& config) {
         Log::Info("remote configuration refused: ", why, "; playing with the defaults");
         return false;
     }
+    std::string unknown;
+    for (const auto& [key, value] : parsed.items())
+        if (!Known(key)) unknown += (unknown.empty() ? "\"" : ", \"") + key + "\"";
+    if (!unknown.empty()) Log::Info("remote configuration: ignored the keys this version does not know: ", unknown);
     // A whole number beyond 64 bits arrives as a float and was refused above.
     auto flag = [&](const char* key) { return parsed.at(key).get<int64_t>() > 0; };
     if (parsed.contains("bonus")) BONUS = flag("bonus");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match3/Board.h"
 #include "bridge/utils/SdkCallPoints.h"
 #include "engine/Localization.h"
 #include "match3/LevelLoader.h"
@@ -179,6 +180,11 @@ Routine MapScene::AutoPopup() {
     loader->level = c->autoPopup;
     c->autoPopup = 0;
     if (!loader->LoadLevel(false)) co_return;  // logged; no dialog for a level that cannot be read
+    if (std::string why; !Board::CanPlayLevel(why)) {
+        loader->lastError = why;
+        Log::Info("level ", loader->level, " cannot be played: ", why);
+        co_return;
+    }
     if (PopupOpener* o = levelPopup.get()) o->OpenPopup();
     co_await Wait{0.5f};
     if (Help* help = Help::instance.get()) {

@@ -1,5 +1,6 @@
 #include "meta/map/UILevel.h"
 
+#include "match3/Board.h"
 #include "match3/LevelLoader.h"
 #include "meta/Help.h"
 #include "meta/map/MapScene.h"
@@ -99,6 +100,12 @@ void UILevel::LevelClick() {
     if (!loader) return;
     loader->level = level;
     if (!loader->LoadLevel(false)) return;  // the loader logged why
+    if (std::string why; !Board::CanPlayLevel(why)) {
+        // A level that can never be won is not started (a file from --levels, say).
+        loader->lastError = why;
+        Log::Info("level ", level, " cannot be played: ", why);
+        return;
+    }
     if (PopupOpener* o = levelPopup.get()) o->OpenPopup();
     ShowHelp(level);
 }

@@ -8,6 +8,7 @@
 #include "meta/rewards/RewardTime.h"
 #include "ui/AudioManager.h"
 #include "progress/GameData.h"
+#include "progress/TrustedClock.h"
 
 using namespace engine;
 
@@ -93,7 +94,7 @@ void DailyRewards::KeepWaitWithinOneHour() {
 }
 
 void DailyRewards::Initialize() {
-    timer = DateTime::Now();
+    timer = TrustedClock::Now();
     t = 0;
     isInitialized = true;
 }

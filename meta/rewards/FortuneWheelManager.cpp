@@ -10,6 +10,7 @@
 #include "meta/rewards/RewardTime.h"
 #include "ui/AudioManager.h"
 #include "progress/GameData.h"
+#include "progress/TrustedClock.h"
 
 using namespace engine;
 
@@ -92,7 +93,7 @@ void FortuneWheelManager::Start() {
     if (UIText* t = CurrentCoinsText.get()) t->text = std::to_string(_currentCoinsAmount);
     if (UIText* t = DeltaCoinsText.get()) t->entity()->SetActive(false);
     if (_isFreeTurnEnabled) {
-        const DateTime now = DateTime::Now();
+        const DateTime now = TrustedClock::Now();
         auto last = StoredLastFreeTurn();
         if (!last) {
             // Never spun (or unreadable): the first free spin is ready at once.
@@ -112,14 +113,14 @@ void FortuneWheelManager::SetNextFreeTime() {
     _timerRemainingHours = _timerMaxHours;
     _timerRemainingMinutes = _timerMaxMinutes;
     _timerRemainingSeconds = _timerMaxSeconds;
-    const DateTime last = StoredLastFreeTurn().value_or(DateTime::Now());
+    const DateTime last = StoredLastFreeTurn().value_or(TrustedClock::Now());
     _nextFreeTurnTime = last.AddSeconds(_timerMaxHours * 3600.0 + _timerMaxMinutes * 60.0 + _timerMaxSeconds);
     _isFreeTurnAvailable = false;
 }
 
 void FortuneWheelManager::UpdateFreeTurnTimer() {
     // Measured on the whole span, so a wait of exactly a day is not mistaken for none.
-    const int64_t r = _nextFreeTurnTime.ticks - DateTime::Now().ticks;
+    const int64_t r = _nextFreeTurnTime.ticks - TrustedClock::Now().ticks;
     const int64_t seconds = r / DateTime::TicksPerSecond;
     UIText* text = NextFreeTurnTimerText.get();
     if (seconds < 1) {
@@ -193,7 +194,7 @@ void FortuneWheelManager::TurnWheel(bool isFree) {
     if (isFree) {
         // The spent free turn and its prize go through the journal: a stop in between neither loses
         // nor doubles them.
-        const DateTime now = DateTime::Now();
+        const DateTime now = TrustedClock::Now();
         PrizeJournal::Book([&](GameData& d) { if (prize) AddPrize(d, *prize); }, [now] { MarkFreeTurn(now); });
         SetNextFreeTime();
         booked_ = prize;
