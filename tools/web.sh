@@ -103,11 +103,16 @@ build_libraries() {
   touch "$prefix/.complete"
 }
 
+# Two builds on one machine share the cache: one builds the libraries, the other waits for it.
+mkdir -p "$cache"
+exec 8>"$cache/.lock"
+flock 8
 if [ ! -f "$prefix/.complete" ]; then
   started=$(date +%s)
   build_libraries
   echo "libraries built in $(( $(date +%s) - started )) s into $prefix"
 fi
+flock -u 8
 [ "$action" = libs ] && exit 0
 
 # ---- the game ---------------------------------------------------------------------------
