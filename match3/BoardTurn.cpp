@@ -356,6 +356,8 @@ void Board::SaveLevelInfo() {
 
     GameData* data = GameData::instance.get();
     if (!data) return;
+    // A designer's level file is not the campaign: it pays no coins and leaves no record.
+    if (!level->fileName.empty()) return;
     GameData::SaveOnce oneWrite(data);
     const Configure* settings = Configure::instance.get();
     data->SaveLevelStatistics(level->level, score, star);

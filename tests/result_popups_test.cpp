@@ -402,3 +402,29 @@ TEST_F(ResultTest, NoAdvertisementAfterAPlayersFirstLevels) {
         TearDown();
     }
 }
+
+// A designer's level played from its file is not the campaign: no coins, no record, and the win
+// dialog names the file as the top bar does.
+TEST_F(ResultTest, ALevelFromAFileLeavesThePlayersProgressAlone) {
+    const int coins = data->GetPlayerCoin();
+    LevelPicture p;
+    p.items = kThreeBlue;
+    p.target1 = "2,3,1";
+    Play(p, 1, [](LevelLoader& l) {
+        l.level = 0;
+        l.fileName = "my-level.json";
+        l.score1Star = 1, l.score2Star = 2, l.score3Star = 3;
+    });
+    board->winPopup = Opener("WinPopup");
+    board->losePopup = Opener("LosePopup");
+    SwapWith(0, 1, 1, 0);
+    UntilTurnEnds();
+    Frames(2);  // the dialog starts
+    ASSERT_EQ(board->result, Board::LevelResult::WON);
+    UIWinPopup* win = Win();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(Text(win->levelText), LevelLoader::instance->Title());
+    EXPECT_EQ(Text(win->levelText).find("关卡"), std::string::npos);
+    EXPECT_EQ(data->GetPlayerCoin(), coins) << "no star bonus paid into the player's save";
+    EXPECT_TRUE(data->levelStatistics.empty()) << "no record for a level that is not in the campaign";
+}

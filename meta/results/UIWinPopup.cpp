@@ -50,7 +50,9 @@ void UIWinPopup::Start() {
     const Board* found = SceneBoard();
     const int stars = found ? found->star : 0;
     const int level = CurrentLevel();
-    SetText(levelText, Tr("关卡 ") + Num(level));
+    // A level played from a file is named by its file, as the top bar names it.
+    const LevelLoader* loader = LevelLoader::instance.get();
+    SetText(levelText, loader && !loader->fileName.empty() ? loader->Title() : Tr("关卡 ") + Num(level));
     for (const auto* star : {&star1, &star2, &star3}) Show(*star, false);
     StartRoutine(ShowStars(), "ShowStars");
     if (UIText* label = buttonText.get()) Show(label->entity()->parent(), false);
