@@ -130,6 +130,14 @@ bool Recording::Load(const std::string& file, std::string& error) {
                     error = at + "\"level\" " + j.at("level").dump() + " is not a level number";
                     return false;
                 }
+                if (j.contains("rules")) {
+                    if (!j.at("rules").is_number_integer() || j.at("rules").get<int64_t>() != kRulesVersion) {
+                        error = at + "recorded with rules " + j.at("rules").dump() + ", this build plays rules " +
+                                std::to_string(kRulesVersion);
+                        return false;
+                    }
+                    rules = kRulesVersion;
+                }
                 seed = j.at("seed").get<uint64_t>();
                 level = j.value("level", 0);
                 levelFile = j.value("levelFile", std::string());
@@ -222,7 +230,8 @@ bool SessionRecorder::Open(std::string& error) {
                                                               : std::string(std::strerror(errno)));
         return false;
     }
-    Json header{{"recording", 1}, {"seed", seed}, {"level", level}, {"levelFile", levelFile}, {"stock", stock.Name()}};
+    Json header{{"recording", 1}, {"rules", kRulesVersion}, {"seed", seed}, {"level", level}, {"levelFile", levelFile},
+                {"stock", stock.Name()}};
     if (campaign > 0) {
         header["campaign"] = campaign;
         header["policy"] = policy;
@@ -305,9 +314,12 @@ void SessionReplayer::End(int turn, const std::string& why) {
     done = true;
     divergedTurn = turn;
     message = why;
+    // Without a rules version the recording may come from a build whose turns ran differently.
+    if (turn && recording.rules == 0)
+        message += " (the recording names no rules version: it may have been made by an earlier build, with other rules)";
     // A campaign's replay ends when the campaign does; only a divergence cuts it short.
     if (!quitAtEnd || (campaign && turn == 0)) return;
-    if (turn) std::fprintf(stderr, "bakeshop: %s\n", why.c_str());
+    if (turn) std::fprintf(stderr, "bakeshop: %s\n", message.c_str());
     else std::printf("{\"replay\":\"ok\",\"turns\":%zu}\n", recording.turns.size());
     std::fflush(stdout);
     Input::Queue({InputEvent::Type::Quit, 0, 0});

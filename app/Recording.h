@@ -25,8 +25,13 @@ struct RecordedTouch {
     engine::InputEvent event{};
 };
 
+// The rules a recording was played by: raised whenever the turn flow or its timing changes, so a
+// recording of other rules is told apart from a real divergence.
+inline constexpr int kRulesVersion = 2;
+
 struct Recording {
     uint64_t seed = 0;
+    int rules = 0;  // 0: the recording does not say (made before recordings named their rules)
     int level = 0;
     std::string levelFile;
     // The boosters the bot started with; recordings that do not say were made with 2 of each.

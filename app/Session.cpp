@@ -45,7 +45,8 @@ bool BeginSession(Session& s, const Options& options, headless::HeadlessPlatform
     r->file = options.record;
     r->seed = options.seed.value_or(0);
     r->level = options.level;
-    r->levelFile = options.levelFile;
+    // Named whole, so the recording replays from any folder.
+    r->levelFile = options.levelFile.empty() ? "" : std::filesystem::absolute(options.levelFile).string();
     r->stock = options.stock;
     r->campaign = options.campaign;
     r->policy = options.autoplay;

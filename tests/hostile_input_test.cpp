@@ -226,6 +226,10 @@ TEST(HostileInput, TheProgramRefusesWhatWouldNeverEndAndSaysWhy) {
              scratch.Write("huge.rec", R"({"level":1e308,"levelFile":"","recording":1,"seed":1})" "\n" +
                                            std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
          2, "\"level\" 1e+308 is not a level number"},
+        {"a recording of other rules", "--headless --replay " +
+             scratch.Write("rules.rec", R"({"level":999,"levelFile":"","recording":1,"rules":1,"seed":1})" "\n" +
+                                            std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
+         2, "recorded with rules 1, this build plays rules 2"},
         {"a recording of format 99", "--headless --replay " +
              scratch.Write("v99.rec", R"({"level":999,"levelFile":"","recording":99,"seed":1})" "\n" +
                                           std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
