@@ -349,7 +349,27 @@ std::unique_ptr<Platform> CreateSdlWindowPlatform(const WindowOptions& options, 
 }
 
 bool ShowErrorBox(const std::string& title, const std::string& text) {
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+    // Some boxes show one line as it comes: the text is broken into lines of about 60 letters, and
+    // after each "; ", so the whole of it can be read.
+    std::string wrapped;
+    size_t column = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c == ';' && k + 1 < text.size() && text[k + 1] == ' ') {
+            wrapped += ".\n";
+            column = 0;
+            ++k;
+            continue;
+        }
+        if (c == ' ' && column >= 60) {
+            wrapped += '\n';
+            column = 0;
+            continue;
+        }
+        wrapped += c;
+        ++column;
+    }
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), wrapped.c_str(), nullptr) == 0;
 }
 
 bool LastWindowGeometry(const Platform& platform, WindowGeometry& out) {
