@@ -10,33 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "RunProgram.h"
+
 namespace {
 
-struct Ran {
-    int rc = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Ran Bakeshop(const std::string& args) {
-    const auto dir = std::filesystem::temp_directory_path() / ("bakeshop-check-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string cmd = std::string(BAKESHOP_BINARY) + " --data-dir " + (dir / "data").string() + " " + args + " >" +
-                            (dir / "out").string() + " 2>" + (dir / "err").string();
-    Ran r;
-    const int status = std::system(cmd.c_str());
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(dir / "out");
-    r.err = ReadAll(dir / "err");
-    std::filesystem::remove_all(dir);
-    return r;
-}
+Ran Bakeshop(const std::string& args) { return RunBakeshop(args); }
 
 const std::string kFixtures = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/";
 

@@ -16,37 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunProgram.h"
+
 #include "app/LabWorkers.h"
 #include "app/LevelLab.h"
 
 namespace {
 
-struct Ran {
-    int rc = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with a scratch data folder of its own and the given arguments.
-Ran Bakeshop(const std::string& args) {
-    const auto dir = std::filesystem::temp_directory_path() / ("bakeshop-lab-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string cmd = std::string(BAKESHOP_BINARY) + " --headless --data-dir " + (dir / "data").string() + " " +
-                            args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
-    Ran r;
-    int status = std::system(cmd.c_str());
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(dir / "out");
-    r.err = ReadAll(dir / "err");
-    std::filesystem::remove_all(dir);
-    return r;
-}
+Ran Bakeshop(const std::string& args) { return RunBakeshop("--headless " + args); }
 
 std::vector<nlohmann::json> Lines(const std::string& out) {
     std::vector<nlohmann::json> lines;
