@@ -1,6 +1,7 @@
 // The level lab: what to play (levels, policies, games and their seeds), the level check before
 // anything is played, one game on a fresh scene, and the summaries as JSON lines and CSV rows.
 #include "app/LevelLab.h"
+#include "app/LabMath.h"
 
 #include <unistd.h>
 
@@ -39,17 +40,6 @@ bool ParseWhole(const std::string& text, int& out) {
     return !text.empty() && ec == std::errc() && p == end;
 }
 
-uint64_t Mix(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-double Round(double x, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    return std::round(x * scale) / scale;
-}
 
 // The value at share p of the sorted list (nearest rank).
 int Percentile(const std::vector<int>& sorted, double p) {

@@ -1,5 +1,6 @@
 // Simulated players: the rules around the board, one player's campaign, and the sums over all.
 #include "app/Players.h"
+#include "app/LabMath.h"
 
 #include <unistd.h>
 
@@ -39,17 +40,6 @@ constexpr int kMostDays = 400;
 const BOOSTER_TYPE kInLevel[5] = {BOOSTER_TYPE::SINGLE_BREAKER, BOOSTER_TYPE::ROW_BREAKER, BOOSTER_TYPE::COLUMN_BREAKER,
                                   BOOSTER_TYPE::RAINBOW_BREAKER, BOOSTER_TYPE::OVEN_BREAKER};
 
-uint64_t Mix(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-double Round(double x, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    return std::round(x * scale) / scale;
-}
 
 template <class T>
 T Percentile(std::vector<T> values, double p) {
