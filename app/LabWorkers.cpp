@@ -193,3 +193,13 @@ bool RunLabPool(const LabPool& lab, std::string& error) {
     };
     return RunWorkerPool(pool, error);
 }
+
+std::filesystem::path MakeWorkerFolder(const std::string& prefix) {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    auto base = std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0
+                    ? shm
+                    : std::filesystem::temp_directory_path(ec);
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}

@@ -3,6 +3,7 @@
 // the random generators), so games run side by side in processes forked after start-up, never in
 // threads. Each worker takes the next task from a counter they share, plays it and sends the result
 // back over its own pipe; the parent only collects.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,10 @@ struct WorkerPool {
 
 // Runs every task; false (and `error`) when no worker could be started.
 bool RunWorkerPool(const WorkerPool& pool, std::string& error);
+
+// A throw-away folder "<base>/<prefix>-XXXXXX" for the workers' saves, in memory where the system
+// has it (/dev/shm), else in the temporary folder; empty when none could be made.
+std::filesystem::path MakeWorkerFolder(const std::string& prefix);
 
 // The lab's games over a worker pool.
 struct LabPool {

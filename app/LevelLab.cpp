@@ -112,16 +112,6 @@ std::vector<std::string> CheckLabLevel(LabLevel& level, std::string& loadError) 
     return check.problems;
 }
 
-// A throw-away folder for the workers' saves, in memory where the system has it.
-std::filesystem::path MakeLabFolder() {
-    std::error_code ec;
-    const std::filesystem::path shm = "/dev/shm";
-    auto base = std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0
-                    ? shm
-                    : std::filesystem::temp_directory_path(ec);
-    std::string pattern = (base / "bakeshop-lab-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-}
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\n") == std::string::npos) return text;
@@ -457,7 +447,7 @@ int RunLevelLab(const Options& o) {
         o.autoplay.empty() ? std::vector<std::string>{"random", "greedy"} : std::vector<std::string>{o.autoplay};
     LabPlay play(levels, policies, o.stock, o.seed.value_or(1), o.games);
 
-    const std::filesystem::path labFolder = MakeLabFolder();
+    const std::filesystem::path labFolder = MakeWorkerFolder("bakeshop-lab");
     if (labFolder.empty()) {
         std::fprintf(stderr, "bakeshop: cannot make a folder for the lab's throw-away saves\n");
         return 1;

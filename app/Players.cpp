@@ -433,17 +433,11 @@ int RunPlayers(const Options& o) {
         }
     }
     const uint64_t baseSeed = o.seed.value_or(1);
-    std::error_code ec;
-    const std::filesystem::path shm = "/dev/shm";
-    auto base = std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0
-                    ? shm
-                    : std::filesystem::temp_directory_path(ec);
-    std::string pattern = (base / "bakeshop-players-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
+    const std::filesystem::path folder = MakeWorkerFolder("bakeshop-players");
+    if (folder.empty()) {
         std::fprintf(stderr, "bakeshop: cannot make a folder for the players' throw-away saves\n");
         return 1;
     }
-    const std::filesystem::path folder(pattern);
 
     std::vector<PlayerRun> runs(static_cast<size_t>(o.players));
     int done = 0, crashed = 0;
@@ -475,6 +469,7 @@ int RunPlayers(const Options& o) {
     std::string error;
     const bool ran = RunWorkerPool(pool, error);
     progress.End();
+    std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     if (!ran) {
         std::fprintf(stderr, "bakeshop: %s\n", error.c_str());
