@@ -11,15 +11,8 @@ sheet=${1:?usage: tools/plot-pass-rates.sh SHEET.csv [OUTPUT (without .png/.svg)
 out=${2:-${sheet%.csv}-pass-rates}
 [[ -r $sheet ]] || { echo "plot-pass-rates: cannot read $sheet" >&2; exit 1; }
 
-if ! command -v gnuplot >/dev/null; then
-    if [[ $(id -u) -eq 0 ]]; then
-        echo "plot-pass-rates: installing gnuplot-nox" >&2
-        DEBIAN_FRONTEND=noninteractive apt-get install -y gnuplot-nox >/dev/null
-    else
-        echo "plot-pass-rates: needs gnuplot: sudo apt-get install gnuplot-nox" >&2
-        exit 1
-    fi
-fi
+name=plot-pass-rates
+. "$(dirname "$0")/need-gnuplot.sh"
 
 # One data file per bot: level and pass rate in percent, read by the sheet's own header names, so
 # a column added to the sheet later does not move them.

@@ -13,15 +13,8 @@ sheet=${1:?usage: tools/plot-players.sh SHEET.csv [OUTPUT (without .png/.svg)]}
 out=${2:-${sheet%.csv}-players}
 [[ -r $sheet ]] || { echo "plot-players: cannot read $sheet" >&2; exit 1; }
 
-if ! command -v gnuplot >/dev/null; then
-    if [[ $(id -u) -eq 0 ]]; then
-        echo "plot-players: installing gnuplot-nox" >&2
-        DEBIAN_FRONTEND=noninteractive apt-get install -y gnuplot-nox >/dev/null
-    else
-        echo "plot-players: needs gnuplot: sudo apt-get install gnuplot-nox" >&2
-        exit 1
-    fi
-fi
+name=plot-players
+. "$(dirname "$0")/need-gnuplot.sh"
 
 # Columns by the sheet's own header names; a level nobody reached has empty means.
 work=$(mktemp -d)
