@@ -18,7 +18,7 @@ struct ShownPicture {
 
     bool Same(const std::vector<DrawCommand>& list, Color clear) const {
         return valid && width == Screen::width() && height == Screen::height() && background == clear &&
-               commands == list;
+               SamePicture(commands, list);
     }
 };
 ShownPicture g_shown;
@@ -102,7 +102,9 @@ double Engine::FastForwardDelta(double minStep, double maxStep) {
 
 double Engine::IdleSeconds(double longest) {
     if (g_lastFrameDrew || Input::Pending() || MainThread::HasPosted()) return 0;
-    if (World::Get().AnyNeedsEveryFrame()) return kDisplayFrame;
+    // A playing tween may move something onto the next pixel in any frame, though this one moved
+    // it less than that.
+    if (World::Get().AnyNeedsEveryFrame() || Tweens::AnyPlaying()) return kDisplayFrame;
     const double next = std::min(Routines::NextDueTime() - Time::timeAsDouble(), Tweens::NextEventIn());
     if (!(next > kDisplayFrame)) return kDisplayFrame;  // also catches -inf and NaN
     return std::min(next, longest);

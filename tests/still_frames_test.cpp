@@ -43,12 +43,19 @@ TEST_F(StillFramesTest, OnlyAChangeOfWhatIsDrawnDrawsTheNextFrame) {
     Entity* square = CreateObject("square");
     auto* sprite = square->AddComponent<SpriteRenderer>();
     sprite->SetSprite("red_square");
+    sprite->size = {1, 1, 0};  // 80 pixels on a 1280-pixel-high screen: its left edge is 320 + 80 x
     Entity* under = CreateObject("under");
     under->AddComponent<SpriteRenderer>()->SetSprite("red_square");
     under->GetComponent<SpriteRenderer>()->sortingOrder = 1;
     Entity* hidden = CreateObject("hidden");
     hidden->AddComponent<SpriteRenderer>()->SetSprite("red_square");
     hidden->SetActive(false);
+    Entity* away = CreateObject("away");  // beyond the right edge
+    away->AddComponent<SpriteRenderer>()->SetSprite("red_square");
+    away->localPosition = {20, 0, 0};
+    Entity* clear = CreateObject("clear");
+    clear->AddComponent<SpriteRenderer>()->SetSprite("red_square");
+    clear->GetComponent<SpriteRenderer>()->color.a = 0;
     Entity* label = CreateObject("Canvas");
     label->AddComponent<Canvas>();
     Entity* text = CreateObject("Text", label);
@@ -67,7 +74,13 @@ TEST_F(StillFramesTest, OnlyAChangeOfWhatIsDrawnDrawsTheNextFrame) {
         {"time alone", [] {}, false},
         {"a name", [&] { square->name = "renamed"; }, false},
         {"an object that is not shown", [&] { hidden->localPosition = {2, 0, 0}; }, false},
-        {"a position", [&] { square->localPosition = {1, 0, 0}; }, true},
+        {"a position", [&] { square->localPosition = {1.25f / 80, 0, 0}; }, true},  // left edge 321.25
+        {"a move within its pixel", [&] { square->localPosition = {1.75f / 80, 0, 0}; }, false},
+        {"a move onto the next pixel", [&] { square->localPosition = {2.25f / 80, 0, 0}; }, true},
+        {"a move down within its pixel", [&] { square->localPosition = {2.25f / 80, -0.4f / 80, 0}; }, false},
+        {"an object off the screen", [&] { away->localPosition = {21, 0, 0}; }, false},
+        {"an object fully transparent", [&] { clear->localPosition = {1, 1, 0}; }, false},
+        {"an object come onto the screen", [&] { away->localPosition = {4, 0, 0}; }, true},
         {"a scale", [&] { square->localScale = {2, 2, 1}; }, true},
         {"a rotation", [&] { square->localRotation = 30; }, true},
         {"a colour", [&] { sprite->color = {0, 1, 0, 1}; }, true},
@@ -75,6 +88,10 @@ TEST_F(StillFramesTest, OnlyAChangeOfWhatIsDrawnDrawsTheNextFrame) {
         {"a sorting order that puts it on top", [&] { sprite->sortingOrder = 3; }, true},
         {"a flip", [&] { sprite->flipX = true; }, true},
         {"a text", [&] { words->text = "13"; }, true},
+        // Its width is known only once it is set in its font: any half pixel may move it.
+        {"a text off its half-pixel line", [&] { text->localPosition = {0.1f, 0, 0}; }, true},
+        {"a text within its half pixel", [&] { text->localPosition = {0.35f, 0, 0}; }, false},
+        {"a text into the next half pixel", [&] { text->localPosition = {0.6f, 0, 0}; }, true},
         {"an object shown", [&] { hidden->SetActive(true); }, true},
         {"an object hidden", [&] { hidden->SetActive(false); }, true},
         {"the background", [] { Camera::main().background = {0, 0, 1, 1}; }, true},
@@ -108,6 +125,20 @@ TEST_F(StillFramesTest, StillFramesWaitForTheNextTimerAndDrawnOnesDoNot) {
     Frames(1);
     Frames(20);
     EXPECT_EQ(Engine::IdleSeconds(1.0), 0) << "the tween moves the square every frame";
+    Frames(30);
+    // Under a pixel a frame: most frames are not drawn, yet every display frame looks whether the
+    // square has reached the next pixel.
+    Tweens::MoveBy(square, {0.1f, 0, 0}, 1.0f);
+    const size_t drawn = Engine::FramesDrawn();
+    Frames(1);
+    for (int frame = 0; frame < 59; ++frame) {
+        Frames(1);
+        if (Engine::IdleSeconds(1.0) > 0) {
+            EXPECT_DOUBLE_EQ(Engine::IdleSeconds(1.0), 1.0 / 60) << frame;
+        }
+    }
+    EXPECT_GE(Engine::FramesDrawn() - drawn, 7u) << "8 pixels in a second";
+    EXPECT_LE(Engine::FramesDrawn() - drawn, 10u) << "8 pixels in a second";
 }
 
 TEST_F(MapTest, SkippedFramesLeaveThePicturesAFreshDrawingWouldMake) {

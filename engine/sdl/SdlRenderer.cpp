@@ -168,7 +168,7 @@ void SdlRenderer::DrawOne(const DrawSprite& s) {
     SDL_SetTextureAlphaMod(tex, Byte(s.color.a));
     float fill = Clamp01(s.fill);
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
-    SDL_FRect dst{s.cx - s.w / 2, s.cy - s.h / 2, s.w * fill, s.h};
+    SDL_FRect dst{SpriteLeft(s), SpriteTop(s), s.w * fill, s.h};
     SDL_FPoint centre{s.w / 2, s.h / 2};
     if (s.clip) {
         SDL_Rect clip{static_cast<int>(std::lround(s.clipX)), static_cast<int>(std::lround(s.clipY)),
@@ -186,8 +186,7 @@ void SdlRenderer::DrawOne(const DrawText& t) {
     SDL_Texture* tex = TextTexture(t, w, h);
     if (!tex) return;
     SDL_SetTextureAlphaMod(tex, Byte(t.color.a));
-    float x = t.align < 0 ? t.cx : (t.align > 0 ? t.cx - w : t.cx - w / 2.0f);
-    SDL_FRect dst{x, t.cy - h / 2.0f, static_cast<float>(w), static_cast<float>(h)};
+    SDL_FRect dst{TextLeft(t, w), TextTop(t, h), static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
@@ -203,7 +202,7 @@ void SdlRenderer::Render(const std::vector<DrawCommand>& commands, Color clear) 
             case DrawCommand::Kind::Rect: {
                 SDL_SetRenderDrawColor(renderer_, Byte(c.rect.color.r), Byte(c.rect.color.g), Byte(c.rect.color.b),
                                        Byte(c.rect.color.a));
-                SDL_FRect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+                SDL_FRect r{OnPixels(c.rect.x), OnPixels(c.rect.y), c.rect.w, c.rect.h};
                 SDL_RenderFillRectF(renderer_, &r);
                 break;
             }
