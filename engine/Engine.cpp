@@ -76,6 +76,7 @@ void Engine::Frame(Platform& platform) {
         std::vector<DrawCommand> list = BuildDrawList();
         const Color clear = Camera::main().background;
         if (!g_shown.Same(list, clear)) {
+            if (!g_shown.valid) r->Forget();
             r->Render(list, clear);
             platform.Present();
             g_shown = {std::move(list), clear, Screen::width(), Screen::height(), true};

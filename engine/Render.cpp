@@ -377,11 +377,15 @@ bool SameOnPixels(const DrawCommand& a, const DrawCommand& b) {
 }
 }  // namespace
 
+size_t SamePictureUpTo(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    size_t same = 0;
+    while (same < n && SameOnPixels(a[same], b[same])) ++same;
+    return same;
+}
+
 bool SamePicture(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!SameOnPixels(a[i], b[i])) return false;
-    return true;
+    return a.size() == b.size() && SamePictureUpTo(a, b) == a.size();
 }
 
 std::vector<DrawCommand> BuildDrawList() {

@@ -139,6 +139,8 @@ inline float TextTop(const DrawText& t, int h) { return OnPixels(t.cy - static_c
 // Whether two draw lists make the same pixels: the same commands in the same order, each placed on
 // the same pixels.
 bool SamePicture(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b);
+// How many commands at the start of both lists make the same pixels.
+size_t SamePictureUpTo(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b);
 
 class Renderer {
 public:
@@ -146,6 +148,8 @@ public:
     virtual void Render(const std::vector<DrawCommand>& commands, Color clear) = 0;
     virtual bool SavePng(const std::string& file) = 0;
     virtual float MeasureText(const std::string& text, float sizePx) = 0;
+    // Lets go of whatever it keeps of earlier pictures: the sprites they were drawn from may be gone.
+    virtual void Forget() {}
 };
 
 // Anything drawn by a component that is not a sprite (UI, particles) adds itself here.

@@ -10,6 +10,7 @@
 #include "MapFixture.h"
 #include "engine/Files.h"
 #include "engine/sdl/Backends.h"
+#include "engine/sdl/SdlRenderer.h"
 
 using namespace engine;
 
@@ -24,6 +25,29 @@ struct CountingRenderer : Renderer {
         return static_cast<float>(text.size()) * sizePx * 0.5f;
     }
 };
+
+// Pictures of two renderers, compared as written files.
+class PictureFiles {
+public:
+    PictureFiles() { std::filesystem::create_directories(dir_); }
+    ~PictureFiles() { std::filesystem::remove_all(dir_); }
+    bool Same(Renderer& a, Renderer& b) {
+        const std::string fa = (dir_ / ("a" + std::to_string(n_) + ".png")).string();
+        const std::string fb = (dir_ / ("b" + std::to_string(n_) + ".png")).string();
+        ++n_;
+        return a.SavePng(fa) && b.SavePng(fb) && ReadWholeFile(fa) == ReadWholeFile(fb);
+    }
+
+private:
+    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / ("bakeshop-still-" + std::to_string(::getpid()));
+    int n_ = 0;
+};
+
+// Draws this frame's list whole, keeping nothing of earlier pictures.
+void DrawStraight(Renderer& r) {
+    r.Forget();
+    r.Render(BuildDrawList(), Camera::main().background);
+}
 
 class StillFramesTest : public EngineTest {
 protected:
@@ -141,6 +165,58 @@ TEST_F(StillFramesTest, StillFramesWaitForTheNextTimerAndDrawnOnesDoNot) {
     EXPECT_LE(Engine::FramesDrawn() - drawn, 10u) << "8 pixels in a second";
 }
 
+TEST_F(StillFramesTest, AKeptBottomOfThePictureComesOutAsADrawingStraightOnTheScreen) {
+    std::string error;
+    auto owned = sdl::CreateOffscreenRenderer(Screen::width(), Screen::height(), error);
+    auto fresh = sdl::CreateOffscreenRenderer(Screen::width(), Screen::height(), error);
+    ASSERT_TRUE(owned && fresh) << error;
+    auto* shown = static_cast<sdl::SdlRenderer*>(owned.get());
+    platform.SetRenderer(std::move(owned));
+    // Overlapping, half-transparent squares, and a label over them.
+    std::vector<Entity*> squares;
+    for (int k = 0; k < 4; ++k) {
+        Entity* o = CreateObject("square" + std::to_string(k));
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->SetSprite("red_square");
+        r->size = {2, 2, 0};
+        r->sortingOrder = k;
+        r->color = {1, 1 - 0.2f * static_cast<float>(k), 0.3f * static_cast<float>(k), 0.6f};
+        o->localPosition = {0.5f * static_cast<float>(k), 0.3f * static_cast<float>(k), 0};
+        squares.push_back(o);
+    }
+    Entity* canvas = CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    Entity* label = CreateObject("Label", canvas);
+    label->AddComponent<UIRect>();
+    auto* words = label->AddComponent<UIText>();
+    words->text = "12";
+    Frames(2);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        size_t kept;  // commands copied from the kept layer
+    } cases[] = {
+        {"the top square moves", [&] { squares[3]->localPosition.x += 0.1f; }, 3},
+        {"it moves again", [&] { squares[3]->localPosition.y += 0.1f; }, 3},
+        {"a square under it moves", [&] { squares[1]->localPosition.x -= 0.1f; }, 1},
+        {"the bottom square moves", [&] { squares[0]->localPosition.y -= 0.1f; }, 0},
+        {"the background", [] { Camera::main().background = {0.2f, 0.3f, 0.9f, 1}; }, 0},
+        {"the top square is hidden", [&] { squares[3]->SetActive(false); }, 3},
+        {"the label changes", [&] { words->text = "13"; }, 3},
+        {"a square comes in under the rest", [&] { squares[3]->SetActive(true), squares[3]->GetComponent<SpriteRenderer>()->sortingOrder = -1; }, 0},
+        {"a redraw asked for", [] { Engine::RedrawNextFrame(); }, 0},
+    };
+    PictureFiles pictures;
+    for (const Case& c : cases) {
+        c.make();
+        Frames(1);
+        EXPECT_EQ(shown->keptCommands(), c.kept) << c.change;
+        DrawStraight(*fresh);
+        EXPECT_TRUE(pictures.Same(*shown, *fresh)) << "not what a drawing straight on the screen makes: " << c.change;
+    }
+}
+
 TEST_F(MapTest, SkippedFramesLeaveThePicturesAFreshDrawingWouldMake) {
     std::string error;
     auto shown = sdl::CreateOffscreenRenderer(Screen::width(), Screen::height(), error);
@@ -149,16 +225,10 @@ TEST_F(MapTest, SkippedFramesLeaveThePicturesAFreshDrawingWouldMake) {
     Renderer* onScreen = shown.get();
     platform.SetRenderer(std::move(shown));
     platform.SetDrawing(true);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bakeshop-still-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    int shots = 0;
+    PictureFiles pictures;
     auto expectSamePicture = [&](const char* when) {
-        const std::string a = (dir / ("shown" + std::to_string(shots) + ".png")).string();
-        const std::string b = (dir / ("fresh" + std::to_string(shots) + ".png")).string();
-        ++shots;
-        fresh->Render(BuildDrawList(), Camera::main().background);
-        ASSERT_TRUE(onScreen->SavePng(a) && fresh->SavePng(b));
-        EXPECT_TRUE(ReadWholeFile(a) == ReadWholeFile(b)) << "the picture on screen is not a fresh drawing's: " << when;
+        DrawStraight(*fresh);
+        EXPECT_TRUE(pictures.Same(*onScreen, *fresh)) << "the picture on screen is not a fresh drawing's: " << when;
     };
     int framesRun = 0;
     auto run = [&](double seconds) {
@@ -182,5 +252,4 @@ TEST_F(MapTest, SkippedFramesLeaveThePicturesAFreshDrawingWouldMake) {
     run(6);
     expectSamePicture("the level, its hint shown");
     EXPECT_LT(Engine::FramesDrawn(), static_cast<size_t>(framesRun)) << "some frames were still";
-    std::filesystem::remove_all(dir);
 }
