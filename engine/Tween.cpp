@@ -287,6 +287,12 @@ static void Update(float dt) {
 
 static size_t Count() { return TweenRunner::Get().running.size() + TweenRunner::Get().added.size(); }
 
+static bool AnyPlaying() {
+    for (auto& t : TweenRunner::Get().running)
+        if (t->started_ && !t->finished_) return true;
+    return false;
+}
+
 static double NextEventIn() {
     double next = std::numeric_limits<double>::infinity();
     for (auto& t : TweenRunner::Get().running) {
@@ -333,6 +339,7 @@ bool IsRunning(Entity* target, const std::string& name) { return TweenOps::IsRun
 void Update(float dt) { TweenOps::Update(dt); }
 size_t Count() { return TweenOps::Count(); }
 double NextEventIn() { return TweenOps::NextEventIn(); }
+bool AnyPlaying() { return TweenOps::AnyPlaying(); }
 void Clear() { TweenOps::Clear(); }
 }  // namespace Tweens
 

@@ -96,6 +96,8 @@ size_t Count();
 // Time until the earliest running tween starts or ends; +inf if none. In between, a tween only
 // changes looks, so a headless run may jump over it (its updates then see the jump).
 double NextEventIn();
+// Whether a tween has started and not yet ended: it may change the picture in any frame.
+bool AnyPlaying();
 void Clear();
 }  // namespace Tweens
 
