@@ -11,8 +11,10 @@ class ScaleToScreenSize : public engine::Component {
 public:
     void Start() override;
     void Update() override;
+    bool NeedsEveryFrame() const override { return !Fitted(); }
 
 private:
+    bool Fitted() const;
     void Fit();
     engine::Vector3 fittedFor_{-1, -1, -1};  // camera x, y and the screen's aspect it was fitted for
 };
@@ -29,10 +31,13 @@ public:
     engine::Vector3 offset{};
     void Awake() override;
     void Update() override;
+    // Only a new shape gives it work, and that waits for no timer.
+    bool NeedsEveryFrame() const override { return !Applied(); }
     void Deserialize(const engine::Json& fields) override;
     void Apply();
 
 private:
+    bool Applied() const;
     engine::Vector3 appliedFor_{};
 };
 
