@@ -44,6 +44,7 @@ void ScreenAnchor::Deserialize(const Json& f) {
 void ScreenAnchor::Awake() { Apply(); }
 
 bool ScreenAnchor::Applied() const {
+    if (Screen::width() == appliedWidth_ && Screen::height() == appliedHeight_) return true;
     const Vector3 frame = Canvas::FrameSize();
     return frame.x == appliedFor_.x && frame.y == appliedFor_.y;
 }
@@ -55,6 +56,8 @@ void ScreenAnchor::Update() {
 void ScreenAnchor::Apply() {
     const Vector3 frame = Canvas::FrameSize();
     appliedFor_ = frame;
+    appliedWidth_ = Screen::width();
+    appliedHeight_ = Screen::height();
     Vector3 p = entity()->localPosition;
     if (top) p.y = frame.y / 2 - offset.y;
     if (bottom) p.y = -frame.y / 2 + offset.y;

@@ -39,6 +39,7 @@ public:
 private:
     bool Applied() const;
     engine::Vector3 appliedFor_{};
+    int appliedWidth_ = -1, appliedHeight_ = -1;  // the screen it was applied on (the frame follows from it)
 };
 
 // Makes its rectangle as tall as its stacked images.
