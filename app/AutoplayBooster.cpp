@@ -1,6 +1,7 @@
 // The bots' taps: now and then an idle turn taps a booster button with stock left and then the
 // piece (or, for the oven, the two pieces) it works on, the way a finger does; and a tutorial
 // page with a button is tapped on.
+#include <optional>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -42,6 +43,20 @@ bool AutoplayBot::RunTaps() {
     tapDown_ = true;
     return true;
 }
+
+namespace {
+
+// Where a finger taps a booster `button`, if the tap would reach it: a dialog in front (its dim
+// takes every touch on the interface, even a clear one such as the praise's) keeps it from it.
+std::optional<Vector3> ReachablePointOf(const UIButton* button) {
+    if (!button) return std::nullopt;
+    const Vector3 p = Camera::main().WorldToScreenPoint(ScenePointOf(button->entity()));
+    for (const Entity* o = UI::Raycast(p); o; o = o->parent())
+        if (o == button->entity()) return p;
+    return std::nullopt;
+}
+
+}  // namespace
 
 bool AutoplayBot::TapLessonButton() {
     Help* lesson = Help::Running();
@@ -114,8 +129,12 @@ bool AutoplayBot::TryBooster(Board& board) {
     std::vector<Item*> pieces = PiecesFor(board, kKinds[k]);
     const size_t wanted = kKinds[k] == BOOSTER_TYPE::OVEN_BREAKER ? 2 : 1;
     if (pieces.size() < wanted) return false;
+    // A button the tap would not reach leaves the booster unarmed, and the piece taps meant for
+    // it would then choose a piece for tap-then-tap instead.
+    const std::optional<Vector3> button = ReachablePointOf(ButtonOf(*bar, k));
+    if (!button) return false;
 
-    taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(ButtonOf(*bar, k)->entity())));
+    taps_.push_back(*button);
     QueuePieceTaps(std::move(pieces), wanted);
     RunTaps();
     return true;
@@ -141,7 +160,9 @@ bool AutoplayBot::FinishArmedBooster(Board& board) {
     if (pieces.size() >= wanted && ++armedRetries_ <= 3) {
         QueuePieceTaps(std::move(pieces), wanted);
     } else if (button && button->entity()->activeInHierarchy() && button->interactable) {
-        taps_.push_back(Camera::main().WorldToScreenPoint(ScenePointOf(button->entity())));
+        const std::optional<Vector3> p = ReachablePointOf(button);
+        if (!p) return false;
+        taps_.push_back(*p);
         armedRetries_ = 0;
     } else {
         return false;

@@ -18,7 +18,7 @@ struct ShownPicture {
 
     bool Same(const std::vector<DrawCommand>& list, Color clear) const {
         return valid && width == Screen::width() && height == Screen::height() && background == clear &&
-               commands == list;
+               SamePicture(commands, list);
     }
 };
 ShownPicture g_shown;
@@ -87,6 +87,7 @@ void Engine::Frame(Platform& platform) {
         std::vector<DrawCommand> list = BuildDrawList();
         const Color clear = Camera::main().background;
         if (!g_shown.Same(list, clear)) {
+            if (!g_shown.valid) r->Forget();
             r->Render(list, clear);
             platform.Present();
             g_shown = {std::move(list), clear, Screen::width(), Screen::height(), true};
@@ -130,7 +131,9 @@ void Engine::SetPassQuietFrames(bool on) { g_passQuietFrames = on; }
 
 double Engine::IdleSeconds(double longest) {
     if (g_lastFrameDrew || Input::Pending() || MainThread::HasPosted()) return 0;
-    if (World::Get().AnyNeedsEveryFrame()) return kDisplayFrame;
+    // A playing tween may move something onto the next pixel in any frame, though this one moved
+    // it less than that.
+    if (World::Get().AnyNeedsEveryFrame() || Tweens::AnyPlaying()) return kDisplayFrame;
     const double next = std::min(Routines::NextDueTime() - Time::timeAsDouble(), Tweens::NextEventIn());
     if (!(next > kDisplayFrame)) return kDisplayFrame;  // also catches -inf and NaN
     return std::min(next, longest);

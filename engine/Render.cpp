@@ -270,14 +270,19 @@ std::vector<MaskRect> CollectMasks(const Camera& cam, float ppu) {
     return masks;
 }
 
+// Half the width and height of the box around a sprite turned by its angle.
+std::pair<float, float> TurnedHalfExtents(const DrawSprite& s) {
+    const float rad = s.angle * 3.14159265f / 180.0f;
+    const float c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    return {(s.w * c + s.h * sn) / 2, (s.w * sn + s.h * c) / 2};
+}
+
 // A masked sprite is drawn once per mask window it overlaps, clipped to that window; the windows
 // of a board's cells never overlap, so the pieces add up to exactly the union.
 void AddMasked(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out, std::pair<int, int> key,
                const DrawCommand& cmd, const Entity* root, const std::vector<MaskRect>& masks) {
     const DrawSprite& s = cmd.sprite;
-    const float rad = s.angle * 3.14159265f / 180.0f;
-    const float c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
-    const float hx = (s.w * c + s.h * sn) / 2, hy = (s.w * sn + s.h * c) / 2;  // bounds of the turned sprite
+    const auto [hx, hy] = TurnedHalfExtents(s);
     bool anyInTree = false;
     for (const MaskRect& m : masks) {
         if (m.root != root) continue;
@@ -296,6 +301,92 @@ void AddMasked(std::vector<std::pair<std::pair<int, int>, DrawCommand>>& out, st
     if (!anyInTree) out.push_back({key, cmd});
 }
 }  // namespace
+
+namespace {
+// Whether a command leaves no mark on a screen of `width` x `height` pixels: fully transparent, or
+// wholly off the screen with room to spare for the pixel that placing on whole pixels may move it
+// and for the rounding of a turned picture. (A long map is mostly off the screen.)
+bool LeavesNoMark(const DrawCommand& c, float width, float height) {
+    constexpr float kSlack = 2;
+    auto outside = [&](float x0, float y0, float x1, float y1) {
+        return x1 < -kSlack || y1 < -kSlack || x0 > width + kSlack || y0 > height + kSlack;
+    };
+    switch (c.kind) {
+        case DrawCommand::Kind::Sprite: {
+            const DrawSprite& s = c.sprite;
+            if (!s.sprite || s.w < 0.5f || s.h < 0.5f || s.color.a <= 0 || s.fill <= 0) return true;
+            const auto [hx, hy] = TurnedHalfExtents(s);
+            return outside(s.cx - hx, s.cy - hy, s.cx + hx, s.cy + hy);
+        }
+        case DrawCommand::Kind::Text: {
+            const DrawText& t = c.text;
+            if (t.color.a <= 0) return true;
+            // Only its size is known here: a line stands well within twice its size of its centre.
+            // How many lines a wrapping text takes is not, so that one is always drawn.
+            if (t.wrap) return false;
+            const float lines = static_cast<float>(std::count(t.text.begin(), t.text.end(), '\n') + 1);
+            const float reach = 2 * t.size * lines + 4;
+            return t.cy + reach < -kSlack || t.cy - reach > height + kSlack;
+        }
+        case DrawCommand::Kind::Rect: {
+            const DrawRect& r = c.rect;
+            // A software fill is at least one pixel wide and high.
+            return outside(r.x, r.y, r.x + std::max(r.w, 1.0f), r.y + std::max(r.h, 1.0f));
+        }
+    }
+    return false;
+}
+
+// A text's width and height are whole pixels, so its left and top edges are its centre less a
+// whole or half number: centres in the same half pixel (or on the same half-pixel line) land it on
+// the same pixels, whatever its size turns out to be.
+bool SameHalfPixel(float a, float b) {
+    return std::floor(2 * a) == std::floor(2 * b) && std::ceil(2 * a) == std::ceil(2 * b);
+}
+
+// Equal but for where they are placed, and placed on the same pixels.
+template <class Part, class SamePlace>
+bool SameOnPixels(const Part& a, const Part& b, SamePlace samePlace) {
+    if (a == b) return true;
+    if (!samePlace(a, b)) return false;
+    Part moved = b;
+    moved.cx = a.cx;
+    moved.cy = a.cy;
+    return moved == a;
+}
+
+bool SameOnPixels(const DrawCommand& a, const DrawCommand& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+        case DrawCommand::Kind::Sprite:
+            return a.text == b.text && a.rect == b.rect &&
+                   SameOnPixels(a.sprite, b.sprite, [](const DrawSprite& x, const DrawSprite& y) {
+                       return SpriteLeft(x) == SpriteLeft(y) && SpriteTop(x) == SpriteTop(y);
+                   });
+        case DrawCommand::Kind::Text:
+            return a.sprite == b.sprite && a.rect == b.rect &&
+                   SameOnPixels(a.text, b.text, [](const DrawText& x, const DrawText& y) {
+                       return SameHalfPixel(x.cx, y.cx) && SameHalfPixel(x.cy, y.cy);
+                   });
+        case DrawCommand::Kind::Rect:
+            return a.sprite == b.sprite && a.text == b.text && a.rect.w == b.rect.w && a.rect.h == b.rect.h &&
+                   a.rect.color == b.rect.color && OnPixels(a.rect.x) == OnPixels(b.rect.x) &&
+                   OnPixels(a.rect.y) == OnPixels(b.rect.y);
+    }
+    return false;
+}
+}  // namespace
+
+size_t SamePictureUpTo(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    size_t same = 0;
+    while (same < n && SameOnPixels(a[same], b[same])) ++same;
+    return same;
+}
+
+bool SamePicture(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+    return a.size() == b.size() && SamePictureUpTo(a, b) == a.size();
+}
 
 std::vector<DrawCommand> BuildDrawList() {
     std::vector<std::pair<std::pair<int, int>, DrawCommand>> world;
@@ -336,10 +427,12 @@ std::vector<DrawCommand> BuildDrawList() {
     auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::stable_sort(world.begin(), world.end(), byKey);
     std::stable_sort(ui.begin(), ui.end(), byKey);
+    const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
     std::vector<DrawCommand> out;
     out.reserve(world.size() + ui.size());
-    for (auto& w : world) out.push_back(std::move(w.second));
-    for (auto& u : ui) out.push_back(std::move(u.second));
+    for (auto* part : {&world, &ui})
+        for (auto& [key, cmd] : *part)
+            if (!LeavesNoMark(cmd, width, height)) out.push_back(std::move(cmd));
     return out;
 }
 

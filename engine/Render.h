@@ -1,5 +1,6 @@
 #pragma once
 // What can be drawn: sprites in the scene, and the draw list a backend renders each frame.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,12 +124,32 @@ struct DrawCommand {
     bool operator==(const DrawCommand&) const = default;
 };
 
+// Backends put every picture on whole pixels, cutting toward zero as a software blit does: a move
+// of less than a pixel leaves the screen as it was, so a frame that makes only such moves is not
+// drawn. These are the one rule for where a picture lands; backends place with them.
+inline float OnPixels(float edge) { return std::trunc(edge); }
+inline float SpriteLeft(const DrawSprite& s) { return OnPixels(s.cx - s.w / 2); }
+inline float SpriteTop(const DrawSprite& s) { return OnPixels(s.cy - s.h / 2); }
+// A text's picture is `w` x `h` pixels, known only to the backend once it is set in its font.
+inline float TextLeft(const DrawText& t, int w) {
+    return OnPixels(t.align < 0 ? t.cx : (t.align > 0 ? t.cx - static_cast<float>(w) : t.cx - static_cast<float>(w) / 2.0f));
+}
+inline float TextTop(const DrawText& t, int h) { return OnPixels(t.cy - static_cast<float>(h) / 2.0f); }
+
+// Whether two draw lists make the same pixels: the same commands in the same order, each placed on
+// the same pixels.
+bool SamePicture(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b);
+// How many commands at the start of both lists make the same pixels.
+size_t SamePictureUpTo(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b);
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void Render(const std::vector<DrawCommand>& commands, Color clear) = 0;
     virtual bool SavePng(const std::string& file) = 0;
     virtual float MeasureText(const std::string& text, float sizePx) = 0;
+    // Lets go of whatever it keeps of earlier pictures: the sprites they were drawn from may be gone.
+    virtual void Forget() {}
 };
 
 // Anything drawn by a component that is not a sprite (UI, particles) adds itself here.
@@ -159,6 +180,7 @@ Color ReadColor(const Json& value, Color fallback);
 Vector3 ReadSize(const Json& value);
 
 // Builds this frame's draw list: world sprites and drawables sorted by layer and order, UI on top.
+// What would leave no mark (wholly off the screen, or fully transparent) is left out.
 std::vector<DrawCommand> BuildDrawList();
 
 }  // namespace engine

@@ -304,6 +304,12 @@ static void Update(float dt) {
 
 static size_t Count() { return TweenRunner::Get().running.size() + TweenRunner::Get().added.size(); }
 
+static bool AnyPlaying() {
+    for (auto& t : TweenRunner::Get().running)
+        if (t->started_ && !t->finished_) return true;
+    return false;
+}
+
 static double NextEventIn() {
     double next = std::numeric_limits<double>::infinity();
     for (auto& t : TweenRunner::Get().running) {
@@ -372,6 +378,7 @@ size_t Count() { return TweenOps::Count(); }
 double NextEventIn() { return TweenOps::NextEventIn(); }
 bool PassQuietFrame(float dt) { return TweenOps::PassQuietFrame(dt); }
 void ShowPassedFrames() { TweenOps::ShowPassedFrames(); }
+bool AnyPlaying() { return TweenOps::AnyPlaying(); }
 void Clear() { TweenOps::Clear(); }
 }  // namespace Tweens
 

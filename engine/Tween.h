@@ -102,6 +102,8 @@ double NextEventIn();
 // last frame passed would have left it, before the next frame runs.
 bool PassQuietFrame(float dt);
 void ShowPassedFrames();
+// Whether a tween has started and not yet ended: it may change the picture in any frame.
+bool AnyPlaying();
 void Clear();
 }  // namespace Tweens
 

@@ -60,8 +60,11 @@ protected:
     Booster* AddBoosterBar() {
         engine::Entity* bar = engine::CreateObject("BoosterBar", engine::Find("Canvas"));
         const char* names[] = {"Single", "Row", "Column", "Rainbow", "Oven"};
+        float x = -240;  // side by side along the bottom, as on the level screen
         for (const char* name : names) {
             engine::Entity* button = engine::CreateObject(name, bar);
+            button->localPosition = {x, -560, 0};
+            x += 120;
             button->AddComponent<engine::UIRect>();
             button->AddComponent<engine::UIImage>();
             button->AddComponent<engine::UIButton>();

@@ -8,6 +8,7 @@
 #include "PlayFixture.h"
 #include "app/Autoplay.h"
 #include "match3/UIBoosterPopup.h"
+#include "ui/Popup.h"
 
 using namespace engine;
 
@@ -363,4 +364,41 @@ TEST_F(Boosters, ABotFinishesABoosterItFindsArmed) {
         EXPECT_EQ(board->moveLeft, 10);
         EXPECT_FALSE(bot->finished) << bot->result << " " << bot->reason;
     }
+}
+
+// A dialog's dim takes every touch on the interface, a clear one too (the praise after a cascade
+// shows one). A bot's tap on a booster button behind it would not arm the booster, and the piece
+// tap meant for the booster would choose that piece for tap-then-tap, turning the bot's next swap
+// into a different one. The bot leaves the boosters alone until the dim is gone.
+TEST_F(Boosters, ABotTapsNoBoosterBehindADialogsDim) {
+    PlayWithBar({"B B G B", "O P O G", "G O P O", "P G B P"});  // one swap makes a run: (0,2) with (0,3)
+    // The buttons answer taps, as the level scene wires them.
+    bar->singleBooster->AddListener([this] { bar->SingleBoosterClick(); });
+    bar->rowBooster->AddListener([this] { bar->RowBoosterClick(); });
+    bar->columnBooster->AddListener([this] { bar->ColumnBoosterClick(); });
+    bar->rainbowBooster->AddListener([this] { bar->RainbowBoosterClick(); });
+    bar->ovenBooster->AddListener([this] { bar->OvenBoosterClick(); });
+    Entity* dialog = CreateObject("Dialog", Find("Canvas"));
+    dialog->AddComponent<Popup>()->AddBackground();
+    auto* bot = CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
+    bot->quitAtEnd = false;
+    bot->boosterEvery = 1;  // a booster at every turn it may
+    auto stock = [this] {
+        return data->singleBreaker + data->rowBreaker + data->columnBreaker + data->rainbowBreaker + data->ovenBreaker;
+    };
+    bool chosen = false;
+    for (int f = 0; f < 60 * 5 && board->moveLeft == 10 && !bot->finished; ++f) {
+        Frames(1);
+        chosen = chosen || board->tapSelected;
+    }
+    EXPECT_FALSE(chosen) << "a piece was chosen for tap-then-tap";
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
+    EXPECT_EQ(stock(), 10) << "a booster was used through the dim";
+    EXPECT_LT(board->moveLeft, 10) << "the bot did not swap instead";
+    EXPECT_FALSE(bot->finished) << bot->result << " " << bot->reason;
+
+    Destroy(Find("PopupBackground"));
+    for (int f = 0; f < 60 * 10 && stock() == 10 && !bot->finished; ++f) Frames(1);
+    EXPECT_LT(stock(), 10) << "with the dim gone the bot uses its boosters again";
+    EXPECT_FALSE(bot->finished) << bot->result << " " << bot->reason;
 }

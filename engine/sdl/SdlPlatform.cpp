@@ -188,6 +188,12 @@ public:
                 case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
                 case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
                 case SDL_WINDOWEVENT: WindowEvent(e.window); break;
+                // The textures a renderer drew into may be gone (a lost graphics device).
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    if (renderer_) renderer_->Forget();
+                    Engine::RedrawNextFrame();
+                    break;
                 default: break;
             }
         }

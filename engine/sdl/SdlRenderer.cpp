@@ -31,6 +31,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, t] : sprites_) SDL_DestroyTexture(t);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    if (kept_.texture) SDL_DestroyTexture(kept_.texture);
     if (surface_) {
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
@@ -168,7 +169,9 @@ void SdlRenderer::DrawOne(const DrawSprite& s) {
     SDL_SetTextureAlphaMod(tex, Byte(s.color.a));
     float fill = Clamp01(s.fill);
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
-    SDL_FRect dst{s.cx - s.w / 2, s.cy - s.h / 2, s.w * fill, s.h};
+    // Whole pixels all round, as a software blit cuts them: a picture kept in a texture then
+    // comes out of it the same as drawn straight on the screen.
+    SDL_FRect dst{SpriteLeft(s), SpriteTop(s), OnPixels(s.w * fill), OnPixels(s.h)};
     SDL_FPoint centre{s.w / 2, s.h / 2};
     if (s.clip) {
         SDL_Rect clip{static_cast<int>(std::lround(s.clipX)), static_cast<int>(std::lround(s.clipY)),
@@ -186,29 +189,83 @@ void SdlRenderer::DrawOne(const DrawText& t) {
     SDL_Texture* tex = TextTexture(t, w, h);
     if (!tex) return;
     SDL_SetTextureAlphaMod(tex, Byte(t.color.a));
-    float x = t.align < 0 ? t.cx : (t.align > 0 ? t.cx - w : t.cx - w / 2.0f);
-    SDL_FRect dst{x, t.cy - h / 2.0f, static_cast<float>(w), static_cast<float>(h)};
+    SDL_FRect dst{TextLeft(t, w), TextTop(t, h), static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+}
+
+void SdlRenderer::Draw(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Sprite: DrawOne(c.sprite); break;
+        case DrawCommand::Kind::Text: DrawOne(c.text); break;
+        case DrawCommand::Kind::Rect: {
+            SDL_SetRenderDrawColor(renderer_, Byte(c.rect.color.r), Byte(c.rect.color.g), Byte(c.rect.color.b),
+                                   Byte(c.rect.color.a));
+            // A software fill is at least a pixel wide and high.
+            SDL_FRect r{OnPixels(c.rect.x), OnPixels(c.rect.y), std::max(OnPixels(c.rect.w), 1.0f),
+                        std::max(OnPixels(c.rect.h), 1.0f)};
+            SDL_RenderFillRectF(renderer_, &r);
+            break;
+        }
+    }
+}
+
+bool SdlRenderer::KeepLayer(const std::vector<DrawCommand>& commands, size_t count, Color clear, int w, int h) {
+    if (kept_.texture && (kept_.w != w || kept_.h != h)) Forget();
+    if (!kept_.texture) {
+        kept_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!kept_.texture) return false;
+        kept_.w = w, kept_.h = h;
+        SDL_SetTextureBlendMode(kept_.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(kept_.texture, SDL_ScaleModeNearest);
+    }
+    if (SDL_SetRenderTarget(renderer_, kept_.texture) != 0) {
+        Forget();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    SDL_RenderClear(renderer_);
+    for (size_t i = 0; i < count; ++i) Draw(commands[i]);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    kept_.commands.assign(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count));
+    kept_.clear = clear;
+    return true;
+}
+
+void SdlRenderer::Forget() {
+    if (kept_.texture) SDL_DestroyTexture(kept_.texture);
+    kept_ = {};
+    last_.clear();
 }
 
 void SdlRenderer::Render(const std::vector<DrawCommand>& commands, Color clear) {
     ++frame_;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& c : commands) {
-        switch (c.kind) {
-            case DrawCommand::Kind::Sprite: DrawOne(c.sprite); break;
-            case DrawCommand::Kind::Text: DrawOne(c.text); break;
-            case DrawCommand::Kind::Rect: {
-                SDL_SetRenderDrawColor(renderer_, Byte(c.rect.color.r), Byte(c.rect.color.g), Byte(c.rect.color.b),
-                                       Byte(c.rect.color.a));
-                SDL_FRect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
-                SDL_RenderFillRectF(renderer_, &r);
-                break;
-            }
-        }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // What the kept layer holds may be copied whole while it is still the bottom of the picture;
+    // otherwise the bottom this picture shares with the last one becomes the kept layer.
+    size_t start = 0;
+    const bool keptStill = !kept_.commands.empty() && kept_.clear == clear && kept_.w == w && kept_.h == h &&
+                           SamePictureUpTo(kept_.commands, commands) == kept_.commands.size();
+    if (keptStill) {
+        start = kept_.commands.size();
+    } else if (const size_t shared = SamePictureUpTo(last_, commands);
+               shared > 0 && clear == lastClear_ && SDL_RenderTargetSupported(renderer_) &&
+               KeepLayer(commands, shared, clear, w, h)) {
+        start = shared;
+    } else {
+        kept_.commands.clear();
     }
+    if (start > 0) {
+        SDL_RenderCopy(renderer_, kept_.texture, nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (size_t i = start; i < commands.size(); ++i) Draw(commands[i]);
+    last_ = commands;
+    lastClear_ = clear;
 }
 
 bool SdlRenderer::SavePng(const std::string& file) {

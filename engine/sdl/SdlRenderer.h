@@ -20,6 +20,9 @@ public:
     void Render(const std::vector<DrawCommand>& commands, Color clear) override;
     bool SavePng(const std::string& file) override;
     float MeasureText(const std::string& text, float sizePx) override;
+    void Forget() override;
+    // How many commands at the bottom of the last picture were copied from the kept layer.
+    size_t keptCommands() const { return kept_.commands.size(); }
 
 private:
     SDL_Texture* SpriteTexture(const Sprite& sprite, float w, float h);
@@ -27,6 +30,8 @@ private:
     TTF_Font* Font(int size, int outline);
     void DrawOne(const DrawSprite& s);
     void DrawOne(const DrawText& t);
+    void Draw(const DrawCommand& c);
+    bool KeepLayer(const std::vector<DrawCommand>& commands, size_t count, Color clear, int w, int h);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
@@ -41,6 +46,18 @@ private:
     };
     std::map<std::string, TextEntry> texts_;
     uint64_t frame_ = 0;
+
+    // The bottom of the picture that stays while something above it changes (a map under its
+    // bobbing marker), kept drawn in a texture: a frame copies it and draws only what lies above.
+    struct KeptLayer {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::vector<DrawCommand> commands;  // drawn in it, bottom first; none while it is not in use
+        Color clear{};
+    };
+    KeptLayer kept_;
+    std::vector<DrawCommand> last_;  // the last picture drawn
+    Color lastClear_{};
 };
 
 }  // namespace engine::sdl
