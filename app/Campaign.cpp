@@ -201,6 +201,9 @@ Board* CampaignBot::SceneBoard() const {
 
 Entity* CampaignBot::FullScreenAd() {
     if (Entity* seen = ad_.get(); Showing(seen)) return seen;
+    // A full-screen ad is shown only once a level is decided: over a board in play none comes.
+    if (const Board* board = board_.get(); board && board->result == Board::LevelResult::PLAYING && Showing(board->entity()))
+        return nullptr;
     ad_ = Find("HouseInterstitial");
     return ad_.get();
 }
@@ -220,8 +223,7 @@ bool CampaignBot::NeedsFrameAt(const FrameAhead& frame) const {
     if (lastStep_ == 0 || frame.time - lastStep_ > stuckAfter) return true;
     if (frame.time < waitUntil_) return false;
     if (Showing(transition_.get()) || Showing(Transition::m_canvas.get())) return false;
-    // A full-screen ad comes only once a level is decided (a board in play shows none).
-    if (Showing(ad_.get())) return true;
+    if (Showing(ad_.get())) return true;  // none comes over a board in play (FullScreenAd)
     const Board* board = SceneBoard();
     if (!board || board != board_.get() || board->result != Board::LevelResult::PLAYING) return true;
     const AutoplayBot* bot = bot_.get();
