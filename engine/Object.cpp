@@ -307,6 +307,40 @@ bool World::AnyNeedsEveryFrame() const {
     return false;
 }
 
+bool World::AnyNeedsFrameAt(const FrameAhead& frame) const {
+    for (const Entry& e : askers) {
+        if (!detail::SlotAlive(e.object)) continue;
+        const Component* c = e.component;
+        if (c->updating_ != Component::Updating::Listed) continue;
+        if (c->enabled && c->NeedsFrameAt(frame) && !c->object_->destroyed_ && c->object_->activeInHierarchy())
+            return true;
+    }
+    return false;
+}
+
+bool World::StartOrOnRequestUpdateDue() const {
+    // The same tests StartAndUpdate makes; the waiting components only if something changed since
+    // they were last looked at.
+    auto anyStartable = [](const std::vector<Entry>& list) {
+        for (const Entry& e : list) {
+            if (!detail::SlotAlive(e.object)) continue;
+            const Component* c = e.component;
+            if (!c->started_ && c->enabled && c->object_->activeInHierarchy() && !c->object_->destroyed_) return true;
+        }
+        return false;
+    };
+    if (anyStartable(pendingStart)) return true;
+    if (startWaitingSeenAt != detail::startableChanges && anyStartable(startWaiting)) return true;
+    for (const Entry& e : updaters) {
+        if (!detail::SlotAlive(e.object)) continue;
+        const Component* c = e.component;
+        if (!c->asksEveryFrame_ && c->updating_ == Component::Updating::Listed && c->enabled && c->started_ &&
+            !c->object_->destroyed_ && c->object_->activeInHierarchy())
+            return true;
+    }
+    return false;
+}
+
 void World::DestroyNow(Entity* object) {
     // Children first, so a component's OnDestroy still finds its parent.
     while (!object->children_.empty()) DestroyNow(object->children_.back());

@@ -50,6 +50,13 @@ private:
     bool on_;
 };
 
+// A frame a headless run is about to run, or to pass over if nothing would happen in it: the game
+// time it starts at and its number (Time::timeAsDouble and Time::frameCount inside it).
+struct FrameAhead {
+    double time = 0;
+    uint64_t number = 0;
+};
+
 class Component {
 public:
     ENGINE_POOLED_NEW
@@ -79,13 +86,19 @@ public:
     // next routine or tween event only while no active component with an Update says yes. Time-based
     // animation (which reads Time::frameSeconds and copes with a long frame) answers no.
     virtual bool NeedsEveryFrame() const { return true; }
+    // Whether this component's Update would do anything in the frame ahead. A headless run passes
+    // over frames in which no component, routine, tween or input has anything to do, so an Update
+    // that acts on the clock (a timeout, a frame number) or that adds up frame times says so here;
+    // one that reacts only to what other frames change answers no. By default: NeedsEveryFrame.
+    virtual bool NeedsFrameAt(const FrameAhead& /*frame*/) const { return NeedsEveryFrame(); }
     bool hasUpdate() const { return hasUpdate_; }
 
 protected:
     // For components whose Update only works now and then (an effect while it plays): such a class
     // declares `static constexpr bool kUpdatesOnRequest = true;`, starts on no update list, joins
     // the frame's updates with RequestUpdates() and leaves them with StopUpdates(). Such an Update
-    // is time-based animation: it never holds the clock to every frame (NeedsEveryFrame is not asked).
+    // is time-based animation: it never keeps a window waking every frame (NeedsEveryFrame is not
+    // asked), and a headless run passes over no frame while it updates.
     void RequestUpdates();
     void StopUpdates();
 

@@ -96,6 +96,12 @@ size_t Count();
 // Time until the earliest running tween starts or ends; +inf if none. In between, a tween only
 // changes looks, so a headless run may jump over it (its updates then see the jump).
 double NextEventIn();
+// For a headless run passing over quiet frames: when no tween would start, end or loop in a frame
+// of dt, moves every tween's clock on by dt as that frame would, without showing it, and says
+// true; else changes nothing and says false. ShowPassedFrames then puts every object where the
+// last frame passed would have left it, before the next frame runs.
+bool PassQuietFrame(float dt);
+void ShowPassedFrames();
 // Whether a tween has started and not yet ended: it may change the picture in any frame.
 bool AnyPlaying();
 void Clear();

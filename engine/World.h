@@ -56,8 +56,13 @@ struct World {
     void MakeLive(Entity* root);
     void AwakeSubtree(Entity* object);
     void StartAndUpdate();
-    // True while an active component's Update needs every frame (no headless fast-forward).
+    // True while an active component's Update needs every frame (a window then waits at most one
+    // display frame).
     bool AnyNeedsEveryFrame() const;
+    // True when an active component's Update would act in the frame ahead (NeedsFrameAt).
+    bool AnyNeedsFrameAt(const FrameAhead& frame) const;
+    // True when the next frame starts a component, or runs an on-request update (an effect that plays).
+    bool StartOrOnRequestUpdateDue() const;
     void FlushDestroys();
     // Destroys every object that does not survive scene loads, at once.
     void DestroySceneObjects();

@@ -2,6 +2,7 @@
 // tombstones, and the recycling of objects, tweens and routine frames.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ using namespace engine;
 namespace {
 
 using Lines = std::vector<std::string>;
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 // Writes its object's name to a log when it starts or is destroyed (the log outlives the test's
 // own teardown, which destroys what is left).
@@ -49,7 +51,7 @@ struct Quiet : Component {
 struct Eager : Component {
     void Update() override {}
 };
-// Updated only on request; such updates never hold the clock, whatever NeedsEveryFrame says.
+// Updated only on request; NeedsEveryFrame is never asked of it.
 struct OnRequest : Component {
     static constexpr bool kUpdatesOnRequest = true;
     int updates = 0;
@@ -117,7 +119,10 @@ TEST_F(EngineFrame, AWaitingComponentStartsTheFrameAfterWhateverLetsIt) {
         Frames(5);
         EXPECT_EQ(*log, (Lines{"start unrelated"})) << "nothing that waits has started";
 
+        EXPECT_GT(Engine::PassQuietFrames(1.0 / 60, Time::timeAsDouble() + 0.1), 0u) << "nothing can start";
         c.release(waiting, component, parent);
+        EXPECT_EQ(Engine::PassQuietFrames(1.0 / 60, Time::timeAsDouble() + 0.1), 0u)
+            << "a start is due: the next frame is not passed over";
         Frames(1);
         EXPECT_EQ(*log, (Lines{"start unrelated", "start waiting"}));
 
@@ -131,7 +136,7 @@ TEST_F(EngineFrame, AWaitingComponentStartsTheFrameAfterWhateverLetsIt) {
 }
 
 TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
-    // A far tween gives the fast-forward somewhere to jump to.
+    // A far tween leaves frames to pass over.
     struct Case {
         const char* what;
         void (*build)();
@@ -156,8 +161,10 @@ TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
              p->SetActive(false);
          },
          false},
+        // An effect that plays adds up its frames: none of them is passed over.
         {"an on-request updater while it updates", [] { CreateObject("r")->AddComponent<OnRequest>()->Go(); },
-         false},
+         true},
+        {"an on-request updater that stopped", [] { CreateObject("r")->AddComponent<OnRequest>(); }, false},
         {"an eager updater destroyed",
          [] {
              Entity* o = CreateObject("e");
@@ -172,8 +179,7 @@ TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
         Tweens::MoveTo(CreateObject("far"), {1, 0, 0}, 5.0f);
         c.build();
         Frames(2);
-        const double step = 1.0 / 60.0;
-        EXPECT_EQ(Engine::FastForwardDelta(step, 10.0) == step, c.holds);
+        EXPECT_EQ(Engine::PassQuietFrames(1.0 / 60.0, kNoLimit) == 0, c.holds);
     }
     // Destroyed after it held the clock: the clock is free again.
     Engine::ResetForTest();
@@ -181,10 +187,10 @@ TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
     Entity* eager = CreateObject("e");
     eager->AddComponent<Eager>();
     Frames(1);
-    EXPECT_EQ(Engine::FastForwardDelta(0.01, 10.0), 0.01);
+    EXPECT_EQ(Engine::PassQuietFrames(0.01, kNoLimit), 0u);
     Destroy(eager);
     Frames(1);
-    EXPECT_GT(Engine::FastForwardDelta(0.01, 10.0), 0.01);
+    EXPECT_GT(Engine::PassQuietFrames(0.01, kNoLimit), 0u);
 }
 
 TEST_F(EngineFrame, OnRequestUpdatesStillRunEveryFrameWhileListed) {
