@@ -27,6 +27,29 @@ class Entity;
 class Routine;
 struct RoutineRef;
 
+namespace detail {
+// Moves on whenever something may let a waiting component start: an object turning active in the
+// hierarchy, or a component being switched on. Until it moves, the components waiting to start stay
+// unstartable and the frame need not look at them again.
+inline uint64_t startableChanges = 0;
+}  // namespace detail
+
+// A component's on/off switch. Reads and writes as a bool; switching on is heard by the frame,
+// which then looks again at the components waiting to start.
+class EnabledSwitch {
+public:
+    EnabledSwitch(bool on = true) : on_(on) {}
+    EnabledSwitch& operator=(bool on) {
+        if (on && !on_) ++detail::startableChanges;
+        on_ = on;
+        return *this;
+    }
+    operator bool() const { return on_; }
+
+private:
+    bool on_;
+};
+
 // A frame a headless run is about to run, or to pass over if nothing would happen in it: the game
 // time it starts at and its number (Time::timeAsDouble and Time::frameCount inside it).
 struct FrameAhead {
@@ -57,7 +80,7 @@ public:
     // A named operation that scene data can bind to (a button's "onClick"); true when handled.
     virtual bool InvokeAction(const std::string& /*action*/) { return false; }
 
-    bool enabled = true;
+    EnabledSwitch enabled = true;
     bool IsActiveAndEnabled() const;
     // Whether this component's Update must see every frame. A headless run jumps the clock to the
     // next routine or tween event only while no active component with an Update says yes. Time-based

@@ -166,7 +166,8 @@ struct TweenRunner {
         const float raw = Progress(t, t.elapsed_);
         bool backwards = t.loop_ == LoopType::PingPong && (t.played_ % 2 == 1);
         float shown = backwards ? 1 - raw : raw;
-        if (o) Apply(t, o, shown);
+        // A number tween moves nothing: its curve is worked out for the callback alone.
+        if (o && t.kind_ != Tween::Kind::Value) Apply(t, o, shown);
         if (t.kind_ == Tween::Kind::Value && t.onUpdate_)
             t.onUpdate_(Lerp(t.fromValue_, t.toValue_, Evaluate(t.ease_, shown)));
         else if (t.onUpdate_)
@@ -249,7 +250,7 @@ struct TweenFactory {
 };
 
 struct TweenOps {
-static Tween& Value(Entity* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
+static Tween& Value(Entity* owner, float from, float to, float d, Callback<void(float)> onUpdate) {
     Tween& t = TweenFactory::Make(owner, Tween::Kind::Value, {}, d, owner != nullptr);
     t.fromValue_ = from;
     t.toValue_ = to;
@@ -368,7 +369,7 @@ Tween& ShakeRotation(Entity* o, float strength, float d) {
 Tween& PunchScale(Entity* o, Vector3 amount, float d) {
     return TweenFactory::Make(o, Tween::Kind::PunchScale, amount, d);
 }
-Tween& Value(Entity* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
+Tween& Value(Entity* owner, float from, float to, float d, Callback<void(float)> onUpdate) {
     return TweenOps::Value(owner, from, to, d, std::move(onUpdate));
 }
 void Stop(Entity* target, const std::string& name) { TweenOps::Stop(target, name); }

@@ -44,7 +44,11 @@ struct World {
     // asking costs what those few cost.
     std::vector<Entry> askers;
     std::vector<Entry> pendingStart;
-    std::vector<Entry> startBatch, startWaiting;  // kept between frames for their capacity
+    // Awoken components that could not start yet (switched off, or under an inactive object), in the
+    // order they awoke. They are looked at again only once detail::startableChanges has moved.
+    std::vector<Entry> startWaiting;
+    uint64_t startWaitingSeenAt = 0;
+    std::vector<Entry> startBatch;  // kept between frames for its capacity
     void Awoke(Component* c) { pendingStart.push_back({c, c->entity()->slot()}); }
 
     Entity* Create(const std::string& name, Entity* parent, bool live);
