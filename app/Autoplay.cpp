@@ -191,6 +191,17 @@ void AutoplayBot::Start() {
     if (const LevelLoader* level = LevelLoader::instance.get()) startMoves_ = level->moves;
 }
 
+// What Update would act on: the end and its linger, a board to find or that changed its mind, a
+// finger on its way, a board waiting for a touch, or the patience running out.
+bool AutoplayBot::NeedsFrameAt(const FrameAhead& frame) const {
+    if (finished) return quitAtEnd && lingerSeconds > 0 && frame.time - finishedAt_ >= lingerSeconds;
+    if (WriteHealth::Failing()) return true;
+    const Board* board = board_.get();
+    if (!board || board->result != Board::LevelResult::PLAYING || !board->brokenInvariant.empty()) return true;
+    if (tapDown_ || !taps_.empty() || step_ != Step::Idle || board->WaitingForTouch()) return true;
+    return frame.time - lastTouchWanted_ > stuckAfter;
+}
+
 void AutoplayBot::Update() {
     if (finished) {
         if (quitAtEnd && lingerSeconds > 0 && Time::timeAsDouble() - finishedAt_ >= lingerSeconds) {
@@ -379,7 +390,7 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
     BotGame game;
     Handle<AutoplayBot> b(bot);
     Handle<SessionReplayer> r(replayer);
-    const uint64_t firstFrame = Time::frameCount();
+    const uint64_t firstFrame = Time::frameCount(), firstPassed = Engine::FramesPassed();
     while (Time::timeAsDouble() < maxGameSeconds) {
         Engine::Frame(platform);
         if ((b && b->finished) || (r && r->done)) break;
@@ -404,6 +415,7 @@ BotGame Run(headless::HeadlessPlatform& platform, double maxGameSeconds, Autopla
     }
     game.gameSeconds = Time::timeAsDouble();
     game.frames = Time::frameCount() - firstFrame;
+    game.framesRun = game.frames - (Engine::FramesPassed() - firstPassed);
     return game;
 }
 
@@ -430,7 +442,7 @@ BotGame PlayWithBot(const std::string& levelFile, int level, const std::string& 
     bot->seed = seed;
     bot->quitAtEnd = false;
     Engine::Frame(platform);  // as the program does: one plain frame, then fast-forward
-    platform.SetFastForward(true);
+    platform.SetFastForward(true, maxGameSeconds);
     BotGame game = Run(platform, maxGameSeconds, bot, nullptr);
     if (SessionRecorder* rec = recorder.get()) {
         // Let the recorder see the end before it closes.
@@ -452,6 +464,6 @@ BotGame ReplayRecording(const std::string& file, double maxGameSeconds, bool asI
     replayer->recording = recording;
     replayer->quitAtEnd = false;
     Engine::Frame(platform);
-    platform.SetFastForward(true);
+    platform.SetFastForward(true, maxGameSeconds);
     return Run(platform, maxGameSeconds, nullptr, replayer);
 }

@@ -50,6 +50,7 @@ public:
     void Start() override;
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
+    bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
     std::string ResultLine() const;
 
 private:
@@ -98,7 +99,8 @@ struct BotGame {
     int score = 0, stars = 0, movesUsed = 0, moveLeft = 0;
     int targetsLeft[4] = {};  // what each target slot still needed when the game ended
     double gameSeconds = 0;
-    uint64_t frames = 0;
+    uint64_t frames = 0;     // the game's frames, passed over or run
+    uint64_t framesRun = 0;  // of those, the frames run (the others had nothing to do)
     int divergedTurn = 0;  // replays: the first turn whose board differed
     bool counterLeak = false;  // the board's counters did not all return to zero
     bool playable = true;      // false: the level could not be loaded or built

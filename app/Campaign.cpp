@@ -13,6 +13,7 @@
 #include "match3/UITarget.h"
 #include "meta/map/UILevel.h"
 #include "ui/AnimatedButton.h"
+#include "ui/Transition.h"
 #include "progress/Configure.h"
 #include "progress/GameData.h"
 
@@ -95,8 +96,8 @@ bool CampaignBot::Tap(Entity* element) {
 // A full-screen ad over the game (the interstitial after a level): the player waits for its close
 // button and presses it. True while one is showing.
 bool CampaignBot::CloseFullScreenAd() {
-    Entity* ad = Find("HouseInterstitial");
-    if (!ad || !ad->activeInHierarchy() || ad->destroyed()) return false;
+    Entity* ad = FullScreenAd();
+    if (!ad) return false;
     if (Entity* close = ad->FindChild("Card/Close"); close && close->activeInHierarchy()) Tap(close);
     return true;
 }
@@ -188,13 +189,54 @@ void CampaignBot::OnBoard(Board& board) {
     Tap(retry);
 }
 
+namespace {
+bool Showing(const Entity* o) { return o && !o->destroyed() && o->activeInHierarchy(); }
+}  // namespace
+
+Board* CampaignBot::SceneBoard() const {
+    if (Board* known = board_.get(); known && Showing(known->entity()) && known->entity()->name == "Board") return known;
+    Entity* o = Find("Board");
+    return o ? o->GetComponent<Board>() : nullptr;
+}
+
+Entity* CampaignBot::FullScreenAd() {
+    if (Entity* seen = ad_.get(); Showing(seen)) return seen;
+    // A full-screen ad is shown only once a level is decided: over a board in play none comes.
+    if (const Board* board = board_.get(); board && board->result == Board::LevelResult::PLAYING && Showing(board->entity()))
+        return nullptr;
+    ad_ = Find("HouseInterstitial");
+    return ad_.get();
+}
+
+bool CampaignBot::SceneChanging() {
+    if (Showing(transition_.get())) return true;
+    // A fade is made by a transition, which names it; an older one still fading was seen before.
+    transition_ = Transition::m_canvas;
+    return Showing(transition_.get());
+}
+
+// Update acts on the board only when it is decided, new, or its bot is missing or gave up; every
+// other screen (map, dialogs, ads) is looked at in every frame, as a player keeps looking.
+bool CampaignBot::NeedsFrameAt(const FrameAhead& frame) const {
+    if (finished) return false;
+    if (upPending_ || WriteHealth::Failing()) return true;
+    if (lastStep_ == 0 || frame.time - lastStep_ > stuckAfter) return true;
+    if (frame.time < waitUntil_) return false;
+    if (Showing(transition_.get()) || Showing(Transition::m_canvas.get())) return false;
+    if (Showing(ad_.get())) return true;  // none comes over a board in play (FullScreenAd)
+    const Board* board = SceneBoard();
+    if (!board || board != board_.get() || board->result != Board::LevelResult::PLAYING) return true;
+    const AutoplayBot* bot = bot_.get();
+    if (touches && !bot) return true;
+    return bot && bot->finished && bot->stuck;
+}
+
 void CampaignBot::Step() {
     if (CloseFullScreenAd()) return;
-    if (Entity* o = Find("Board"))
-        if (Board* board = o->GetComponent<Board>()) {
-            OnBoard(*board);
-            return;
-        }
+    if (Board* board = SceneBoard()) {
+        OnBoard(*board);
+        return;
+    }
     board_.reset();
     bot_.reset();
 
@@ -264,7 +306,7 @@ void CampaignBot::Update() {
                    Scenes::ActiveSceneName() + "\"");
         return;
     }
-    if (now < waitUntil_ || Find("TransitionCanvas")) return;  // a tap or a scene change settling
+    if (now < waitUntil_ || SceneChanging()) return;  // a tap or a scene change settling
     Step();
 }
 

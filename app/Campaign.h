@@ -34,6 +34,7 @@ public:
     void Awake() override;
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
+    bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
 
 private:
     engine::Handle<Board> board_;
@@ -51,7 +52,15 @@ private:
     engine::Handle<engine::Entity> aimAt_;       // the thing about to be tapped, and where it was
     engine::Vector3 aimPoint_{};
 
+    engine::Handle<engine::Entity> ad_;          // the full-screen ad last seen, while it lives
+    engine::Handle<engine::Entity> transition_;  // the scene change's fade last seen, while it lives
+
     bool CloseFullScreenAd();
+    // The scene's board, the full-screen ad and the fade of a scene change, as finding them by
+    // name would answer, without looking through every object while the one found lives.
+    Board* SceneBoard() const;
+    engine::Entity* FullScreenAd();
+    bool SceneChanging();
 
     bool Tap(engine::Entity* element);
     void Step();

@@ -272,6 +272,14 @@ void SessionRecorder::WriteLevel(const std::string& line) {
     CheckWrite();
 }
 
+// A board to find, or one that ended or began or stopped waiting for a touch.
+bool SessionRecorder::NeedsFrameAt(const FrameAhead&) const {
+    const Board* board = board_.get();
+    if (!board) return true;
+    if (!out_ || ended_) return false;
+    return board->result != Board::LevelResult::PLAYING || board->WaitingForTouch() != waiting_;
+}
+
 void SessionRecorder::Update() {
     bool found = false;
     Board* board = WatchedBoard(board_, found);
@@ -323,6 +331,21 @@ void SessionReplayer::End(int turn, const std::string& why) {
     else std::printf("{\"replay\":\"ok\",\"turns\":%zu}\n", recording.turns.size());
     std::fflush(stdout);
     Input::Queue({InputEvent::Type::Quit, 0, 0});
+}
+
+// A touch due, a board to find or that changed, or the patience with a stalled replay running out.
+bool SessionReplayer::NeedsFrameAt(const FrameAhead& frame) const {
+    if (done) return false;
+    if (nextTouch_ < recording.touches.size() && recording.touches[nextTouch_].frame <= frame.number + 1) return true;
+    const Board* board = board_.get();
+    if (!board) return true;
+    if (board->result != Board::LevelResult::PLAYING) return !campaign || waiting_;
+    if (board->WaitingForTouch() != waiting_) return true;
+    const uint64_t due = nextTurn_ < recording.turns.size() ? recording.turns[nextTurn_].first
+                         : recording.ended                  ? recording.endFrame
+                                                            : 0;
+    const double still = frame.time - lastProgress_;
+    return nextTouch_ == recording.touches.size() && still > kStallSeconds && (frame.number > due || still > kLongestStill);
 }
 
 void SessionReplayer::Update() {

@@ -69,6 +69,7 @@ public:
     void Start() override;
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
+    bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
     void OnDestroy() override;
     void Close();
     // A campaign's result line of one level.
@@ -100,6 +101,7 @@ public:
 
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
+    bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
 
     void End(int turn, const std::string& why);
 

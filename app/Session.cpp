@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "app/Autoplay.h"
 #include "app/Campaign.h"
@@ -29,11 +30,11 @@ bool ApplyReplayHeader(Session& session, Options& options, std::string& error) {
 bool BeginSession(Session& s, const Options& options, headless::HeadlessPlatform* platform, bool bots,
                   std::string& error) {
     if (bots) GiveBotStock(options.stock);
-    // Only frames where something happens are run; timings stay those of the window. The first
-    // frame starts the scene at a normal step, before anything is waiting to be jumped to.
+    // Only frames where something happens are run; the others are passed over, so the game is
+    // the one every frame would play. The first frame starts the scene as any other run does.
     if (platform && bots) {
         Engine::Frame(*platform);
-        platform->SetFastForward(true);
+        platform->SetFastForward(true, options.seconds >= 0 ? options.seconds : std::numeric_limits<double>::infinity());
     }
     // A campaign lives through many scenes on a clock of its own: the local time at its start
     // plus the game time, so lives come back the same way in its replay.

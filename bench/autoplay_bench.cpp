@@ -35,12 +35,13 @@ std::filesystem::path SetUpGame() {
 void Autoplay(benchmark::State& state, const char* policy) {
     const std::filesystem::path dir = SetUpGame();
     uint64_t seed = 1;
-    double moves = 0, frames = 0, gameSeconds = 0, won = 0, games = 0;
+    double moves = 0, frames = 0, framesRun = 0, gameSeconds = 0, won = 0, games = 0;
     const uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         BotGame game = PlayWithBot("", 999, policy, seed++, "", 3600, false, BotStock::Each(2));
         moves += game.movesUsed;
         frames += static_cast<double>(game.frames);
+        framesRun += static_cast<double>(game.framesRun);
         gameSeconds += game.gameSeconds;
         won += game.result == "won";
         ++games;
@@ -50,6 +51,7 @@ void Autoplay(benchmark::State& state, const char* policy) {
     state.counters["movesPerGame"] = games > 0 ? moves / games : 0;
     state.counters["moves"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
     state.counters["framesPerMove"] = moves > 0 ? frames / moves : 0;
+    state.counters["framesRunPerMove"] = moves > 0 ? framesRun / moves : 0;
     state.counters["gameSecondsPerMove"] = moves > 0 ? gameSeconds / moves : 0;
     state.counters["wonShare"] = games > 0 ? won / games : 0;
     Engine::ResetForTest();

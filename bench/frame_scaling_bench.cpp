@@ -46,9 +46,9 @@ struct Grid {
 
     explicit Grid(int n) {
         Engine::ResetForTest();
-        // Fast-forward on, never jumping further than a frame: each frame asks what a headless
-        // run asks, at the same fixed step.
-        platform.SetFastForward(true, 1.0 / 60.0);
+        // Fast-forward on, passing over no frame: each frame asks what a headless run asks
+        // before it, at the same fixed step.
+        platform.SetFastForward(true, 0);
         root = CreateObject("Board");
         for (int i = 0; i < n * n; ++i) {
             Entity* cell = CreateObject("Cell", root);

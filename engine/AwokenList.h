@@ -24,9 +24,11 @@ public:
         for (const Handle<T>& h : list_)
             if (T* c = h.get(); c && !c->entity()->destroyed() && c->entity()->template GetComponent<T>() == c)
                 found_.push_back(c);
-        std::sort(found_.begin(), found_.end(), [](const T* a, const T* b) {
+        auto created = [](const T* a, const T* b) {
             return a->entity()->creationIndex() < b->entity()->creationIndex();
-        });
+        };
+        // Components mostly awake in the order their objects were made: usually nothing to sort.
+        if (!std::is_sorted(found_.begin(), found_.end(), created)) std::sort(found_.begin(), found_.end(), created);
         return found_;
     }
 

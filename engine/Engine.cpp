@@ -24,7 +24,22 @@ struct ShownPicture {
 ShownPicture g_shown;
 bool g_lastFrameDrew = true;
 size_t g_framesDrawn = 0;
+uint64_t g_framesPassed = 0;
+bool g_passQuietFrames = true;
 constexpr double kDisplayFrame = 1.0 / 60.0;
+// The most frames one call passes over (ten seconds at 60 a second), so a run with nothing left
+// to wait for still looks at its stop signals and limits now and then.
+constexpr size_t kMostPassed = 600;
+
+// Moves the fixed-step clock on by a frame of dt; `step` runs once for each fixed step due.
+template <class Step>
+void AdvanceFixedClock(double dt, Step step) {
+    g_fixedAccumulator += dt;
+    while (g_fixedAccumulator + 1e-9 >= Time::fixedStepSeconds) {
+        g_fixedAccumulator -= Time::fixedStepSeconds;
+        step();
+    }
+}
 }  // namespace
 
 void Engine::InitResources(const std::string& assetsDir, const std::string& generatedDir) {
@@ -61,11 +76,7 @@ void Engine::Frame(Platform& platform) {
     MainThread::RunPosted();
     World::Get().StartAndUpdate();
 
-    g_fixedAccumulator += dt;
-    while (g_fixedAccumulator + 1e-9 >= Time::fixedStepSeconds) {
-        g_fixedAccumulator -= Time::fixedStepSeconds;
-        Routines::RunFixedSteps(Time::timeAsDouble() - g_fixedAccumulator);
-    }
+    AdvanceFixedClock(dt, [] { Routines::RunFixedSteps(Time::timeAsDouble() - g_fixedAccumulator); });
     Routines::RunDue();
 
     Tweens::Update(static_cast<float>(dt));
@@ -92,14 +103,31 @@ void Engine::Frame(Platform& platform) {
     Scenes::ApplyPending();
 }
 
-double Engine::FastForwardDelta(double minStep, double maxStep) {
-    if (Input::Pending() || MainThread::HasPosted() || World::Get().AnyNeedsEveryFrame()) return minStep;
-    const double now = Time::timeAsDouble();
-    double next = std::min(Routines::NextDueTime() - now, Tweens::NextEventIn());
-    if (!(next > minStep)) return minStep;  // also catches -inf and NaN
-    // Land on the event itself; the fixed-step accumulator keeps fixed steps on their grid.
-    return std::min(next / Time::Scale() + 1e-7, maxStep);
+size_t Engine::PassQuietFrames(double step, double until) {
+    // What no passed frame can change: input, posted work, starts and effects, routines' waits.
+    if (!g_passQuietFrames || Input::Pending() || MainThread::HasPosted() || World::Get().StartOrOnRequestUpdateDue()) return 0;
+    const double wake = Routines::NextDueTime();
+    size_t passed = 0;
+    while (passed < kMostPassed) {
+        // The frame ahead, its clock as Time::Advance will set it.
+        const double dt = step * Time::Scale();
+        const FrameAhead frame{Time::timeAsDouble() + dt, Time::frameCount() + 1};
+        if (frame.time + 1e-9 >= until || Routines::DueAt(wake, frame.time) || Preferences::SavesAt(frame.time) ||
+            World::Get().AnyNeedsFrameAt(frame) || !Tweens::PassQuietFrame(static_cast<float>(dt)))
+            break;
+        Time::Advance(step);
+        AdvanceFixedClock(dt, [] {});  // no routine waits for a fixed step, or the frame was not quiet
+        ++passed;
+    }
+    // The next frame's updates and routines see the objects where the last frame passed left them.
+    if (passed > 0) Tweens::ShowPassedFrames();
+    g_framesPassed += passed;
+    return passed;
 }
+
+uint64_t Engine::FramesPassed() { return g_framesPassed; }
+
+void Engine::SetPassQuietFrames(bool on) { g_passQuietFrames = on; }
 
 double Engine::IdleSeconds(double longest) {
     if (g_lastFrameDrew || Input::Pending() || MainThread::HasPosted()) return 0;
@@ -137,6 +165,7 @@ void Engine::ResetForTest() {
     g_shown = {};
     g_lastFrameDrew = true;
     g_framesDrawn = 0;
+    g_framesPassed = 0;
 }
 
 }  // namespace engine

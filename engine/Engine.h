@@ -64,10 +64,18 @@ public:
 };
 
 namespace Engine {
-// How far a headless run may move the clock in its next frame: up to the next routine wake-up or
-// tween event, at least `minStep` and at most `maxStep`; `minStep` while anything needs every frame
-// (a routine waiting for the next frame, or an active component whose Update needs every frame).
-double FastForwardDelta(double minStep, double maxStep);
+// A headless run's frames of `step` seconds in which nothing would happen are passed over: the
+// clock and the frame count move on as those frames would move them and nothing else runs, so the
+// frames that are run see what they would have seen had every frame run. A frame is run, not
+// passed, when input or posted work waits, a component starts or needs it (NeedsFrameAt), an
+// on-request update runs, a routine is due, a tween starts, ends or loops, preferences are
+// written, or its time reaches `until`; at most 600 frames are passed at once. Says how many.
+size_t PassQuietFrames(double step, double until);
+// Frames passed over since the start (or the last reset); they count in Time::frameCount.
+uint64_t FramesPassed();
+// Off: PassQuietFrames passes nothing, so a fast-forward runs every frame (tests compare the two).
+// A setting of the program, not of a game: ResetForTest leaves it.
+void SetPassQuietFrames(bool on);
 // Runs one frame in the documented order. A frame whose picture is the one already on screen is
 // neither drawn nor presented.
 void Frame(Platform& platform);

@@ -10,6 +10,9 @@ namespace {
 std::mutex g_lock;
 std::vector<std::function<void()>> g_tasks;
 std::atomic<std::thread::id> g_main{};
+// Whether g_tasks may hold something: the frame asks twice a frame, and almost always nothing was
+// posted, so the answer comes without taking the lock. Set under the lock, after the push.
+std::atomic<bool> g_posted{false};
 }  // namespace
 
 bool IsMainThread() {
@@ -27,26 +30,28 @@ void Post(std::function<void()> task) {
     if (!task) return;
     std::lock_guard lock(g_lock);
     g_tasks.push_back(std::move(task));
+    g_posted.store(true, std::memory_order_release);
 }
 
 void RunPosted() {
-    g_main.store(std::this_thread::get_id());
+    if (const std::thread::id self = std::this_thread::get_id(); g_main.load(std::memory_order_relaxed) != self)
+        g_main.store(self);
+    if (!g_posted.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> due;
     {
         std::lock_guard lock(g_lock);
         due.swap(g_tasks);
+        g_posted.store(false, std::memory_order_relaxed);
     }
     for (auto& task : due) task();
 }
 
-bool HasPosted() {
-    std::lock_guard lock(g_lock);
-    return !g_tasks.empty();
-}
+bool HasPosted() { return g_posted.load(std::memory_order_acquire); }
 
 void Clear() {
     std::lock_guard lock(g_lock);
     g_tasks.clear();
+    g_posted.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace engine::MainThread

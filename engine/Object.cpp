@@ -67,21 +67,26 @@ static void RemoveChild(std::vector<Entity*>& siblings, const Entity* child) {
     if (it != siblings.rend()) siblings.erase(std::next(it).base());
 }
 
-static Vector3 Rotate(Vector3 v, float degrees) {
-    if (degrees == 0) return v;
+static Vector3 Turn(Vector3 v, float degrees) {
     float r = degrees * std::numbers::pi_v<float> / 180.0f;
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
+// Most objects are not turned: that case stays a comparison.
+static inline Vector3 Rotate(Vector3 v, float degrees) { return degrees == 0 ? v : Turn(v, degrees); }
 
 Vector3 Entity::TransformPoint(Vector3 p) const {
     Vector3 local = Rotate(Vector3::Scale(p, localScale), localRotation) + localPosition;
     return parent_ ? parent_->TransformPoint(local) : local;
 }
 
+// Tweens move pieces in world space every frame, through their cell and the board: this runs
+// several times a frame. Dividing by a scale of exactly one gives back the very same number, so an
+// unscaled object skips the divisions and the answer stays the same to the bit.
 Vector3 Entity::InverseTransformPoint(Vector3 world) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vector3 v = Rotate(inParent - localPosition, -localRotation);
+    if (localScale.x == 1 && localScale.y == 1 && localScale.z == 1) return v;
     auto safe = [](float a, float s) { return s == 0 ? 0.0f : a / s; };
     return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
 }
@@ -157,6 +162,7 @@ void Entity::RefreshActiveInHierarchy() {
     const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) ++detail::startableChanges;
     for (Entity* child : children_) child->RefreshActiveInHierarchy();
 }
 
@@ -240,10 +246,16 @@ void World::AwakeSubtree(Entity* object) {
 
 void World::StartAndUpdate() {
     // Start runs before the first Update of a component that is active and enabled; components
-    // that are not wait on the list. Start may awaken more components: they wait for next frame.
-    // The two scratch lists keep their room from frame to frame.
-    startBatch.swap(pendingStart);
-    startWaiting.clear();
+    // that are not wait on their own list, ahead of those awoken since, and are looked at again
+    // only when something was switched on or made active since the last look (until then none of
+    // them can start). Start may awaken more components: they wait for next frame.
+    startBatch.clear();
+    if (!startWaiting.empty() && startWaitingSeenAt != detail::startableChanges) {
+        startWaitingSeenAt = detail::startableChanges;
+        startBatch.swap(startWaiting);
+    }
+    startBatch.insert(startBatch.end(), pendingStart.begin(), pendingStart.end());
+    pendingStart.clear();
     for (const Entry& e : startBatch) {
         if (!detail::SlotAlive(e.object)) continue;
         Component* c = e.component;
@@ -256,7 +268,6 @@ void World::StartAndUpdate() {
         c->Start();
     }
     startBatch.clear();
-    if (!startWaiting.empty()) pendingStart.insert(pendingStart.begin(), startWaiting.begin(), startWaiting.end());
 
     // Components added during this pass update from the next frame on.
     const size_t count = updaters.size();
@@ -291,6 +302,40 @@ bool World::AnyNeedsEveryFrame() const {
         if (c->updating_ != Component::Updating::Listed) continue;
         // The component's own answer first: most say no, and asking touches nothing else.
         if (c->enabled && c->NeedsEveryFrame() && !c->object_->destroyed_ && c->object_->activeInHierarchy())
+            return true;
+    }
+    return false;
+}
+
+bool World::AnyNeedsFrameAt(const FrameAhead& frame) const {
+    for (const Entry& e : askers) {
+        if (!detail::SlotAlive(e.object)) continue;
+        const Component* c = e.component;
+        if (c->updating_ != Component::Updating::Listed) continue;
+        if (c->enabled && c->NeedsFrameAt(frame) && !c->object_->destroyed_ && c->object_->activeInHierarchy())
+            return true;
+    }
+    return false;
+}
+
+bool World::StartOrOnRequestUpdateDue() const {
+    // The same tests StartAndUpdate makes; the waiting components only if something changed since
+    // they were last looked at.
+    auto anyStartable = [](const std::vector<Entry>& list) {
+        for (const Entry& e : list) {
+            if (!detail::SlotAlive(e.object)) continue;
+            const Component* c = e.component;
+            if (!c->started_ && c->enabled && c->object_->activeInHierarchy() && !c->object_->destroyed_) return true;
+        }
+        return false;
+    };
+    if (anyStartable(pendingStart)) return true;
+    if (startWaitingSeenAt != detail::startableChanges && anyStartable(startWaiting)) return true;
+    for (const Entry& e : updaters) {
+        if (!detail::SlotAlive(e.object)) continue;
+        const Component* c = e.component;
+        if (!c->asksEveryFrame_ && c->updating_ == Component::Updating::Listed && c->enabled && c->started_ &&
+            !c->object_->destroyed_ && c->object_->activeInHierarchy())
             return true;
     }
     return false;
@@ -362,6 +407,7 @@ void World::DestroySceneObjects() {
 void World::Clear() {
     pendingDestroy.clear();
     pendingStart.clear();
+    startWaiting.clear();
     CompactObjects();
     std::vector<Handle<Entity>> roots;
     for (auto* o : objects)

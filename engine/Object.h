@@ -27,6 +27,36 @@ class Entity;
 class Routine;
 struct RoutineRef;
 
+namespace detail {
+// Moves on whenever something may let a waiting component start: an object turning active in the
+// hierarchy, or a component being switched on. Until it moves, the components waiting to start stay
+// unstartable and the frame need not look at them again.
+inline uint64_t startableChanges = 0;
+}  // namespace detail
+
+// A component's on/off switch. Reads and writes as a bool; switching on is heard by the frame,
+// which then looks again at the components waiting to start.
+class EnabledSwitch {
+public:
+    EnabledSwitch(bool on = true) : on_(on) {}
+    EnabledSwitch& operator=(bool on) {
+        if (on && !on_) ++detail::startableChanges;
+        on_ = on;
+        return *this;
+    }
+    operator bool() const { return on_; }
+
+private:
+    bool on_;
+};
+
+// A frame a headless run is about to run, or to pass over if nothing would happen in it: the game
+// time it starts at and its number (Time::timeAsDouble and Time::frameCount inside it).
+struct FrameAhead {
+    double time = 0;
+    uint64_t number = 0;
+};
+
 class Component {
 public:
     ENGINE_POOLED_NEW
@@ -50,19 +80,25 @@ public:
     // A named operation that scene data can bind to (a button's "onClick"); true when handled.
     virtual bool InvokeAction(const std::string& /*action*/) { return false; }
 
-    bool enabled = true;
+    EnabledSwitch enabled = true;
     bool IsActiveAndEnabled() const;
     // Whether this component's Update must see every frame. A headless run jumps the clock to the
     // next routine or tween event only while no active component with an Update says yes. Time-based
     // animation (which reads Time::frameSeconds and copes with a long frame) answers no.
     virtual bool NeedsEveryFrame() const { return true; }
+    // Whether this component's Update would do anything in the frame ahead. A headless run passes
+    // over frames in which no component, routine, tween or input has anything to do, so an Update
+    // that acts on the clock (a timeout, a frame number) or that adds up frame times says so here;
+    // one that reacts only to what other frames change answers no. By default: NeedsEveryFrame.
+    virtual bool NeedsFrameAt(const FrameAhead& /*frame*/) const { return NeedsEveryFrame(); }
     bool hasUpdate() const { return hasUpdate_; }
 
 protected:
     // For components whose Update only works now and then (an effect while it plays): such a class
     // declares `static constexpr bool kUpdatesOnRequest = true;`, starts on no update list, joins
     // the frame's updates with RequestUpdates() and leaves them with StopUpdates(). Such an Update
-    // is time-based animation: it never holds the clock to every frame (NeedsEveryFrame is not asked).
+    // is time-based animation: it never keeps a window waking every frame (NeedsEveryFrame is not
+    // asked), and a headless run passes over no frame while it updates.
     void RequestUpdates();
     void StopUpdates();
 

@@ -78,8 +78,10 @@ void Preferences::Save() {
 }
 
 void Preferences::SaveIfDirty() {
-    if (S().dirty && S().retry.Due(Time::timeAsDouble())) Save();
+    if (SavesAt(Time::timeAsDouble())) Save();
 }
+
+bool Preferences::SavesAt(double time) { return S().dirty && S().retry.Due(time); }
 
 void Preferences::Load() {
     S() = Store{};

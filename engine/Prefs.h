@@ -19,6 +19,8 @@ void Save();
 // Reads the store from the data folder (called once at start-up).
 void Load();
 void SaveIfDirty();
+// Whether SaveIfDirty at the end of a frame at game time `time` would write.
+bool SavesAt(double time);
 }  // namespace Preferences
 
 }  // namespace engine

@@ -185,7 +185,7 @@ void Routines::RunDue() {
     const double now = Time::timeAsDouble();
     S().RunPass([now](const Entry& e) {
         switch (e.kind) {
-            case WaitKind::Seconds: return now + kEpsilon >= e.wake;
+            case WaitKind::Seconds: return DueAt(e.wake, now);
             case WaitKind::Frame: return true;
             case WaitKind::Routine: return !RoutineRef{e.awaited}.Running();
             default: return false;
@@ -213,6 +213,8 @@ double Routines::NextDueTime() {
     }
     return next;
 }
+
+bool Routines::DueAt(double wake, double time) { return time + kEpsilon >= wake; }
 
 size_t Routines::Count() { return S().live; }
 

@@ -99,6 +99,8 @@ void RunEndOfFrame();
 // Earliest game time at which a waiting routine becomes due; +infinity if none waits on time,
 // -infinity if one waits for the next frame, the end of a frame or a fixed step.
 double NextDueTime();
+// Whether a routine whose wait ends at `wake` (a NextDueTime) runs in a frame that starts at `time`.
+bool DueAt(double wake, double time);
 size_t Count();
 void Clear();
 }  // namespace Routines

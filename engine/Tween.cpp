@@ -157,6 +157,32 @@ struct TweenRunner {
         }
     }
 
+    static float Progress(const Tween& t, float elapsed) {
+        return t.duration_ > 0 ? std::min(1.0f, elapsed / t.duration_) : 1.0f;
+    }
+
+    // Puts a started tween's object where its elapsed time says; its progress through this play.
+    static float Show(Tween& t, Entity* o) {
+        const float raw = Progress(t, t.elapsed_);
+        bool backwards = t.loop_ == LoopType::PingPong && (t.played_ % 2 == 1);
+        float shown = backwards ? 1 - raw : raw;
+        // A number tween moves nothing: its curve is worked out for the callback alone.
+        if (o && t.kind_ != Tween::Kind::Value) Apply(t, o, shown);
+        if (t.kind_ == Tween::Kind::Value && t.onUpdate_)
+            t.onUpdate_(Lerp(t.fromValue_, t.toValue_, Evaluate(t.ease_, shown)));
+        else if (t.onUpdate_)
+            t.onUpdate_(shown);
+        return raw;
+    }
+
+    // Whether a frame of dt would only move the tween on: it neither starts, ends nor loops in it.
+    static bool QuietFor(const Tween& t, float dt) {
+        if (t.finished_ || (t.hasTarget_ && !t.target_.get())) return true;  // dropped, unseen
+        const float elapsed = t.elapsed_ + dt;
+        if (!t.started_) return elapsed < t.delay_;
+        return Progress(t, elapsed) < 1.0f;
+    }
+
     // Advances one tween; true when it is over and can be dropped.
     static bool Step(Tween& t, float dt) {
         Entity* o = t.target_.get();
@@ -175,14 +201,7 @@ struct TweenRunner {
             }
         }
         for (;;) {
-            float raw = t.duration_ > 0 ? std::min(1.0f, t.elapsed_ / t.duration_) : 1.0f;
-            bool backwards = t.loop_ == LoopType::PingPong && (t.played_ % 2 == 1);
-            float shown = backwards ? 1 - raw : raw;
-            if (o) Apply(t, o, shown);
-            if (t.kind_ == Tween::Kind::Value && t.onUpdate_)
-                t.onUpdate_(Lerp(t.fromValue_, t.toValue_, Evaluate(t.ease_, shown)));
-            else if (t.onUpdate_)
-                t.onUpdate_(shown);
+            const float raw = Show(t, o);
             if (raw < 1.0f) return false;
             ++t.played_;
             if (t.loop_ != LoopType::None && (t.loops_ < 0 || t.played_ < t.loops_)) {
@@ -231,7 +250,7 @@ struct TweenFactory {
 };
 
 struct TweenOps {
-static Tween& Value(Entity* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
+static Tween& Value(Entity* owner, float from, float to, float d, Callback<void(float)> onUpdate) {
     Tween& t = TweenFactory::Make(owner, Tween::Kind::Value, {}, d, owner != nullptr);
     t.fromValue_ = from;
     t.toValue_ = to;
@@ -306,6 +325,26 @@ static double NextEventIn() {
     return next;
 }
 
+// Frames passed over: only the clocks of the tweens move (as Step moves them), and the look of the
+// last one passed is put in place before the next frame runs.
+static bool PassQuietFrame(float dt) {
+    auto& r = TweenRunner::Get();
+    if (!r.added.empty()) return false;
+    for (auto& t : r.running)
+        if (!TweenRunner::QuietFor(*t, dt)) return false;
+    for (auto& t : r.running) t->elapsed_ += dt;
+    return true;
+}
+
+static void ShowPassedFrames() {
+    auto& r = TweenRunner::Get();
+    for (auto& t : r.running) {
+        Entity* o = t->target_.get();
+        if (t->finished_ || !t->started_ || (t->hasTarget_ && !o)) continue;
+        TweenRunner::Show(*t, o);
+    }
+}
+
 static void Clear() {
     TweenRunner::Get().running.clear();
     TweenRunner::Get().added.clear();
@@ -330,7 +369,7 @@ Tween& ShakeRotation(Entity* o, float strength, float d) {
 Tween& PunchScale(Entity* o, Vector3 amount, float d) {
     return TweenFactory::Make(o, Tween::Kind::PunchScale, amount, d);
 }
-Tween& Value(Entity* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
+Tween& Value(Entity* owner, float from, float to, float d, Callback<void(float)> onUpdate) {
     return TweenOps::Value(owner, from, to, d, std::move(onUpdate));
 }
 void Stop(Entity* target, const std::string& name) { TweenOps::Stop(target, name); }
@@ -338,6 +377,8 @@ bool IsRunning(Entity* target, const std::string& name) { return TweenOps::IsRun
 void Update(float dt) { TweenOps::Update(dt); }
 size_t Count() { return TweenOps::Count(); }
 double NextEventIn() { return TweenOps::NextEventIn(); }
+bool PassQuietFrame(float dt) { return TweenOps::PassQuietFrame(dt); }
+void ShowPassedFrames() { TweenOps::ShowPassedFrames(); }
 bool AnyPlaying() { return TweenOps::AnyPlaying(); }
 void Clear() { TweenOps::Clear(); }
 }  // namespace Tweens

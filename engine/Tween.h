@@ -7,11 +7,11 @@
 // the tween phase of a frame, never inside the call that created the tween. The completion
 // callback runs once when a non-looping tween ends. A tween whose object is destroyed, or that is
 // stopped by name, ends without its completion callback. Callbacks must capture weak handles only.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -43,9 +43,9 @@ public:
     // count < 0 loops for ever; count is the number of plays in all.
     Tween& SetLoops(LoopType type, int count = -1) { loop_ = type; loops_ = count; return *this; }
     Tween& SetName(std::string_view name) { name_.assign(name); return *this; }
-    Tween& OnStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
-    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
-    Tween& OnUpdate(std::function<void(float)> f) { onUpdate_ = std::move(f); return *this; }
+    Tween& OnStart(Callback<void()> f) { onStart_ = std::move(f); return *this; }
+    Tween& OnComplete(Callback<void()> f) { onComplete_ = std::move(f); return *this; }
+    Tween& OnUpdate(Callback<void(float)> f) { onUpdate_ = std::move(f); return *this; }
 
     const std::string& name() const { return name_; }
     Entity* target() const { return target_.get(); }
@@ -67,8 +67,8 @@ private:
     LoopType loop_ = LoopType::None;
     int loops_ = 1, played_ = 0;
     std::string name_;
-    std::function<void()> onStart_, onComplete_;
-    std::function<void(float)> onUpdate_;
+    Callback<void()> onStart_, onComplete_;
+    Callback<void(float)> onUpdate_;
     bool started_ = false, finished_ = false;
     float fromValue_ = 0, toValue_ = 0;
 };
@@ -87,7 +87,7 @@ Tween& ShakeRotation(Entity* target, float strength, float duration);
 // Pushes the scale by `amount` and springs back to the start scale.
 Tween& PunchScale(Entity* target, Vector3 amount, float duration);
 // Animates a number; the tween belongs to `owner` and ends with it (owner may be null).
-Tween& Value(Entity* owner, float from, float to, float duration, std::function<void(float)> onUpdate);
+Tween& Value(Entity* owner, float from, float to, float duration, Callback<void(float)> onUpdate);
 
 void Stop(Entity* target, const std::string& name = "");  // "" stops every tween of the object
 bool IsRunning(Entity* target, const std::string& name = "");
@@ -96,6 +96,12 @@ size_t Count();
 // Time until the earliest running tween starts or ends; +inf if none. In between, a tween only
 // changes looks, so a headless run may jump over it (its updates then see the jump).
 double NextEventIn();
+// For a headless run passing over quiet frames: when no tween would start, end or loop in a frame
+// of dt, moves every tween's clock on by dt as that frame would, without showing it, and says
+// true; else changes nothing and says false. ShowPassedFrames then puts every object where the
+// last frame passed would have left it, before the next frame runs.
+bool PassQuietFrame(float dt);
+void ShowPassedFrames();
 // Whether a tween has started and not yet ended: it may change the picture in any frame.
 bool AnyPlaying();
 void Clear();

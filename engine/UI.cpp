@@ -69,22 +69,34 @@ Placement Place(Entity* o, Entity* canvas) {
 
 // ---- canvas -----------------------------------------------------------------------------
 
-// The reference area fits whole: the smaller of the two ratios decides.
-float Canvas::Scale() {
-    return std::min(Screen::width() / kReferenceWidth, Screen::height() / kReferenceHeight);
-}
-
-Vector3 Canvas::VisibleSize() {
-    const float s = Scale();
-    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s, 0};
-}
-
-Vector3 Canvas::FrameSize() {
+namespace {
+// The canvas's measures depend on the screen size alone; layout asks for them every frame, so they
+// are worked out once per size.
+struct CanvasMeasures {
+    int width = -1, height = -1;
+    float scale = 0;
+    Vector3 visible, frame;
+};
+const CanvasMeasures& Measures() {
+    static CanvasMeasures m;
+    if (m.width == Screen::width() && m.height == Screen::height()) return m;
+    m.width = Screen::width();
+    m.height = Screen::height();
+    // The reference area fits whole: the smaller of the two ratios decides.
+    m.scale = std::min(m.width / kReferenceWidth, m.height / kReferenceHeight);
+    m.visible = {static_cast<float>(m.width) / m.scale, static_cast<float>(m.height) / m.scale, 0};
     constexpr float kWidest = 3.0f / 4.0f, kTallest = 21.0f / 9.0f;
-    const Vector3 all = VisibleSize();
-    const float w = std::min(all.x, all.y * kWidest);
-    return {w, std::min(all.y, w * kTallest), 0};
+    const float w = std::min(m.visible.x, m.visible.y * kWidest);
+    m.frame = {w, std::min(m.visible.y, w * kTallest), 0};
+    return m;
 }
+}  // namespace
+
+float Canvas::Scale() { return Measures().scale; }
+
+Vector3 Canvas::VisibleSize() { return Measures().visible; }
+
+Vector3 Canvas::FrameSize() { return Measures().frame; }
 
 Vector3 Canvas::ScreenToCanvas(Vector3 screen) {
     float s = Scale();

@@ -44,7 +44,11 @@ struct World {
     // asking costs what those few cost.
     std::vector<Entry> askers;
     std::vector<Entry> pendingStart;
-    std::vector<Entry> startBatch, startWaiting;  // kept between frames for their capacity
+    // Awoken components that could not start yet (switched off, or under an inactive object), in the
+    // order they awoke. They are looked at again only once detail::startableChanges has moved.
+    std::vector<Entry> startWaiting;
+    uint64_t startWaitingSeenAt = 0;
+    std::vector<Entry> startBatch;  // kept between frames for its capacity
     void Awoke(Component* c) { pendingStart.push_back({c, c->entity()->slot()}); }
 
     Entity* Create(const std::string& name, Entity* parent, bool live);
@@ -52,8 +56,13 @@ struct World {
     void MakeLive(Entity* root);
     void AwakeSubtree(Entity* object);
     void StartAndUpdate();
-    // True while an active component's Update needs every frame (no headless fast-forward).
+    // True while an active component's Update needs every frame (a window then waits at most one
+    // display frame).
     bool AnyNeedsEveryFrame() const;
+    // True when an active component's Update would act in the frame ahead (NeedsFrameAt).
+    bool AnyNeedsFrameAt(const FrameAhead& frame) const;
+    // True when the next frame starts a component, or runs an on-request update (an effect that plays).
+    bool StartOrOnRequestUpdateDue() const;
     void FlushDestroys();
     // Destroys every object that does not survive scene loads, at once.
     void DestroySceneObjects();

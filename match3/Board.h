@@ -183,6 +183,7 @@ public:
     // Only while the board waits for a touch or a piece is held: the rest of a turn is timed, so a
     // headless run may jump from one event to the next.
     bool NeedsEveryFrame() const override;
+    bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
     // Pieces whose `drag` is set, in the order they were pressed (a piece released over another
     // piece stays held until a swap or a reset ends its drag).
     std::vector<engine::Handle<Item>> draggedPieces;

@@ -14,15 +14,23 @@
 #include "match3/UITop.h"
 
 namespace {
-int Rows() { return LevelLoader::instance ? LevelLoader::instance->row : 0; }
-int Columns() { return LevelLoader::instance ? LevelLoader::instance->column : 0; }
+int Rows() {
+    const LevelLoader* level = LevelLoader::instance.get();
+    return level ? level->row : 0;
+}
+int Columns() {
+    const LevelLoader* level = LevelLoader::instance.get();
+    return level ? level->column : 0;
+}
 }  // namespace
 
 int Board::NodeOrder(int i, int j) const { return i * Columns() + j; }
 
+// Asked for over and over by the matching, the drops and the bots: the level is looked up once.
 Node* Board::GetNode(int row, int column) const {
-    if (row < 0 || column < 0 || row >= Rows() || column >= Columns()) return nullptr;
-    size_t order = static_cast<size_t>(row) * static_cast<size_t>(Columns()) + static_cast<size_t>(column);
+    const LevelLoader* level = LevelLoader::instance.get();
+    if (!level || row < 0 || column < 0 || row >= level->row || column >= level->column) return nullptr;
+    size_t order = static_cast<size_t>(row) * static_cast<size_t>(level->column) + static_cast<size_t>(column);
     if (order >= nodes.size()) return nullptr;  // cells not built yet
     return nodes[order].get();
 }

@@ -71,6 +71,11 @@ bool Board::WaitingForTouch() const {
 
 bool Board::NeedsEveryFrame() const { return WaitingForTouch() || !draggedPieces.empty(); }
 
+// Besides: a tapped piece is let go once the board stops waiting for a touch.
+bool Board::NeedsFrameAt(const FrameAhead&) const {
+    return NeedsEveryFrame() || (tapSelected.get() && !WaitingForTouch());
+}
+
 void Board::Update() {
     HandleTouch();
     FollowDraggedPieces();

@@ -248,6 +248,16 @@ void GameData::Update() {
     Korvane::Utils::ToastCallPoint::Show(failing ? Tr("无法保存进度：存储空间已满或无法写入。") : Tr("进度已重新保存。"));
 }
 
+// Only a failed save to try again, or news for the player about saving, gives it work.
+bool GameData::NeedsEveryFrame() const {
+    return instance.get() == this && (retryPending_ || engine::WriteHealth::Failing() != toldFailing_);
+}
+
+bool GameData::NeedsFrameAt(const engine::FrameAhead& frame) const {
+    return instance.get() == this &&
+           ((retryPending_ && retry_.Due(frame.time)) || engine::WriteHealth::Failing() != toldFailing_);
+}
+
 void GameData::KeepAside(const std::string& reason, const std::optional<std::string>& bytes) {
     const fs::path file = SaveFilePath();
     auto aside = engine::PutAside(file);

@@ -96,6 +96,8 @@ public:
     void Awake() override;
     // Retries a save that failed (with a back-off) and tells the player when saving stops or works again.
     void Update() override;
+    bool NeedsEveryFrame() const override;
+    bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
     void OnDestroy() override;
 
 private:

@@ -83,6 +83,11 @@ void Life::Update() {
     }
 }
 
+bool Life::NeedsFrameAt(const FrameAhead&) const {
+    const Configure* c = Settings();
+    return c && (runTimer || c->life < c->maxLife || c->timer != 0);
+}
+
 void Life::AddLife(int count) {
     Configure* c = Settings();
     if (!c) return;

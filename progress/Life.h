@@ -31,6 +31,8 @@ public:
     void Start() override;
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }  // the countdown reads the frame's time
+    // The countdown adds up frame times: it sees every frame until every life is back.
+    bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
 
 private:
     std::string lifeTextName_ = "Heart/Count", timerTextName_ = "Timer";

@@ -1,11 +1,14 @@
 // The frame's bookkeeping: start order, who may hold the clock, destroyed objects left as
 // tombstones, and the recycling of objects, tweens and routine frames.
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/Callback.h"
 #include "engine/Pool.h"
 
 using EngineFrame = EngineTest;
@@ -15,6 +18,7 @@ using namespace engine;
 namespace {
 
 using Lines = std::vector<std::string>;
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 // Writes its object's name to a log when it starts or is destroyed (the log outlives the test's
 // own teardown, which destroys what is left).
@@ -47,7 +51,7 @@ struct Quiet : Component {
 struct Eager : Component {
     void Update() override {}
 };
-// Updated only on request; such updates never hold the clock, whatever NeedsEveryFrame says.
+// Updated only on request; NeedsEveryFrame is never asked of it.
 struct OnRequest : Component {
     static constexpr bool kUpdatesOnRequest = true;
     int updates = 0;
@@ -77,8 +81,62 @@ TEST_F(EngineFrame, StartWaitsForAnInactiveObjectAndKeepsItsPlaceAheadOfLaterCom
     EXPECT_EQ(*log, (Lines{"start second", "start first", "start third"}));
 }
 
+// A component that cannot start yet is not looked at every frame; whatever lets it start must
+// still be noticed, and it starts the frame after, in its place among the others waiting.
+TEST_F(EngineFrame, AWaitingComponentStartsTheFrameAfterWhateverLetsIt) {
+    struct Case {
+        const char* how;
+        std::function<void(Entity* waiting, Recorder* component, Entity* parent)> hold, release;
+    };
+    const Case cases[] = {
+        {"its object made active", [](Entity* o, Recorder*, Entity*) { o->SetActive(false); },
+         [](Entity* o, Recorder*, Entity*) { o->SetActive(true); }},
+        {"its parent made active", [](Entity*, Recorder*, Entity* parent) { parent->SetActive(false); },
+         [](Entity*, Recorder*, Entity* parent) { parent->SetActive(true); }},
+        {"moved from an inactive parent to the root",
+         [](Entity*, Recorder*, Entity* parent) { parent->SetActive(false); },
+         [](Entity* o, Recorder*, Entity*) { o->SetParent(nullptr); }},
+        {"the component switched on", [](Entity*, Recorder* c, Entity*) { c->enabled = false; },
+         [](Entity*, Recorder* c, Entity*) { c->enabled = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Engine::ResetForTest();
+        auto log = std::make_shared<Lines>();
+        Entity* parent = CreateObject("parent");
+        Entity* early = CreateObject("early");
+        early->AddComponent<Recorder>()->log = log;
+        early->SetActive(false);  // awake, and waits ahead of the others
+        Entity* waiting = CreateObject("waiting", parent);
+        auto* component = waiting->AddComponent<Recorder>();
+        component->log = log;
+        Entity* late = CreateObject("late");
+        late->AddComponent<Recorder>()->log = log;
+        late->SetActive(false);
+        c.hold(waiting, component, parent);
+        Frames(1);
+        CreateObject("unrelated")->AddComponent<Recorder>()->log = log;
+        Frames(5);
+        EXPECT_EQ(*log, (Lines{"start unrelated"})) << "nothing that waits has started";
+
+        EXPECT_GT(Engine::PassQuietFrames(1.0 / 60, Time::timeAsDouble() + 0.1), 0u) << "nothing can start";
+        c.release(waiting, component, parent);
+        EXPECT_EQ(Engine::PassQuietFrames(1.0 / 60, Time::timeAsDouble() + 0.1), 0u)
+            << "a start is due: the next frame is not passed over";
+        Frames(1);
+        EXPECT_EQ(*log, (Lines{"start unrelated", "start waiting"}));
+
+        // Two let go in the same frame start in the order they awoke, not the order they were let go.
+        Frames(3);
+        late->SetActive(true);
+        early->SetActive(true);
+        Frames(1);
+        EXPECT_EQ(*log, (Lines{"start unrelated", "start waiting", "start early", "start late"}));
+    }
+}
+
 TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
-    // A far tween gives the fast-forward somewhere to jump to.
+    // A far tween leaves frames to pass over.
     struct Case {
         const char* what;
         void (*build)();
@@ -103,8 +161,10 @@ TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
              p->SetActive(false);
          },
          false},
+        // An effect that plays adds up its frames: none of them is passed over.
         {"an on-request updater while it updates", [] { CreateObject("r")->AddComponent<OnRequest>()->Go(); },
-         false},
+         true},
+        {"an on-request updater that stopped", [] { CreateObject("r")->AddComponent<OnRequest>(); }, false},
         {"an eager updater destroyed",
          [] {
              Entity* o = CreateObject("e");
@@ -119,8 +179,7 @@ TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
         Tweens::MoveTo(CreateObject("far"), {1, 0, 0}, 5.0f);
         c.build();
         Frames(2);
-        const double step = 1.0 / 60.0;
-        EXPECT_EQ(Engine::FastForwardDelta(step, 10.0) == step, c.holds);
+        EXPECT_EQ(Engine::PassQuietFrames(1.0 / 60.0, kNoLimit) == 0, c.holds);
     }
     // Destroyed after it held the clock: the clock is free again.
     Engine::ResetForTest();
@@ -128,10 +187,10 @@ TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
     Entity* eager = CreateObject("e");
     eager->AddComponent<Eager>();
     Frames(1);
-    EXPECT_EQ(Engine::FastForwardDelta(0.01, 10.0), 0.01);
+    EXPECT_EQ(Engine::PassQuietFrames(0.01, kNoLimit), 0u);
     Destroy(eager);
     Frames(1);
-    EXPECT_GT(Engine::FastForwardDelta(0.01, 10.0), 0.01);
+    EXPECT_GT(Engine::PassQuietFrames(0.01, kNoLimit), 0u);
 }
 
 TEST_F(EngineFrame, OnRequestUpdatesStillRunEveryFrameWhileListed) {
@@ -285,6 +344,49 @@ TEST_F(EngineFrame, AReusedTweenCarriesNothingOfTheOneBefore) {
     EXPECT_FALSE(firstHandle);
     EXPECT_FLOAT_EQ(reuser->localRotation, 45.0f);
     EXPECT_EQ(Tweens::Count(), 0u);
+}
+
+// Tween callbacks keep small functions inside themselves and bigger ones in a pooled block; either
+// way a move hands the function over and what it captured is let go of exactly once.
+TEST(EngineFrameCallback, ACallbackOfAnySizeMovesAndLetsGoOfItsCapturesOnce) {
+    auto token = std::make_shared<int>(5);
+    struct Big {
+        std::shared_ptr<int> token;
+        char room[256] = {};
+        int operator()(int x) const { return *token + x + room[0]; }
+    };
+    struct Case {
+        const char* what;
+        std::function<Callback<int(int)>()> make;
+    };
+    const Case cases[] = {
+        {"small", [&] { return Callback<int(int)>([token](int x) { return *token + x; }); }},
+        {"big", [&] { return Callback<int(int)>(Big{token}); }},
+        {"a std::function", [&] { return Callback<int(int)>(std::function<int(int)>([token](int x) { return *token + x; })); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Callback<int(int)> f = c.make();
+            ASSERT_TRUE(f);
+            EXPECT_EQ(f(2), 7);
+            EXPECT_EQ(token.use_count(), 2);
+            Callback<int(int)> g = std::move(f);
+            EXPECT_FALSE(f);
+            EXPECT_EQ(g(3), 8);
+            EXPECT_EQ(token.use_count(), 2) << "moved, not copied";
+            f = std::move(g);
+            EXPECT_EQ(f(1), 6);
+            g = nullptr;
+            EXPECT_EQ(token.use_count(), 2) << "an empty one has nothing to let go of";
+            f = nullptr;
+            EXPECT_EQ(token.use_count(), 1);
+            f = c.make();
+        }
+        EXPECT_EQ(token.use_count(), 1) << "a callback going out of scope lets go";
+    }
+    EXPECT_FALSE(Callback<void()>(std::function<void()>())) << "an empty std::function stays empty";
+    EXPECT_FALSE(Callback<void()>(static_cast<void (*)()>(nullptr)));
 }
 
 namespace {

@@ -1,4 +1,5 @@
 // The engine seam: routines, frame order, handles, tweens, resources, preferences and hit tests.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -376,30 +377,95 @@ TEST_F(EngineTest, ButtonClickNeedsPressAndReleaseOnIt) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(EngineTest, FastForwardJumpsToTheNextEventOnly) {
-    auto* s = CreateObject("o")->AddComponent<Stepper>();
-    s->StartRoutine(s->WaitHalfSecond());
+namespace {
+
+using ClockLog = std::vector<std::string>;
+
+// Writes what happened, with the frame's number and its exact clock.
+void Note(ClockLog& log, const std::string& what) {
+    char clock[64];
+    std::snprintf(clock, sizeof clock, " #%llu t=%a", static_cast<unsigned long long>(Time::frameCount()), Time::timeAsDouble());
+    log.push_back(what + clock);
+}
+std::string At(const Entity* o) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%a, %a)", o->position().x, o->position().y);
+    return text;
+}
+
+// A player of the clock: routines that wait and look at things half-way through their moves,
+// tweens that start late, loop and end, a deadline kept by an Update, fixed steps.
+struct Scripted : Component {
+    ClockLog* log = nullptr;
+    Handle<Entity> mover, looper;
+    double deadline = 1.37;
+    bool met = false;
+    void Update() override {
+        if (met || Time::timeAsDouble() < deadline) return;
+        met = true;
+        Note(*log, "deadline");
+    }
+    bool NeedsEveryFrame() const override { return false; }
+    bool NeedsFrameAt(const FrameAhead& frame) const override { return !met && frame.time >= deadline; }
+    Routine Watch() {
+        co_await Wait(0.3f);
+        Note(*log, "mover at " + At(mover.get()));
+        co_await Wait(0.45f);
+        Note(*log, "looper at " + At(looper.get()));
+        for (int i = 0; i < 3; ++i) co_await FixedStep();
+        Note(*log, "three fixed steps, mover at " + At(mover.get()));
+        co_await Wait(1.0f);
+        Note(*log, "looper at " + At(looper.get()));
+    }
+};
+
+ClockLog PlayScript(headless::HeadlessPlatform& platform, bool passQuietFrames, uint64_t& framesRun) {
+    Engine::ResetForTest();
+    Engine::SetPassQuietFrames(passQuietFrames);
+    ClockLog log;
     Entity* mover = CreateObject("mover");
-    bool done = false;
-    Tweens::MoveTo(mover, {1, 0, 0}, 2.0f).OnComplete([&] { done = true; });
-    platform.SetFastForward(true);
-    Frames(1);
-    EXPECT_NEAR(Time::timeAsDouble(), 0.5, 1e-5) << "straight to the routine's wake-up";
-    EXPECT_EQ(s->frames.size(), 2u);
-    Frames(1);
-    EXPECT_NEAR(Time::timeAsDouble(), 2.0, 1e-4) << "then to the tween's end";
-    EXPECT_TRUE(done);
-    EXPECT_FLOAT_EQ(mover->position().x, 1.0f);
+    Entity* looper = CreateObject("looper");
+    auto* s = CreateObject("script")->AddComponent<Scripted>();
+    s->log = &log;
+    s->mover = mover;
+    s->looper = looper;
+    s->StartRoutine(s->Watch());
+    Tweens::MoveTo(mover, {3, 1, 0}, 1.1f).SetDelay(0.2f).SetEase(Ease::OutBack).OnComplete([&log] { Note(log, "moved"); });
+    Tweens::MoveLocalTo(looper, {0, 2, 0}, 0.35f).SetLoops(LoopType::PingPong, 5).OnComplete([&log] { Note(log, "looped"); });
+    platform.SetFastForward(true, 2.9);
+    uint64_t run = 0;
+    while (Time::timeAsDouble() < 3.0) {
+        Engine::Frame(platform);
+        ++run;
+    }
+    Note(log, "end, mover at " + At(mover) + ", looper at " + At(looper));
+    framesRun = run;
+    Engine::SetPassQuietFrames(true);
+    return log;
+}
+
+}  // namespace
+
+TEST_F(EngineTest, FastForwardRunsOnlyFramesWhereSomethingHappensAndTheyGoAsWithEveryFrame) {
+    uint64_t everyFrame = 0, passing = 0;
+    const ClockLog wanted = PlayScript(platform, false, everyFrame);
+    const ClockLog played = PlayScript(platform, true, passing);
+    EXPECT_EQ(played, wanted);
+    EXPECT_GE(everyFrame, 180u);
+    EXPECT_LT(passing, everyFrame / 4) << passing << " frames run: frames in which only time passes are passed over";
+    EXPECT_EQ(Engine::FramesPassed(), everyFrame - passing);
 
     // A component that needs every frame holds the clock to the normal step.
     struct Busy : Component {
         void Update() override {}
     };
+    Engine::ResetForTest();
+    platform.SetFastForward(true);
+    Tweens::MoveTo(CreateObject("mover"), {2, 0, 0}, 2.0f);
     CreateObject("busy")->AddComponent<Busy>();
-    Tweens::MoveTo(mover, {2, 0, 0}, 2.0f);
-    double before = Time::timeAsDouble();
-    Frames(1);
-    EXPECT_NEAR(Time::timeAsDouble() - before, 1.0 / 60.0, 1e-9);
+    Frames(3);
+    EXPECT_EQ(Time::frameCount(), 3u);
+    EXPECT_EQ(Engine::FramesPassed(), 0u);
 }
 
 TEST_F(EngineTest, MaskedSpritesShowOnlyThroughTheMasksOfTheirTree) {

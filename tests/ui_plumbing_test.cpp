@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "ui/AnimatedButton.h"
 #include "ui/AudioManager.h"
+#include "ui/Layout.h"
 #include "ui/Music.h"
 #include "ui/Popup.h"
 #include "ui/Transition.h"
@@ -194,4 +195,22 @@ TEST_F(UiTest, ZeroLengthTransitionLoadsAfterOneFrame) {
     EXPECT_TRUE(Transition::m_canvas);
     Frames(1);
     EXPECT_FALSE(Transition::m_canvas);
+}
+
+// The layout area is worked out once per screen size: a new size must be seen at once.
+TEST_F(UiTest, AnAnchoredBarFollowsTheScreenWhenItChangesSize) {
+    Entity* bar = CreateObject("Bar");
+    bar->SetActive(false);  // set up before it awakes, as a template's fields are
+    auto* anchor = bar->AddComponent<ScreenAnchor>();
+    anchor->left = true;
+    anchor->offset = {10, 0, 0};
+    bar->SetActive(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar->localPosition.x, -350) << "720 x 1280: the frame is the whole 720 wide";
+    Screen::SetSize(720, 960);
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar->localPosition.x, -470) << "3:4: the frame is 960 reference units wide";
+    Screen::SetSize(720, 1280);
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar->localPosition.x, -350);
 }

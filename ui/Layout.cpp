@@ -4,10 +4,14 @@ using namespace engine;
 
 void ScaleToScreenSize::Start() { Fit(); }
 
-void ScaleToScreenSize::Update() {
+bool ScaleToScreenSize::Fitted() const {
     const Camera& camera = Camera::main();
     const Vector3 now{camera.position.x, camera.position.y, camera.aspect() * camera.orthographicSize};
-    if (now.x != fittedFor_.x || now.y != fittedFor_.y || now.z != fittedFor_.z) Fit();
+    return now.x == fittedFor_.x && now.y == fittedFor_.y && now.z == fittedFor_.z;
+}
+
+void ScaleToScreenSize::Update() {
+    if (!Fitted()) Fit();
 }
 
 void ScaleToScreenSize::Fit() {
@@ -39,14 +43,21 @@ void ScreenAnchor::Deserialize(const Json& f) {
 
 void ScreenAnchor::Awake() { Apply(); }
 
-void ScreenAnchor::Update() {
+bool ScreenAnchor::Applied() const {
+    if (Screen::width() == appliedWidth_ && Screen::height() == appliedHeight_) return true;
     const Vector3 frame = Canvas::FrameSize();
-    if (frame.x != appliedFor_.x || frame.y != appliedFor_.y) Apply();
+    return frame.x == appliedFor_.x && frame.y == appliedFor_.y;
+}
+
+void ScreenAnchor::Update() {
+    if (!Applied()) Apply();
 }
 
 void ScreenAnchor::Apply() {
     const Vector3 frame = Canvas::FrameSize();
     appliedFor_ = frame;
+    appliedWidth_ = Screen::width();
+    appliedHeight_ = Screen::height();
     Vector3 p = entity()->localPosition;
     if (top) p.y = frame.y / 2 - offset.y;
     if (bottom) p.y = -frame.y / 2 + offset.y;

@@ -11,8 +11,10 @@ class ScaleToScreenSize : public engine::Component {
 public:
     void Start() override;
     void Update() override;
+    bool NeedsEveryFrame() const override { return !Fitted(); }
 
 private:
+    bool Fitted() const;
     void Fit();
     engine::Vector3 fittedFor_{-1, -1, -1};  // camera x, y and the screen's aspect it was fitted for
 };
@@ -29,11 +31,15 @@ public:
     engine::Vector3 offset{};
     void Awake() override;
     void Update() override;
+    // Only a new shape gives it work, and that waits for no timer.
+    bool NeedsEveryFrame() const override { return !Applied(); }
     void Deserialize(const engine::Json& fields) override;
     void Apply();
 
 private:
+    bool Applied() const;
     engine::Vector3 appliedFor_{};
+    int appliedWidth_ = -1, appliedHeight_ = -1;  // the screen it was applied on (the frame follows from it)
 };
 
 // Makes its rectangle as tall as its stacked images.

@@ -1,6 +1,7 @@
 #pragma once
 // The headless backend: no window, no audio device, virtual time at a fixed step. It draws only
 // when asked to (for a screenshot), through an off-screen software renderer.
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -12,13 +13,17 @@ class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(double step = 1.0 / 60.0) : step_(step) {}
     void PumpEvents() override {}
+    // With fast-forward, the frames before the next one in which something happens are passed
+    // over first (Engine::PassQuietFrames); the game sees every frame's clock as without it.
     double NextFrameDelta() override {
-        return fastForward_ ? Engine::FastForwardDelta(step_, maxJump_) : step_;
+        if (fastForward_ && !drawing_) Engine::PassQuietFrames(step_, until_);
+        return step_;
     }
-    // Lets the clock jump over frames in which nothing but time passes.
-    void SetFastForward(bool on, double maxJump = 10.0) {
+    // Passes over frames in which nothing but time passes; frames from game time `until` on are
+    // all run (a run that stops at a time stops on the same frame).
+    void SetFastForward(bool on, double until = std::numeric_limits<double>::infinity()) {
         fastForward_ = on;
-        maxJump_ = maxJump;
+        until_ = until;
     }
     Renderer* renderer() override { return drawing_ ? renderer_.get() : nullptr; }
     bool headless() const override { return true; }
@@ -34,7 +39,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool drawing_ = false;
     bool fastForward_ = false;
-    double maxJump_ = 10.0;
+    double until_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace engine::headless

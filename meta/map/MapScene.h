@@ -48,6 +48,8 @@ public:
     void Start() override;
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
+    // The way to the current level shows while the map's content, however it moves, hides it.
+    bool NeedsFrameAt(const engine::FrameAhead&) const override { return foundTarget && scrollContent; }
     void OnDestroy() override;
     void Deserialize(const engine::Json& fields) override;
     bool InvokeAction(const std::string& action) override;

@@ -50,6 +50,8 @@ public:
     void Start() override;
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
+    // Its clock adds up frame times.
+    bool NeedsFrameAt(const engine::FrameAhead&) const override { return true; }
 
     void CheckRewards();
     // The card at `index` of the deal, showing `amount`, was picked.
