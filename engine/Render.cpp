@@ -389,8 +389,10 @@ bool SamePicture(const std::vector<DrawCommand>& a, const std::vector<DrawComman
 }
 
 std::vector<DrawCommand> BuildDrawList() {
-    std::vector<std::pair<std::pair<int, int>, DrawCommand>> world;
-    std::vector<std::pair<std::pair<int, int>, DrawCommand>> ui;
+    // Built every frame, drawn or not: the lists keep their room from one frame to the next.
+    static std::vector<std::pair<std::pair<int, int>, DrawCommand>> world, ui;
+    world.clear();
+    ui.clear();
     const Camera& cam = Camera::main();
     const float ppu = cam.PixelsPerUnit();
     const std::vector<MaskRect> masks = CollectMasks(cam, ppu);
@@ -398,7 +400,10 @@ std::vector<DrawCommand> BuildDrawList() {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (auto& comp : o->components()) {
             if (!comp->enabled) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(comp.get())) {
+            // IsKindOf remembers its answer per class: a dynamic_cast that fails walks the class
+            // tree comparing names, for every component of every object.
+            if (comp->IsKindOf<SpriteRenderer>()) {
+                auto* s = static_cast<SpriteRenderer*>(comp.get());
                 if (!s->sprite) continue;
                 Vector3 size = Vector3::Scale(s->BoundsSize(), o->lossyScale());
                 Vector3 p = cam.WorldToScreenPoint(o->position());
@@ -415,24 +420,27 @@ std::vector<DrawCommand> BuildDrawList() {
                 std::pair<int, int> key{SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder};
                 if (s->maskInside) AddMasked(world, key, cmd, o->root(), masks);
                 else world.push_back({key, cmd});
-            } else if (auto* c = dynamic_cast<Canvas*>(comp.get())) {
-                c->CollectDraws(ui);
-            } else if (auto* d = dynamic_cast<Drawable*>(comp.get())) {
+            } else if (comp->IsKindOf<Canvas>()) {
+                static_cast<Canvas*>(comp.get())->CollectDraws(ui);
+            } else if (comp->IsKindOf<Drawable>()) {
                 // An effect placed on a canvas element is drawn by its canvas.
-                if (dynamic_cast<ParticleSystem*>(d) && o->GetComponentInParent<Canvas>()) continue;
-                d->CollectDraws(world);
+                if (comp->IsKindOf<ParticleSystem>() && o->GetComponentInParent<Canvas>()) continue;
+                dynamic_cast<Drawable*>(comp.get())->CollectDraws(world);
             }
         }
     }
+    // What leaves no mark goes before the sort (most of a long map is off the screen).
+    const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+    auto noMark = [&](const auto& keyed) { return LeavesNoMark(keyed.second, width, height); };
+    std::erase_if(world, noMark);
+    std::erase_if(ui, noMark);
     auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::stable_sort(world.begin(), world.end(), byKey);
     std::stable_sort(ui.begin(), ui.end(), byKey);
-    const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
     std::vector<DrawCommand> out;
     out.reserve(world.size() + ui.size());
     for (auto* part : {&world, &ui})
-        for (auto& [key, cmd] : *part)
-            if (!LeavesNoMark(cmd, width, height)) out.push_back(std::move(cmd));
+        for (auto& keyed : *part) out.push_back(std::move(keyed.second));
     return out;
 }
 
