@@ -106,17 +106,23 @@ void Engine::Frame(Platform& platform) {
 size_t Engine::PassQuietFrames(double step, double until) {
     // What no passed frame can change: input, posted work, starts and effects, routines' waits.
     if (!g_passQuietFrames || Input::Pending() || MainThread::HasPosted() || World::Get().StartOrOnRequestUpdateDue()) return 0;
-    const double wake = Routines::NextDueTime();
+    double wake = Routines::NextDueTime();
     size_t passed = 0;
     while (passed < kMostPassed) {
         // The frame ahead, its clock as Time::Advance will set it.
         const double dt = step * Time::Scale();
         const FrameAhead frame{Time::timeAsDouble() + dt, Time::frameCount() + 1};
-        if (frame.time + 1e-9 >= until || Routines::DueAt(wake, frame.time) || Preferences::SavesAt(frame.time) ||
-            World::Get().AnyNeedsFrameAt(frame) || !Tweens::PassQuietFrame(static_cast<float>(dt)))
+        const bool wakeUps = Routines::DueAt(wake, frame.time);
+        if (frame.time + 1e-9 >= until || (wakeUps && Routines::ResumesAt(frame.time)) ||
+            Preferences::SavesAt(frame.time) || World::Get().AnyNeedsFrameAt(frame) ||
+            !Tweens::PassQuietFrame(static_cast<float>(dt)))
             break;
         Time::Advance(step);
         AdvanceFixedClock(dt, [] {});  // no routine waits for a fixed step, or the frame was not quiet
+        if (wakeUps) {
+            Routines::PassWakeUps(frame.time);  // only WaitWhiles that wait again
+            wake = Routines::NextDueTime();
+        }
         ++passed;
     }
     // The next frame's updates and routines see the objects where the last frame passed left them.

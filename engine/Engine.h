@@ -68,7 +68,8 @@ namespace Engine {
 // clock and the frame count move on as those frames would move them and nothing else runs, so the
 // frames that are run see what they would have seen had every frame run. A frame is run, not
 // passed, when input or posted work waits, a component starts or needs it (NeedsFrameAt), an
-// on-request update runs, a routine is due, a tween starts, ends or loops, preferences are
+// on-request update runs, a routine resumes (a WaitWhile whose answer is still yes only waits
+// again, as it would), a tween starts, ends or loops, preferences are
 // written, or its time reaches `until`; at most 600 frames are passed at once. Says how many.
 size_t PassQuietFrames(double step, double until);
 // Frames passed over since the start (or the last reset); they count in Time::frameCount.

@@ -26,6 +26,7 @@ struct Entry {
     std::string name;
     WaitKind kind = WaitKind::Running;
     double wake = 0;
+    const WaitWhile* poll = nullptr;  // a Seconds wait asked again at each wake-up (lives in the frame)
     uint64_t suspendPass = 0;
     uint64_t awaited = 0;
     bool running = false;
@@ -61,6 +62,7 @@ struct Scheduler {
         Entry* previous = current;
         current = e;
         e->kind = WaitKind::Running;
+        e->poll = nullptr;
         e->running = true;
         e->handle.resume();
         e->running = false;
@@ -133,6 +135,12 @@ void RoutineRef::await_suspend(std::coroutine_handle<>) const noexcept {
 void Wait::await_suspend(std::coroutine_handle<>) const noexcept {
     S().Suspend(WaitKind::Seconds);
     S().current->wake = Time::timeAsDouble() + seconds;
+    S().current->poll = nullptr;
+}
+void WaitWhile::await_suspend(std::coroutine_handle<>) const noexcept {
+    S().Suspend(WaitKind::Seconds);
+    S().current->wake = Time::timeAsDouble() + seconds;
+    S().current->poll = this;
 }
 void NextFrame::await_suspend(std::coroutine_handle<>) const noexcept { S().Suspend(WaitKind::Frame); }
 void EndOfFrame::await_suspend(std::coroutine_handle<>) const noexcept { S().Suspend(WaitKind::EndFrame); }
@@ -181,11 +189,20 @@ void Routines::RunFixedSteps(double) {
     S().RunPass([](const Entry& e) { return e.kind == WaitKind::Fixed; });
 }
 
+namespace {
+// A WaitWhile wake-up whose answer is still yes waits again, as the loop it stands for would.
+bool WaitsAgain(Entry& e, double now) {
+    if (!e.poll || !e.poll->StillWaits()) return false;
+    e.wake = now + e.poll->seconds;
+    return true;
+}
+}  // namespace
+
 void Routines::RunDue() {
     const double now = Time::timeAsDouble();
-    S().RunPass([now](const Entry& e) {
+    S().RunPass([now](Entry& e) {
         switch (e.kind) {
-            case WaitKind::Seconds: return DueAt(e.wake, now);
+            case WaitKind::Seconds: return DueAt(e.wake, now) && !WaitsAgain(e, now);
             case WaitKind::Frame: return true;
             case WaitKind::Routine: return !RoutineRef{e.awaited}.Running();
             default: return false;
@@ -215,6 +232,29 @@ double Routines::NextDueTime() {
 }
 
 bool Routines::DueAt(double wake, double time) { return time + kEpsilon >= wake; }
+
+bool Routines::ResumesAt(double time) {
+    for (auto& e : S().entries) {
+        switch (e->kind) {
+            case WaitKind::Seconds:
+                if (DueAt(e->wake, time) && !(e->poll && e->poll->StillWaits())) return true;
+                break;
+            case WaitKind::Frame:
+            case WaitKind::EndFrame:
+            case WaitKind::Fixed: return true;
+            case WaitKind::Routine:
+                if (!RoutineRef{e->awaited}.Running()) return true;
+                break;
+            default: break;
+        }
+    }
+    return false;
+}
+
+void Routines::PassWakeUps(double time) {
+    for (auto& e : S().entries)
+        if (e->kind == WaitKind::Seconds && DueAt(e->wake, time)) WaitsAgain(*e, time);
+}
 
 size_t Routines::Count() { return S().live; }
 

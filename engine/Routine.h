@@ -4,6 +4,7 @@
 //   Routine Board::DestroyMatches() {
 //       ...
 //       co_await Wait(0.1f);          // seconds of game time
+//       co_await WaitWhile(this, [](const Board& b) { return b.droppingItems > 0; }, 0.1f);
 //       co_await NextFrame();
 //       co_await EndOfFrame();        // after rendering, before deferred destroys
 //       co_await FixedStep();         // the next 0.02 s fixed step
@@ -17,6 +18,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/Pool.h"
 
@@ -71,6 +73,29 @@ struct Wait {
     void await_suspend(std::coroutine_handle<>) const noexcept;
     void await_resume() const noexcept {}
 };
+// `while (still(*subject)) co_await Wait(seconds);`, as one wait: the question is asked at each
+// wake-up where the routine would ask it, and the routine resumes only once the answer is no. A
+// headless run may pass over wake-ups whose answer is yes. `still` must only read (a captureless
+// lambda will do), and `subject` must live as long as the routine's owner.
+struct WaitWhile {
+    template <class T, class Still>
+    WaitWhile(const T* subject, Still, float seconds) noexcept : seconds(seconds), subject(subject), still(&Ask<T, Still>) {
+        static_assert(std::is_empty_v<Still> && std::is_default_constructible_v<Still>, "a captureless lambda");
+    }
+    float seconds;
+    const void* subject;
+    bool (*still)(const void*);
+    bool StillWaits() const { return still(subject); }
+    bool await_ready() const noexcept { return !StillWaits(); }
+    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    template <class T, class Still>
+    static bool Ask(const void* subject) {
+        return Still{}(*static_cast<const T*>(subject));
+    }
+};
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<>) const noexcept;
@@ -101,6 +126,11 @@ void RunEndOfFrame();
 double NextDueTime();
 // Whether a routine whose wait ends at `wake` (a NextDueTime) runs in a frame that starts at `time`.
 bool DueAt(double wake, double time);
+// For a headless run passing over quiet frames: whether some routine would resume in a frame at
+// `time` (a WaitWhile that would only wait again does not); and, for a frame passed over, the
+// WaitWhile wake-ups in it wait again as they would have.
+bool ResumesAt(double time);
+void PassWakeUps(double time);
 size_t Count();
 void Clear();
 }  // namespace Routines

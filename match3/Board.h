@@ -201,6 +201,22 @@ private:
     void SelectForTap(Item* piece);
     bool SwapWithTapSelected(Item* piece);
 
+    // A turn waits for the board to settle by looking again every tenth of a second.
+    engine::WaitWhile WhileDestroying() const {
+        return {this, [](const Board& b) { return b.destroyingItems >= 1; }, 0.1f};
+    }
+    engine::WaitWhile WhileDropping() const {
+        return {this, [](const Board& b) { return b.droppingItems >= 1; }, 0.1f};
+    }
+    engine::WaitWhile WhileFlying() const {
+        return {this, [](const Board& b) { return b.flyingItems >= 1; }, 0.1f};
+    }
+    // Both at once: a turn that ends the level clears lockSwap after it has left the waiting
+    // state, and a reshuffle begun then would hand the board back in the middle of the play-out.
+    engine::WaitWhile UntilWaitingForSwap() const {
+        return {this, [](const Board& b) { return b.state != GAME_STATE::WAITING_USER_SWAP || b.lockSwap; }, 0.1f};
+    }
+
 public:
 
     void FindMatches();

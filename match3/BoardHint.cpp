@@ -48,9 +48,7 @@ engine::Routine Board::CheckHint() {
     if (moveLeft < 1) co_return;
 
     HideHint();
-    // Both at once: a turn that ends the level clears lockSwap after it has left the waiting
-    // state, and a reshuffle begun then would hand the board back in the middle of the play-out.
-    while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await engine::Wait{0.1f};
+    co_await UntilWaitingForSwap();
 
     if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) {
         StartRoutine(ShowHint(), "ShowHint");
@@ -124,9 +122,7 @@ engine::Routine Board::ShowHint() {
     }
     if (!ShowHints()) co_return;
     co_await engine::Wait{HintDelay()};
-    // Both at once: a turn that ends the level clears lockSwap after it has left the waiting
-    // state, and a reshuffle begun then would hand the board back in the middle of the play-out.
-    while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await engine::Wait{0.1f};
+    co_await UntilWaitingForSwap();
 
     // Straighten anything an earlier hint left tilted.
     for (const auto& entry : GetListItems()) {

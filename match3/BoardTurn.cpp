@@ -136,16 +136,16 @@ Routine Board::DestroyMatches() {
     lockSwap = true;
     for (;;) {
         DestroyMatchSet(GetMatches(FIND_DIRECTION::NONE, 3));
-        while (destroyingItems >= 1) co_await Wait{0.1f};
+        co_await WhileDestroying();
         co_await EndOfFrame{};
         Drop();
-        while (droppingItems >= 1) co_await Wait{0.1f};
+        co_await WhileDropping();
         co_await EndOfFrame{};
         // A collectible leaving through an exit makes room too, so the cascade goes on.
         if (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !CollectCollectible()) break;
         ++dropTime;
     }
-    while (flyingItems >= 1) co_await Wait{0.1f};
+    co_await WhileFlying();
     co_await EndOfFrame{};
 
     if (matching >= 2) {
@@ -310,22 +310,23 @@ Routine Board::PreWinAutoPlay() {
                 if (const LevelLoader* level = LevelLoader::instance.get()) p->DestroyItemsSameColor(level->RandomColor());
         }
         if (Item* p = pick.get()) p->Destroy(false);
-        while (destroyingItems >= 1) co_await Wait{0.1f};
+        co_await WhileDestroying();
         co_await EndOfFrame{};
         Drop();
-        while (droppingItems >= 1) co_await Wait{0.1f};
+        co_await WhileDropping();
         co_await EndOfFrame{};
     }
 
-    while (destroyingItems >= 1) co_await Wait{0.1f};
+    co_await WhileDestroying();
     co_await EndOfFrame{};
-    while (droppingItems >= 1) co_await Wait{0.1f};
+    co_await WhileDropping();
     co_await EndOfFrame{};
     co_await Wait{0.5f};
     // A same-colour clear set off in the play-out runs on beside it and closes with a cascade of
     // its own; the level is won once the board is still, not while that cascade takes pieces.
-    while (destroyingItems >= 1 || droppingItems >= 1 || flyingItems >= 1 || matching >= 1 || boardWideSequences >= 1)
-        co_await Wait{0.1f};
+    co_await WaitWhile(this, [](const Board& b) {
+        return b.destroyingItems >= 1 || b.droppingItems >= 1 || b.flyingItems >= 1 || b.matching >= 1 || b.boardWideSequences >= 1;
+    }, 0.1f);
 
     EndHurry();
     state = GAME_STATE::OPENING_POPUP;

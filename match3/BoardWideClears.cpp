@@ -122,10 +122,10 @@ engine::Routine Board::StartDestroyChangingList() {
     // gets its pause, so the rhythm stays even.
     for (size_t i = 0; i < changingList.size(); ++i) {
         DestroyChangingEntry(i);
-        while (destroyingItems >= 1) co_await engine::Wait{0.1f};
+        co_await WhileDestroying();
         co_await engine::EndOfFrame{};
         Drop();
-        while (droppingItems >= 1) co_await engine::Wait{0.1f};
+        co_await WhileDropping();
         co_await engine::EndOfFrame{};
     }
     changingList.clear();

@@ -1,4 +1,5 @@
 // The engine seam: routines, frame order, handles, tweens, resources, preferences and hit tests.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -400,6 +401,7 @@ struct Scripted : Component {
     Handle<Entity> mover, looper;
     double deadline = 1.37;
     bool met = false;
+    int moving = 1;  // until the mover arrives
     void Update() override {
         if (met || Time::timeAsDouble() < deadline) return;
         met = true;
@@ -417,6 +419,17 @@ struct Scripted : Component {
         co_await Wait(1.0f);
         Note(*log, "looper at " + At(looper.get()));
     }
+    // The same wait for the mover, as a loop of waits and as one WaitWhile: they end together.
+    Routine LookAgainAndAgain() {
+        co_await Wait(0.05f);
+        while (moving > 0) co_await Wait(0.1f);
+        Note(*log, "the mover has arrived");
+    }
+    Routine LookWhileMoving() {
+        co_await Wait(0.05f);
+        co_await WaitWhile(this, [](const Scripted& s) { return s.moving > 0; }, 0.1f);
+        Note(*log, "the mover has arrived");
+    }
 };
 
 ClockLog PlayScript(headless::HeadlessPlatform& platform, bool passQuietFrames, uint64_t& framesRun) {
@@ -430,7 +443,13 @@ ClockLog PlayScript(headless::HeadlessPlatform& platform, bool passQuietFrames, 
     s->mover = mover;
     s->looper = looper;
     s->StartRoutine(s->Watch());
-    Tweens::MoveTo(mover, {3, 1, 0}, 1.1f).SetDelay(0.2f).SetEase(Ease::OutBack).OnComplete([&log] { Note(log, "moved"); });
+    s->StartRoutine(s->LookAgainAndAgain());
+    s->StartRoutine(s->LookWhileMoving());
+    Handle<Scripted> script(s);
+    Tweens::MoveTo(mover, {3, 1, 0}, 1.1f).SetDelay(0.2f).SetEase(Ease::OutBack).OnComplete([&log, script] {
+        Note(log, "moved");
+        if (Scripted* played = script.get()) played->moving = 0;
+    });
     Tweens::MoveLocalTo(looper, {0, 2, 0}, 0.35f).SetLoops(LoopType::PingPong, 5).OnComplete([&log] { Note(log, "looped"); });
     platform.SetFastForward(true, 2.9);
     uint64_t run = 0;
@@ -451,6 +470,11 @@ TEST_F(EngineTest, FastForwardRunsOnlyFramesWhereSomethingHappensAndTheyGoAsWith
     const ClockLog wanted = PlayScript(platform, false, everyFrame);
     const ClockLog played = PlayScript(platform, true, passing);
     EXPECT_EQ(played, wanted);
+    const auto arrived = std::find_if(wanted.begin(), wanted.end(), [](const std::string& line) {
+        return line.rfind("the mover has arrived", 0) == 0;
+    });
+    ASSERT_LT(arrived + 1, wanted.end());
+    EXPECT_EQ(*arrived, *(arrived + 1)) << "a WaitWhile resumes where its loop of waits would";
     EXPECT_GE(everyFrame, 180u);
     EXPECT_LT(passing, everyFrame / 4) << passing << " frames run: frames in which only time passes are passed over";
     EXPECT_EQ(Engine::FramesPassed(), everyFrame - passing);
