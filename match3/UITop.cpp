@@ -113,6 +113,12 @@ void UITop::UpdateProgressBar(int score) {
 void UITop::StartUpdateProgress(float target) {
     UIImage* bar = progess.get();
     if (!bar) return;
+    // Every piece cleared starts one of these, so a cascade keeps several going at once. Unseen,
+    // the bar needs no filling up: it is only ever looked at, so it is where it ends at once.
+    if (!Drawing::WillDraw()) {
+        bar->fillAmount = Clamp01(target);
+        return;
+    }
     const float from = bar->fillAmount;
     Handle<UIImage> fill(bar);
     Tweens::Value(entity(), 0, 1, duration, [fill, from, target](float t) {
@@ -121,13 +127,18 @@ void UITop::StartUpdateProgress(float target) {
 }
 
 void UITop::StartUpdateScore(int target) {
+    // Unseen, the counter only needs its last figure: no counting up to it.
+    if (!Drawing::WillDraw()) {
+        start = target;
+        SetText(scoreText, Num(target));
+        return;
+    }
     Handle<UITop> self(this);
     // The counter reads `start` as it goes: it moves only when an earlier counter ends.
     Tweens::Value(entity(), 0, 1, duration,
                   [self, target](float t) {
                       UITop* top = self.get();
-                      // Unseen, the counter only needs its last figure, which completion writes.
-                      if (!top || !Drawing::WillDraw()) return;
+                      if (!top) return;
                       float shown = Lerp(static_cast<float>(top->start), static_cast<float>(target), t);
                       SetText(top->scoreText, Num(static_cast<int>(shown)));
                   })
