@@ -114,7 +114,7 @@ size_t Engine::PassQuietFrames(double step, double until) {
         const FrameAhead frame{Time::timeAsDouble() + dt, Time::frameCount() + 1};
         const bool wakeUps = Routines::DueAt(wake, frame.time);
         if (frame.time + 1e-9 >= until || (wakeUps && Routines::ResumesAt(frame.time)) ||
-            Preferences::SavesAt(frame.time) || World::Get().AnyNeedsFrameAt(frame) ||
+            Preferences::SavesAt(frame.time) || World::Get().AnyNeedsFrameAt(frame, passed > 0) ||
             !Tweens::PassQuietFrame(static_cast<float>(dt)))
             break;
         Time::Advance(step);

@@ -182,6 +182,7 @@ Component* Entity::Attach(std::unique_ptr<Component> component) {
         World::Get().updaters.push_back({raw, slot_});
         raw->updating_ = Component::Updating::Listed;
         if (raw->asksEveryFrame_) World::Get().askers.push_back({raw, slot_});
+        if (raw->asksEveryFrame_ && raw->asksByClock_) World::Get().clockAskers.push_back({raw, slot_});
     }
     if (live_ && activeInHierarchy() && !raw->awoken_) {
         raw->awoken_ = true;
@@ -292,6 +293,7 @@ void World::StartAndUpdate() {
             return true;
         });
         std::erase_if(askers, [](const Entry& e) { return !detail::SlotAlive(e.object); });
+        std::erase_if(clockAskers, [](const Entry& e) { return !detail::SlotAlive(e.object); });
     }
 }
 
@@ -307,8 +309,8 @@ bool World::AnyNeedsEveryFrame() const {
     return false;
 }
 
-bool World::AnyNeedsFrameAt(const FrameAhead& frame) const {
-    for (const Entry& e : askers) {
+bool World::AnyNeedsFrameAt(const FrameAhead& frame, bool clockOnly) const {
+    for (const Entry& e : clockOnly ? clockAskers : askers) {
         if (!detail::SlotAlive(e.object)) continue;
         const Component* c = e.component;
         if (c->updating_ != Component::Updating::Listed) continue;

@@ -105,7 +105,7 @@ protected:
     // A copy is a new, unattached component with the same settings: no object, not awoken, not
     // started, on no update list. Only templates copy components (see ComponentRegistry).
     Component(const Component& other)
-        : enabled(other.enabled), hasUpdate_(other.hasUpdate_), typeKey_(other.typeKey_) {}
+        : enabled(other.enabled), hasUpdate_(other.hasUpdate_), asksByClock_(other.asksByClock_), typeKey_(other.typeKey_) {}
 
 public:
 
@@ -122,6 +122,7 @@ private:
     bool started_ = false;
     bool hasUpdate_ = true;
     bool asksEveryFrame_ = true;  // NeedsEveryFrame may say yes (false for on-request updates)
+    bool asksByClock_ = false;    // has a NeedsFrameAt of its own: its answer may change with the frame
     enum class Updating : uint8_t { No, Listed, Leaving } updating_ = Updating::No;
 
     const void* typeKey_ = nullptr;
@@ -132,6 +133,7 @@ public:
     template <class T>
     static void MarkUpdate(Component* c) {
         c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        c->asksByClock_ = !std::is_same_v<decltype(&T::NeedsFrameAt), bool (Component::*)(const FrameAhead&) const>;
         if constexpr (requires { T::kUpdatesOnRequest; }) {
             c->hasUpdate_ = false;
             c->asksEveryFrame_ = false;

@@ -43,6 +43,7 @@ struct World {
     // The listed components whose NeedsEveryFrame may say yes (on-request updates never do), so
     // asking costs what those few cost.
     std::vector<Entry> askers;
+    std::vector<Entry> clockAskers;  // of those, the ones with a NeedsFrameAt of their own
     std::vector<Entry> pendingStart;
     // Awoken components that could not start yet (switched off, or under an inactive object), in the
     // order they awoke. They are looked at again only once detail::startableChanges has moved.
@@ -59,8 +60,10 @@ struct World {
     // True while an active component's Update needs every frame (a window then waits at most one
     // display frame).
     bool AnyNeedsEveryFrame() const;
-    // True when an active component's Update would act in the frame ahead (NeedsFrameAt).
-    bool AnyNeedsFrameAt(const FrameAhead& frame) const;
+    // True when an active component's Update would act in the frame ahead (NeedsFrameAt). With
+    // `clockOnly`, only those whose answer may change with the frame are asked (the others were
+    // asked about an earlier frame of the same still world).
+    bool AnyNeedsFrameAt(const FrameAhead& frame, bool clockOnly = false) const;
     // True when the next frame starts a component, or runs an on-request update (an effect that plays).
     bool StartOrOnRequestUpdateDue() const;
     void FlushDestroys();
