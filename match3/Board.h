@@ -276,6 +276,7 @@ private:
         int left = 0, right = 0, top = 0, bottom = 0;  // ends of the same-colour stretch through it
     };
     mutable std::vector<ScanCell> scan_;
+    std::vector<engine::Handle<Item>> followed_;  // FollowDraggedPieces' copy, kept for its room
 
 public:
 

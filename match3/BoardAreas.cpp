@@ -39,6 +39,7 @@ std::vector<engine::Handle<Item>> Board::XCrossItems(Node* node) const {
 std::vector<engine::Handle<Item>> Board::ColumnItems(int column) const {
     std::vector<engine::Handle<Item>> items;
     if (column < 0 || column >= Columns()) return items;
+    items.reserve(static_cast<size_t>(Rows()));
     for (int i = 0; i < Rows(); ++i) Add(*this, i, column, items);
     return items;
 }
@@ -46,6 +47,7 @@ std::vector<engine::Handle<Item>> Board::ColumnItems(int column) const {
 std::vector<engine::Handle<Item>> Board::RowItems(int row) const {
     std::vector<engine::Handle<Item>> items;
     if (row < 0 || row >= Rows()) return items;
+    items.reserve(static_cast<size_t>(Columns()));
     for (int j = 0; j < Columns(); ++j) Add(*this, row, j, items);
     return items;
 }

@@ -52,15 +52,18 @@ int CountFor(Board& board, TARGET_TYPE kind, int color) {
     return 0;
 }
 
+// Which template's picture an icon shows, for a piece of `color`; asked only when it is shown.
+using TemplatePath = std::string (*)(int color);
+
 // A sprite-only copy of the template's picture, above the board, where the counted thing was.
-Entity* MakeIcon(const char* name, Vector3 where, const std::string& templ) {
+Entity* MakeIcon(const char* name, Vector3 where, TemplatePath templ, int color) {
     Entity* icon = CreateObject(name);
     icon->SetPosition(where);
     // Unseen, the icon is only what flies to the target and counts it there.
     if (!Drawing::WillDraw()) return icon;
     auto* sprite = icon->AddComponent<SpriteRenderer>();
     sprite->sortingLayerName = "On Top UI";
-    if (const Json* t = Resources::LoadTemplate(templ)) {
+    if (const Json* t = Resources::LoadTemplate(templ(color))) {
         const Json& s = t->contains("sprite") ? (*t)["sprite"] : Json::object();
         if (s.is_object()) {
             if (s.contains("image") && s["image"].is_string()) sprite->SetSprite(s["image"].get<std::string>());
@@ -92,31 +95,32 @@ void Board::CollectItem(Item* item) {
     const ITEM_TYPE t = item->type;
     TARGET_TYPE kind;
     const char* name;
-    std::string templ;
+    TemplatePath templ;
     if (item->IsCookie()) {
-        kind = TARGET_TYPE::COOKIE, name = "Flying Cookie", templ = CookieTemplatePath(item->color);
+        kind = TARGET_TYPE::COOKIE, name = "Flying Cookie", templ = [](int c) { return CookieTemplatePath(c); };
     } else if (item->IsGingerbread()) {
-        kind = TARGET_TYPE::GINGERBREAD, name = "Flying Gingerbread", templ = Configure::GingerbreadGeneric();
+        kind = TARGET_TYPE::GINGERBREAD, name = "Flying Gingerbread", templ = [](int) { return Configure::GingerbreadGeneric(); };
     } else if (item->IsMarshmallow()) {
-        kind = TARGET_TYPE::MARSHMALLOW, name = "Flying Marshmallow", templ = Configure::Marshmallow();
+        kind = TARGET_TYPE::MARSHMALLOW, name = "Flying Marshmallow", templ = [](int) { return Configure::Marshmallow(); };
     } else if (item->IsChocolate()) {
-        kind = TARGET_TYPE::CHOCOLATE, name = "Flying Chocolate", templ = Configure::Chocolate1();
+        kind = TARGET_TYPE::CHOCOLATE, name = "Flying Chocolate", templ = [](int) { return Configure::Chocolate1(); };
     } else if (Item::IsColumnBreaker(t) || Item::IsRowBreaker(t)) {
-        kind = TARGET_TYPE::COLUMN_ROW_BREAKER, name = "Flying Column Row Breaker", templ = Configure::ColumnRowBreaker();
+        kind = TARGET_TYPE::COLUMN_ROW_BREAKER, name = "Flying Column Row Breaker",
+        templ = [](int) { return Configure::ColumnRowBreaker(); };
     } else if (Item::IsBombBreaker(t)) {
-        kind = TARGET_TYPE::BOMB_BREAKER, name = "Flying Bomb Breaker", templ = Configure::GenericBombBreaker();
+        kind = TARGET_TYPE::BOMB_BREAKER, name = "Flying Bomb Breaker", templ = [](int) { return Configure::GenericBombBreaker(); };
     } else if (Item::IsXBreaker(t)) {
-        kind = TARGET_TYPE::X_BREAKER, name = "Flying X Breaker", templ = Configure::GenericXBreaker();
+        kind = TARGET_TYPE::X_BREAKER, name = "Flying X Breaker", templ = [](int) { return Configure::GenericXBreaker(); };
     } else if (t == ITEM_TYPE::COOKIE_RAINBOW) {
-        kind = TARGET_TYPE::RAINBOW, name = "Flying Rainbow", templ = Configure::CookieRainbow();
+        kind = TARGET_TYPE::RAINBOW, name = "Flying Rainbow", templ = [](int) { return Configure::CookieRainbow(); };
     } else if (item->IsRockCandy()) {
-        kind = TARGET_TYPE::ROCK_CANDY, name = "Flying Rock Candy", templ = Configure::RockCandyGeneric();
+        kind = TARGET_TYPE::ROCK_CANDY, name = "Flying Rock Candy", templ = [](int) { return Configure::RockCandyGeneric(); };
     } else {
         return;
     }
     const int order = CountFor(*this, kind, item->color);
     if (order == 0) return;
-    Entity* icon = MakeIcon(name, item->entity()->position(), templ);
+    Entity* icon = MakeIcon(name, item->entity()->position(), templ, item->color);
     StartRoutine(CollectItemAnim(icon, order));
 }
 
@@ -124,7 +128,7 @@ void Board::CollectWaffle(Waffle* waffle) {
     if (!waffle) return;
     const int order = CountFor(*this, TARGET_TYPE::WAFFLE, 0);
     if (order == 0) return;
-    Entity* icon = MakeIcon("Flying Waffle", waffle->entity()->position(), Configure::Waffle1());
+    Entity* icon = MakeIcon("Flying Waffle", waffle->entity()->position(), [](int) { return Configure::Waffle1(); }, 0);
     icon->localScale = {0.75f, 0.75f, 0};
     StartRoutine(CollectItemAnim(icon, order));
 }
@@ -133,7 +137,7 @@ void Board::CollectCage(Cage* cage) {
     if (!cage) return;
     const int order = CountFor(*this, TARGET_TYPE::CAGE, 0);
     if (order == 0) return;
-    Entity* icon = MakeIcon("Flying Cage", cage->entity()->position(), Configure::Cage1());
+    Entity* icon = MakeIcon("Flying Cage", cage->entity()->position(), [](int) { return Configure::Cage1(); }, 0);
     icon->localScale = {0.75f, 0.75f, 0};
     StartRoutine(CollectItemAnim(icon, order));
 }

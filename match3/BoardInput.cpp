@@ -155,8 +155,9 @@ bool Board::SwapWithTapSelected(Item* piece) {
 // ends; pieces are followed in the order they were pressed.
 void Board::FollowDraggedPieces() {
     if (draggedPieces.empty()) return;
-    const std::vector<Handle<Item>> pieces = draggedPieces;
-    for (const Handle<Item>& h : pieces)
+    // A piece's drag may start a swap, which changes the list: the walk goes over a copy.
+    followed_.assign(draggedPieces.begin(), draggedPieces.end());
+    for (const Handle<Item>& h : followed_)
         if (Item* piece = h.get(); piece && piece->drag && piece->IsActiveAndEnabled()) piece->FollowDrag();
     std::erase_if(draggedPieces, [](const Handle<Item>& h) { return !h || !h->drag; });
 }

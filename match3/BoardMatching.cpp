@@ -151,7 +151,10 @@ std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int 
                     for (int r = i + 1; r <= start.bottom; ++r) run.push_back(at(r, j));
                 }
             }
-            if (run.size() >= enough) lists.push_back(run);
+            if (run.size() < enough) continue;
+            // Every cell of a run gives a list: room for a few runs at once rather than growing.
+            if (lists.empty()) lists.reserve(8);
+            lists.push_back(run);
         }
     }
     return lists;

@@ -134,15 +134,23 @@ Routine Board::DestroyMatches() {
     // Every cascade is part of a turn: whatever started it (a swap, a booster, a climb, the end
     // of a same-colour clear), no swap may begin before the board is still again.
     lockSwap = true;
+    // The runs found when the board came to rest are the ones the next step clears: nothing moves
+    // in between, so they are not searched for twice.
+    std::vector<std::vector<Item*>> runs = GetMatches(FIND_DIRECTION::NONE, 3);
     for (;;) {
-        DestroyMatchSet(GetMatches(FIND_DIRECTION::NONE, 3));
+        DestroyMatchSet(runs);
+        runs.clear();  // raw pointers are not kept across frames
         co_await WhileDestroying();
         co_await EndOfFrame{};
         Drop();
         co_await WhileDropping();
         co_await EndOfFrame{};
+        runs = GetMatches(FIND_DIRECTION::NONE, 3);
         // A collectible leaving through an exit makes room too, so the cascade goes on.
-        if (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !CollectCollectible()) break;
+        if (runs.empty()) {
+            if (!CollectCollectible()) break;
+            runs = GetMatches(FIND_DIRECTION::NONE, 3);
+        }
         ++dropTime;
     }
     co_await WhileFlying();
