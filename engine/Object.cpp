@@ -336,7 +336,8 @@ bool World::StartOrOnRequestUpdateDue() const {
     for (const Entry& e : updaters) {
         if (!detail::SlotAlive(e.object)) continue;
         const Component* c = e.component;
-        if (!c->asksEveryFrame_ && c->updating_ == Component::Updating::Listed && c->enabled && c->started_ &&
+        // Listed without an Update of its own to list it: an on-request update.
+        if (!c->hasUpdate_ && c->updating_ == Component::Updating::Listed && c->enabled && c->started_ &&
             !c->object_->destroyed_ && c->object_->activeInHierarchy())
             return true;
     }

@@ -105,7 +105,11 @@ protected:
     // A copy is a new, unattached component with the same settings: no object, not awoken, not
     // started, on no update list. Only templates copy components (see ComponentRegistry).
     Component(const Component& other)
-        : enabled(other.enabled), hasUpdate_(other.hasUpdate_), asksByClock_(other.asksByClock_), typeKey_(other.typeKey_) {}
+        : enabled(other.enabled),
+          hasUpdate_(other.hasUpdate_),
+          asksEveryFrame_(other.asksEveryFrame_),
+          asksByClock_(other.asksByClock_),
+          typeKey_(other.typeKey_) {}
 
 public:
 

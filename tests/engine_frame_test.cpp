@@ -165,6 +165,8 @@ TEST_F(EngineFrame, OnlyComponentsThatMayNeedEveryFrameHoldTheClock) {
         {"an on-request updater while it updates", [] { CreateObject("r")->AddComponent<OnRequest>()->Go(); },
          true},
         {"an on-request updater that stopped", [] { CreateObject("r")->AddComponent<OnRequest>(); }, false},
+        // Copied from its template, as every effect is: a sparkle plays for half a second.
+        {"an effect from a template while it plays", [] { Spawn("gem"); }, true},
         {"an eager updater destroyed",
          [] {
              Entity* o = CreateObject("e");
