@@ -104,8 +104,8 @@ void Engine::Frame(Platform& platform) {
 }
 
 size_t Engine::PassQuietFrames(double step, double until) {
-    // What no passed frame can change: input, posted work, starts and effects, routines' waits.
-    if (!g_passQuietFrames || Input::Pending() || MainThread::HasPosted() || World::Get().StartOrOnRequestUpdateDue()) return 0;
+    // What no passed frame can change: input, posted work, starts.
+    if (!g_passQuietFrames || Input::Pending() || MainThread::HasPosted() || World::Get().StartDue()) return 0;
     double wake = Routines::NextDueTime();
     size_t passed = 0;
     while (passed < kMostPassed) {
@@ -115,8 +115,9 @@ size_t Engine::PassQuietFrames(double step, double until) {
         const bool wakeUps = Routines::DueAt(wake, frame.time);
         if (frame.time + 1e-9 >= until || (wakeUps && Routines::ResumesAt(frame.time)) ||
             Preferences::SavesAt(frame.time) || World::Get().AnyNeedsFrameAt(frame, passed > 0) ||
-            !Tweens::PassQuietFrame(static_cast<float>(dt)))
+            !World::Get().OnRequestUpdatesPass(static_cast<float>(dt)) || !Tweens::PassQuietFrame(static_cast<float>(dt)))
             break;
+        World::Get().PassOnRequestUpdates(static_cast<float>(dt));
         Time::Advance(step);
         AdvanceFixedClock(dt, [] {});  // no routine waits for a fixed step, or the frame was not quiet
         if (wakeUps) {
@@ -126,7 +127,11 @@ size_t Engine::PassQuietFrames(double step, double until) {
         ++passed;
     }
     // The next frame's updates and routines see the objects where the last frame passed left them.
-    if (passed > 0) Tweens::ShowPassedFrames();
+    // Updates come before tweens in a frame.
+    if (passed > 0) {
+        World::Get().ShowPassedOnRequestUpdates();
+        Tweens::ShowPassedFrames();
+    }
     g_framesPassed += passed;
     return passed;
 }

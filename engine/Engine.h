@@ -68,7 +68,7 @@ namespace Engine {
 // clock and the frame count move on as those frames would move them and nothing else runs, so the
 // frames that are run see what they would have seen had every frame run. A frame is run, not
 // passed, when input or posted work waits, a component starts or needs it (NeedsFrameAt), an
-// on-request update runs, a routine resumes (a WaitWhile whose answer is still yes only waits
+// on-request update runs that does not pass it (PassesFrame), a routine resumes (a WaitWhile whose answer is still yes only waits
 // again, as it would), a tween starts, ends or loops, preferences are
 // written, or its time reaches `until`; at most 600 frames are passed at once. Says how many.
 size_t PassQuietFrames(double step, double until);

@@ -320,7 +320,7 @@ bool World::AnyNeedsFrameAt(const FrameAhead& frame, bool clockOnly) const {
     return false;
 }
 
-bool World::StartOrOnRequestUpdateDue() const {
+bool World::StartDue() const {
     // The same tests StartAndUpdate makes; the waiting components only if something changed since
     // they were last looked at.
     auto anyStartable = [](const std::vector<Entry>& list) {
@@ -332,16 +332,29 @@ bool World::StartOrOnRequestUpdateDue() const {
         return false;
     };
     if (anyStartable(pendingStart)) return true;
-    if (startWaitingSeenAt != detail::startableChanges && anyStartable(startWaiting)) return true;
-    for (const Entry& e : updaters) {
-        if (!detail::SlotAlive(e.object)) continue;
-        const Component* c = e.component;
-        // Listed without an Update of its own to list it: an on-request update.
-        if (!c->hasUpdate_ && c->updating_ == Component::Updating::Listed && c->enabled && c->started_ &&
-            !c->object_->destroyed_ && c->object_->activeInHierarchy())
-            return true;
-    }
-    return false;
+    return startWaitingSeenAt != detail::startableChanges && anyStartable(startWaiting);
+}
+
+// Listed without an Update of its own to list it, and updated by the next frame: an on-request update.
+bool World::UpdatesOnRequestNow(const Component* c) {
+    return !c->hasUpdate_ && c->updating_ == Component::Updating::Listed && c->enabled && c->started_ &&
+           !c->object_->destroyed_ && c->object_->activeInHierarchy();
+}
+
+bool World::OnRequestUpdatesPass(float dt) const {
+    for (const Entry& e : updaters)
+        if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component) && !e.component->PassesFrame(dt)) return false;
+    return true;
+}
+
+void World::PassOnRequestUpdates(float dt) {
+    for (const Entry& e : updaters)
+        if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component)) e.component->PassFrame(dt);
+}
+
+void World::ShowPassedOnRequestUpdates() {
+    for (const Entry& e : updaters)
+        if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component)) e.component->ShowPassed();
 }
 
 void World::DestroyNow(Entity* object) {

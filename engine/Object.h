@@ -91,6 +91,13 @@ public:
     // that acts on the clock (a timeout, a frame number) or that adds up frame times says so here;
     // one that reacts only to what other frames change answers no. By default: NeedsEveryFrame.
     virtual bool NeedsFrameAt(const FrameAhead& /*frame*/) const { return NeedsEveryFrame(); }
+    // An on-request update that only animates looks over time may let a headless run pass over its
+    // frames too: PassesFrame says whether a frame of dt would only move it on (nothing in it
+    // ends); PassFrame moves it on as that frame's Update would, without showing it; ShowPassed
+    // puts its look where the last frame passed left it. By default it runs every frame it updates.
+    virtual bool PassesFrame(float /*dt*/) const { return false; }
+    virtual void PassFrame(float /*dt*/) {}
+    virtual void ShowPassed() {}
     bool hasUpdate() const { return hasUpdate_; }
 
 protected:

@@ -299,29 +299,54 @@ void Animator::SetTrigger(const std::string& trigger) {
     Play(trigger);  // a trigger named like its state
 }
 
-void Animator::Update() {
-    if (!playing_) return;
+const Animator::State* Animator::Current() const {
     const State* st = nullptr;
     for (auto& [name, s] : states)
         if (name == current_) st = &s;
-    if (!st) return;
-    float raw = st->duration > 0 ? Clamp01(elapsed_ / st->duration) : 1.0f;
-    float e = Evaluate(st->ease, raw);
+    return st;
+}
+
+float Animator::Show(const State& st, float elapsed) {
+    float raw = st.duration > 0 ? Clamp01(elapsed / st.duration) : 1.0f;
+    float e = Evaluate(st.ease, raw);
     Entity* o = entity();
-    if (st->animScale) {
-        float v = Lerp(st->scaleFrom, st->scaleTo, e);
+    if (st.animScale) {
+        float v = Lerp(st.scaleFrom, st.scaleTo, e);
         o->localScale = {v, v, 1};
     }
-    if (st->animAlpha) {
-        float a = Lerp(st->alphaFrom, st->alphaTo, e);
+    if (st.animAlpha) {
+        float a = Lerp(st.alphaFrom, st.alphaTo, e);
         if (auto* r = o->GetComponent<UIRect>()) r->alpha = a;
         else if (auto* s = o->GetComponent<SpriteRenderer>()) s->color.a = a;
     }
-    if (raw >= 1) {
+    return raw;
+}
+
+void Animator::Update() {
+    if (!playing_) return;
+    const State* st = Current();
+    if (!st) return;
+    if (Show(*st, elapsed_) >= 1) {
         playing_ = false;
         StopUpdates();
     }
     elapsed_ += Time::frameSeconds();
+}
+
+// A frame passed over while a state plays on: it does not end in it.
+bool Animator::PassesFrame(float) const {
+    const State* st = playing_ ? Current() : nullptr;
+    return !st || (st->duration > 0 && Clamp01(elapsed_ / st->duration) < 1);
+}
+
+void Animator::PassFrame(float dt) {
+    if (!playing_ || !Current()) return;
+    shownAt_ = elapsed_;
+    elapsed_ += dt;
+}
+
+void Animator::ShowPassed() {
+    if (const State* st = playing_ ? Current() : nullptr) Show(*st, shownAt_);
 }
 
 // ---- pointer ----------------------------------------------------------------------------

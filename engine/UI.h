@@ -120,12 +120,19 @@ public:
     void Awake() override;
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
+    bool PassesFrame(float dt) const override;
+    void PassFrame(float dt) override;
+    void ShowPassed() override;
     void Deserialize(const Json& fields) override;
 
 private:
     std::string current_;
     float elapsed_ = 0;
+    float shownAt_ = 0;  // the elapsed time the last frame passed over showed
     bool playing_ = false;
+    const State* Current() const;
+    // Puts the state's look at `elapsed`; how far through it that is (1 at its end).
+    float Show(const State& state, float elapsed);
 };
 
 namespace UI {

@@ -64,8 +64,13 @@ struct World {
     // `clockOnly`, only those whose answer may change with the frame are asked (the others were
     // asked about an earlier frame of the same still world).
     bool AnyNeedsFrameAt(const FrameAhead& frame, bool clockOnly = false) const;
-    // True when the next frame starts a component, or runs an on-request update (an effect that plays).
-    bool StartOrOnRequestUpdateDue() const;
+    // True when the next frame starts a component.
+    bool StartDue() const;
+    // The on-request updates the next frame runs (effects, animations that play): whether each
+    // would only move on in a frame of dt (PassesFrame); moving them all on; showing where they are.
+    bool OnRequestUpdatesPass(float dt) const;
+    void PassOnRequestUpdates(float dt);
+    void ShowPassedOnRequestUpdates();
     void FlushDestroys();
     // Destroys every object that does not survive scene loads, at once.
     void DestroySceneObjects();
@@ -76,6 +81,7 @@ struct World {
 
 private:
     void DestroyNow(Entity* object);
+    static bool UpdatesOnRequestNow(const Component* c);
     static void MarkLive(Entity* object);
 };
 

@@ -388,6 +388,11 @@ void Note(ClockLog& log, const std::string& what) {
     std::snprintf(clock, sizeof clock, " #%llu t=%a", static_cast<unsigned long long>(Time::frameCount()), Time::timeAsDouble());
     log.push_back(what + clock);
 }
+std::string Exactly(float v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%a", v);
+    return text;
+}
 std::string At(const Entity* o) {
     char text[96];
     std::snprintf(text, sizeof text, "(%a, %a)", o->position().x, o->position().y);
@@ -398,7 +403,7 @@ std::string At(const Entity* o) {
 // tweens that start late, loop and end, a deadline kept by an Update, fixed steps.
 struct Scripted : Component {
     ClockLog* log = nullptr;
-    Handle<Entity> mover, looper;
+    Handle<Entity> mover, looper, popup;
     double deadline = 1.37;
     bool met = false;
     int moving = 1;  // until the mover arrives
@@ -410,8 +415,10 @@ struct Scripted : Component {
     bool NeedsEveryFrame() const override { return false; }
     bool NeedsFrameAt(const FrameAhead& frame) const override { return !met && frame.time >= deadline; }
     Routine Watch() {
-        co_await Wait(0.3f);
-        Note(*log, "mover at " + At(mover.get()));
+        co_await Wait(0.1f);
+        popup.get()->GetComponent<Animator>()->Play("open");
+        co_await Wait(0.2f);
+        Note(*log, "mover at " + At(mover.get()) + ", popup at scale " + Exactly(popup.get()->localScale.x));
         co_await Wait(0.45f);
         Note(*log, "looper at " + At(looper.get()));
         for (int i = 0; i < 3; ++i) co_await FixedStep();
@@ -438,10 +445,19 @@ ClockLog PlayScript(headless::HeadlessPlatform& platform, bool passQuietFrames, 
     ClockLog log;
     Entity* mover = CreateObject("mover");
     Entity* looper = CreateObject("looper");
+    // A dialog's animation: on-request updates that add up frame times.
+    Entity* popup = CreateObject("popup");
+    Animator::State open;
+    open.duration = 0.9f;
+    open.animScale = true;
+    open.scaleFrom = 0.2f;
+    open.ease = Ease::OutBack;
+    popup->AddComponent<Animator>()->states = {{"open", open}};
     auto* s = CreateObject("script")->AddComponent<Scripted>();
     s->log = &log;
     s->mover = mover;
     s->looper = looper;
+    s->popup = popup;
     s->StartRoutine(s->Watch());
     s->StartRoutine(s->LookAgainAndAgain());
     s->StartRoutine(s->LookWhileMoving());
@@ -457,7 +473,7 @@ ClockLog PlayScript(headless::HeadlessPlatform& platform, bool passQuietFrames, 
         Engine::Frame(platform);
         ++run;
     }
-    Note(log, "end, mover at " + At(mover) + ", looper at " + At(looper));
+    Note(log, "end, mover at " + At(mover) + ", looper at " + At(looper) + ", popup at scale " + Exactly(popup->localScale.x));
     framesRun = run;
     Engine::SetPassQuietFrames(true);
     return log;
