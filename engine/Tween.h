@@ -36,6 +36,9 @@ enum class LoopType { None, Restart, PingPong };
 
 class Tween {
 public:
+    // Written out rather than defaulted: every field has its starting value below, and a tween
+    // made or recycled as `Tween{}` is then not zero-filled first (a move recycles dozens).
+    Tween() {}
     enum class Kind { Move, MoveLocal, MovePath, MovePathLocal, MoveBy, Scale, Rotate, ShakeRotation, PunchScale, Value };
 
     Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
