@@ -36,6 +36,7 @@ public:
             ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(f));
             ops_ = &kInlineOps<Fn>;
         } else {
+            static_assert(alignof(Fn) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a pooled block is not aligned for this");
             void* block = detail::PoolAllocate(sizeof(Fn));
             try {
                 ::new (block) Fn(std::forward<F>(f));
