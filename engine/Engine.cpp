@@ -107,6 +107,7 @@ size_t Engine::PassQuietFrames(double step, double until) {
     // What no passed frame can change: input, posted work, starts.
     if (!g_passQuietFrames || Input::Pending() || MainThread::HasPosted() || World::Get().StartDue()) return 0;
     double wake = Routines::NextDueTime();
+    const bool effects = World::Get().AnyOnRequestUpdate();  // none starts or stops while frames pass
     size_t passed = 0;
     while (passed < kMostPassed) {
         // The frame ahead, its clock as Time::Advance will set it.
@@ -115,9 +116,10 @@ size_t Engine::PassQuietFrames(double step, double until) {
         const bool wakeUps = Routines::DueAt(wake, frame.time);
         if (frame.time + 1e-9 >= until || (wakeUps && Routines::ResumesAt(frame.time)) ||
             Preferences::SavesAt(frame.time) || World::Get().AnyNeedsFrameAt(frame, passed > 0) ||
-            !World::Get().OnRequestUpdatesPass(static_cast<float>(dt)) || !Tweens::PassQuietFrame(static_cast<float>(dt)))
+            (effects && !World::Get().OnRequestUpdatesPass(static_cast<float>(dt))) ||
+            !Tweens::PassQuietFrame(static_cast<float>(dt)))
             break;
-        World::Get().PassOnRequestUpdates(static_cast<float>(dt));
+        if (effects) World::Get().PassOnRequestUpdates(static_cast<float>(dt));
         Time::Advance(step);
         AdvanceFixedClock(dt, [] {});  // no routine waits for a fixed step, or the frame was not quiet
         if (wakeUps) {
@@ -129,7 +131,7 @@ size_t Engine::PassQuietFrames(double step, double until) {
     // The next frame's updates and routines see the objects where the last frame passed left them.
     // Updates come before tweens in a frame.
     if (passed > 0) {
-        World::Get().ShowPassedOnRequestUpdates();
+        if (effects) World::Get().ShowPassedOnRequestUpdates();
         Tweens::ShowPassedFrames();
     }
     g_framesPassed += passed;

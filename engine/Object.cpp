@@ -341,6 +341,12 @@ bool World::UpdatesOnRequestNow(const Component* c) {
            !c->object_->destroyed_ && c->object_->activeInHierarchy();
 }
 
+bool World::AnyOnRequestUpdate() const {
+    for (const Entry& e : updaters)
+        if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component)) return true;
+    return false;
+}
+
 bool World::OnRequestUpdatesPass(float dt) const {
     for (const Entry& e : updaters)
         if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component) && !e.component->PassesFrame(dt)) return false;

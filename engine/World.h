@@ -68,6 +68,7 @@ struct World {
     bool StartDue() const;
     // The on-request updates the next frame runs (effects, animations that play): whether each
     // would only move on in a frame of dt (PassesFrame); moving them all on; showing where they are.
+    bool AnyOnRequestUpdate() const;
     bool OnRequestUpdatesPass(float dt) const;
     void PassOnRequestUpdates(float dt);
     void ShowPassedOnRequestUpdates();
