@@ -236,6 +236,30 @@ TEST_F(EngineTest, HitTestFindsTheTopCollider) {
     EXPECT_NEAR(world.y, 0.0f, 1e-5f);
 }
 
+// From the world into an object and back, however deep it sits under turned, stretched and moved
+// parents, some of them unscaled (those skip their divisions).
+TEST_F(EngineTest, APointGoesIntoAnObjectAtAnyDepthAndBack) {
+    for (int depth : {1, 3, 16, 17, 40}) {
+        SCOPED_TRACE(depth);
+        Engine::ResetForTest();
+        Entity* o = nullptr;
+        for (int k = 0; k < depth; ++k) {
+            o = CreateObject("level " + std::to_string(k), o);
+            o->localPosition = {0.5f * static_cast<float>(k % 3), -0.25f, 0};
+            o->localRotation = k % 2 ? 15.0f : -10.0f;
+            o->localScale = k % 4 == 0 ? Vector3{1, 1, 1} : Vector3{1.05f, 0.97f, 1};
+        }
+        const Vector3 world{2.5f, -1.25f, 0};
+        const Vector3 local = o->InverseTransformPoint(world);
+        const Vector3 back = o->TransformPoint(local);
+        EXPECT_NEAR(back.x, world.x, 1e-3f);
+        EXPECT_NEAR(back.y, world.y, 1e-3f);
+        o->SetPosition(world);
+        EXPECT_NEAR(o->position().x, world.x, 1e-3f);
+        EXPECT_NEAR(o->position().y, world.y, 1e-3f);
+    }
+}
+
 TEST_F(EngineTest, ReparentingKeepsTheWorldPosition) {
     Entity* a = CreateObject("a");
     a->localPosition = {1, 1, 0};
