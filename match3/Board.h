@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "match3/ItemType.h"
+#include "match3/LevelLoader.h"
 
 class Node;
 class Item;
@@ -372,3 +373,12 @@ public:
     // Every movable plain cookie and breaker becomes a fresh plain cookie of a random colour.
     void NoMoveRebuild();
 };
+
+// The drops, the matching and the hints ask for cells thousands of times a move: inline.
+inline Node* Board::GetNode(int row, int column) const {
+    const LevelLoader* level = LevelLoader::instance.get();
+    if (!level || row < 0 || column < 0 || row >= level->row || column >= level->column) return nullptr;
+    size_t order = static_cast<size_t>(row) * static_cast<size_t>(level->column) + static_cast<size_t>(column);
+    if (order >= nodes.size()) return nullptr;  // cells not built yet
+    return nodes[order].get();
+}

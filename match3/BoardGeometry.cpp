@@ -26,15 +26,6 @@ int Columns() {
 
 int Board::NodeOrder(int i, int j) const { return i * Columns() + j; }
 
-// Asked for over and over by the matching, the drops and the bots: the level is looked up once.
-Node* Board::GetNode(int row, int column) const {
-    const LevelLoader* level = LevelLoader::instance.get();
-    if (!level || row < 0 || column < 0 || row >= level->row || column >= level->column) return nullptr;
-    size_t order = static_cast<size_t>(row) * static_cast<size_t>(level->column) + static_cast<size_t>(column);
-    if (order >= nodes.size()) return nullptr;  // cells not built yet
-    return nodes[order].get();
-}
-
 engine::Vector3 Board::CalculateFirstNodePosition() const {
     float p = NodeSize();
     return {(1 - Columns()) * p / 2, (Rows() - 1) * p / 2 - 1, 0};
