@@ -11,17 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "FileText.h"
+
 struct Ran {
     int rc = -1;
     std::string out, err;
 };
-
-inline std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // `args` follow the program's name (and its --data-dir): "--headless --level 3 ...".
 inline Ran RunBakeshop(const std::string& args) {

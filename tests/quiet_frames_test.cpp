@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "BotWorld.h"
 #include "DataFolder.h"
+#include "FileText.h"
+#include "SameGame.h"
 #include "app/Autoplay.h"
 #include "engine/Engine.h"
 
@@ -26,26 +26,6 @@ protected:
     }
     DataFolder folder;
 };
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void ExpectSameGame(const BotGame& passing, const BotGame& every, const std::string& label) {
-    EXPECT_EQ(passing.playable, every.playable) << label;
-    EXPECT_EQ(passing.result, every.result) << label;
-    EXPECT_EQ(passing.reason, every.reason) << label;
-    EXPECT_EQ(passing.score, every.score) << label;
-    EXPECT_EQ(passing.stars, every.stars) << label;
-    EXPECT_EQ(passing.movesUsed, every.movesUsed) << label;
-    EXPECT_EQ(passing.moveLeft, every.moveLeft) << label;
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(passing.targetsLeft[k], every.targetsLeft[k]) << label << " target " << k + 1;
-    EXPECT_EQ(passing.frames, every.frames) << label;
-    EXPECT_EQ(passing.gameSeconds, every.gameSeconds) << label;  // the clock to the last bit
-    EXPECT_EQ(passing.counterLeak, every.counterLeak) << label;
-    EXPECT_EQ(passing.divergedTurn, every.divergedTurn) << label;
-}
 
 }  // namespace
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "BotWorld.h"
 #include "DataFolder.h"
+#include "FileText.h"
+#include "SameGame.h"
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
 #include "engine/Engine.h"
@@ -28,11 +28,6 @@ protected:
     }
     DataFolder folder;
 };
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Effect instances waiting in the pool after a game, over the explosions a game with stripes and
 // rainbows sets off.
@@ -86,16 +81,7 @@ TEST_F(UnseenEffectsTest, BotGamesAreTheSameWithAndWithoutTheLooks) {
                 EXPECT_GT(seenCookies, 0u) << label;
                 EXPECT_EQ(PooledCookieEffects() + PooledStripeEffects() + PooledRainbowEffects(), 0u) << label;
 
-                EXPECT_EQ(unseen.result, seen.result) << label;
-                EXPECT_EQ(unseen.reason, seen.reason) << label;
-                EXPECT_EQ(unseen.score, seen.score) << label;
-                EXPECT_EQ(unseen.stars, seen.stars) << label;
-                EXPECT_EQ(unseen.movesUsed, seen.movesUsed) << label;
-                EXPECT_EQ(unseen.moveLeft, seen.moveLeft) << label;
-                for (int k = 0; k < 4; ++k) EXPECT_EQ(unseen.targetsLeft[k], seen.targetsLeft[k]) << label << " target " << k + 1;
-                EXPECT_EQ(unseen.frames, seen.frames) << label;
-                EXPECT_EQ(unseen.gameSeconds, seen.gameSeconds) << label;
-                EXPECT_EQ(unseen.counterLeak, seen.counterLeak) << label;
+                ExpectSameGame(unseen, seen, label);
                 // Touches at their frame numbers and the board hash of every turn.
                 const std::string seenRecording = ReadAll(seenFile);
                 EXPECT_FALSE(seenRecording.empty()) << label;
