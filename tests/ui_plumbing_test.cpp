@@ -122,6 +122,40 @@ TEST_F(UiTest, PopupOpensOverItsDimmerAndCloses) {
     EXPECT_FALSE(dim);
 }
 
+// A dimmed dialog keeps touches from the buttons behind it; a clear banner (the praise, the extra
+// moves) lets them through.
+TEST_F(UiTest, OnlyADimmedDialogTakesTheTouchesMeantForWhatLiesBehind) {
+    struct Case {
+        const char* name;
+        Color background;
+        bool buttonReached;
+    };
+    const Case cases[] = {
+        {"a dialog's usual dim", Popup{}.backgroundColor, false},
+        {"a faint dim", {0, 0, 0, 0.05f}, false},
+        {"a clear banner", {0, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::ResetForTest();
+        Entity* canvas = CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        Entity* button = CreateObject("Button", canvas);
+        button->AddComponent<UIRect>();
+        button->AddComponent<UIButton>();
+        Entity* dialog = CreateObject("Dialog", canvas);
+        auto* popup = dialog->AddComponent<Popup>();
+        popup->backgroundColor = c.background;
+        Frames(1);
+        const Vector3 middle{Screen::width() / 2.0f, Screen::height() / 2.0f, 0};
+        ASSERT_EQ(UI::Raycast(middle), button);
+        popup->AddBackground();
+        Frames(1);
+        Entity* hit = UI::Raycast(middle);
+        EXPECT_EQ(hit == button, c.buttonReached) << "the tap reached " << (hit ? hit->name : "nothing");
+    }
+}
+
 TEST_F(UiTest, AnimatedButtonRunsHandlersAfterTouchDownEachTap) {
     Entity* canvas = CreateObject("Canvas");
     canvas->AddComponent<Canvas>();

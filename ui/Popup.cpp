@@ -38,6 +38,10 @@ void Popup::AddBackground() {
     Entity* dim = CreateObject("PopupBackground");
     auto* image = dim->AddComponent<UIImage>();
     image->color = backgroundColor;
+    // A dimmed dialog is modal: its dim takes the touches meant for what lies behind. A clear one
+    // (the praise after a cascade, the extra moves' banner) only floats over a board that still
+    // plays, so the bars' buttons answer through it.
+    image->raycastTarget = backgroundColor.a > 0;
     image->rendererAlpha = 0;
     image->CrossFadeAlpha(1.0f, 0.4f);
     dim->AddComponent<UIRect>()->size = CanvasSize();
