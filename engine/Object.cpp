@@ -341,26 +341,28 @@ bool World::UpdatesOnRequestNow(const Component* c) {
            !c->object_->destroyed_ && c->object_->activeInHierarchy();
 }
 
-bool World::AnyOnRequestUpdate() const {
+// Each on-request update the next frame runs, until `visit` says stop; false if it stopped.
+template <class Visit>
+bool World::EveryOnRequestUpdate(Visit visit) const {
     for (const Entry& e : updaters)
-        if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component)) return true;
-    return false;
-}
-
-bool World::OnRequestUpdatesPass(float dt) const {
-    for (const Entry& e : updaters)
-        if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component) && !e.component->PassesFrame(dt)) return false;
+        if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component) && !visit(e.component)) return false;
     return true;
 }
 
+bool World::AnyOnRequestUpdate() const {
+    return !EveryOnRequestUpdate([](Component*) { return false; });
+}
+
+bool World::OnRequestUpdatesPass(float dt) const {
+    return EveryOnRequestUpdate([dt](Component* c) { return c->PassesFrame(dt); });
+}
+
 void World::PassOnRequestUpdates(float dt) {
-    for (const Entry& e : updaters)
-        if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component)) e.component->PassFrame(dt);
+    EveryOnRequestUpdate([dt](Component* c) { c->PassFrame(dt); return true; });
 }
 
 void World::ShowPassedOnRequestUpdates() {
-    for (const Entry& e : updaters)
-        if (detail::SlotAlive(e.object) && UpdatesOnRequestNow(e.component)) e.component->ShowPassed();
+    EveryOnRequestUpdate([](Component* c) { c->ShowPassed(); return true; });
 }
 
 void World::DestroyNow(Entity* object) {

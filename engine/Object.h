@@ -105,7 +105,7 @@ protected:
     // declares `static constexpr bool kUpdatesOnRequest = true;`, starts on no update list, joins
     // the frame's updates with RequestUpdates() and leaves them with StopUpdates(). Such an Update
     // is time-based animation: it never keeps a window waking every frame (NeedsEveryFrame is not
-    // asked), and a headless run passes over no frame while it updates.
+    // asked), and a headless run passes over its frames only where PassesFrame lets it.
     void RequestUpdates();
     void StopUpdates();
 

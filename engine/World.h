@@ -83,6 +83,8 @@ struct World {
 private:
     void DestroyNow(Entity* object);
     static bool UpdatesOnRequestNow(const Component* c);
+    template <class Visit>
+    bool EveryOnRequestUpdate(Visit visit) const;
     static void MarkLive(Entity* object);
 };
 

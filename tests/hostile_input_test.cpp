@@ -154,10 +154,12 @@ TEST(HostileInput, TheProgramRefusesWhatWouldNeverEndAndSaysWhy) {
         s.replace(s.find("1,1,1,1,1,0"), 11, "0,0,1,0,0,0");
         return scratch.Write("one_colour.json", s).string();
     }();
+    // A recording of one turn under `header`.
+    auto oneTurnRecording = [&](const std::string& name, const std::string& header) {
+        return scratch.Write(name, header + "\n" + R"({"frame":5,"hash":"0","turn":1})" "\n").string();
+    };
     const std::string deviceRecording =
-        scratch.Write("device.rec", R"({"level":0,"levelFile":"/dev/zero","recording":1,"seed":1})" "\n" +
-                                        std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n")
-            .string();
+        oneTurnRecording("device.rec", R"({"level":0,"levelFile":"/dev/zero","recording":1,"seed":1})");
     const std::string headerOnly =
         scratch.Write("header.rec", R"({"level":0,"levelFile":"","recording":1,"seed":1})" "\n").string();
     const std::string fifo = scratch.Fifo("level.fifo").string();
@@ -219,20 +221,16 @@ TEST(HostileInput, TheProgramRefusesWhatWouldNeverEndAndSaysWhy) {
         {"a 200 MB level in --levels, on the map", "--levels " + hugeLevel + " --campaign 1" + bot, 7,
          "is larger than the 1 MiB limit for a level file"},
         {"a recording of level -6", "--headless --replay " +
-             scratch.Write("minus.rec", R"({"level":-6,"levelFile":"","recording":1,"seed":1})" "\n" +
-                                            std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
+             oneTurnRecording("minus.rec", R"({"level":-6,"levelFile":"","recording":1,"seed":1})"),
          2, "\"level\" -6 is not a level number"},
         {"a recording of level 1e308", "--headless --replay " +
-             scratch.Write("huge.rec", R"({"level":1e308,"levelFile":"","recording":1,"seed":1})" "\n" +
-                                           std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
+             oneTurnRecording("huge.rec", R"({"level":1e308,"levelFile":"","recording":1,"seed":1})"),
          2, "\"level\" 1e+308 is not a level number"},
         {"a recording of other rules", "--headless --replay " +
-             scratch.Write("rules.rec", R"({"level":999,"levelFile":"","recording":1,"rules":1,"seed":1})" "\n" +
-                                            std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
+             oneTurnRecording("rules.rec", R"({"level":999,"levelFile":"","recording":1,"rules":1,"seed":1})"),
          2, "recorded with rules 1, this build plays rules 2"},
         {"a recording of format 99", "--headless --replay " +
-             scratch.Write("v99.rec", R"({"level":999,"levelFile":"","recording":99,"seed":1})" "\n" +
-                                          std::string(R"({"frame":5,"hash":"0","turn":1})") + "\n").string(),
+             oneTurnRecording("v99.rec", R"({"level":999,"levelFile":"","recording":99,"seed":1})"),
          2, "this build reads format 1"},
         {"--record into a pipe nobody reads", "--level-file " + Fixture("board/full_9x9.json") + bot + " --record " +
              scratch.Fifo("record.fifo").string(), 2, "it is not a regular file"},
