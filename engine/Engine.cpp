@@ -106,20 +106,25 @@ void Engine::Frame(Platform& platform) {
 }
 
 size_t Engine::PassQuietFrames(double step, double until) {
+    World& world = World::Get();
     // What no passed frame can change: input, posted work, starts.
-    if (!g_passQuietFrames || Input::Pending() || MainThread::HasPosted() || World::Get().StartDue()) return 0;
+    if (!g_passQuietFrames || Input::Pending() || MainThread::HasPosted() || world.StartDue()) return 0;
     // Every frame ahead is as long: the scale does not change while frames pass.
     const double dt = step * Time::Scale();
     const float tweenDt = static_cast<float>(dt);
     double wake = Routines::NextDueTime();
-    const bool effects = World::Get().AnyOnRequestUpdate();  // none starts or stops while frames pass
+    const bool effects = world.AnyOnRequestUpdate();  // none starts or stops while frames pass
     // The tweens are asked for a run of quiet frames at a time, a longer one each time, and their
-    // clocks are moved on over it at once: no frame ahead asks them again.
-    size_t passed = 0, tweensQuiet = 0, tweensBehind = 0, askTweensFor = 16;
+    // clocks are moved on over a run at once: no frame in it asks them again.
+    size_t passed = 0, tweensQuiet = 0, tweensBehind = 0, askTweensFor = 2;
     while (passed < kMostPassed) {
         // The frame ahead, its clock as Time::Advance will set it.
         const FrameAhead frame{Time::timeAsDouble() + dt, Time::frameCount() + 1};
-        if (frame.time + 1e-9 >= until) break;
+        const bool wakeUps = Routines::DueAt(wake, frame.time);
+        if (frame.time + 1e-9 >= until || (wakeUps && Routines::ResumesAt(frame.time)) ||
+            Preferences::SavesAt(frame.time) || world.AnyNeedsFrameAt(frame, passed > 0) ||
+            (effects && !world.OnRequestUpdatesPass(tweenDt)))
+            break;
         if (tweensQuiet == 0) {
             Tweens::PassFrames(tweenDt, tweensBehind);
             tweensBehind = 0;
@@ -127,12 +132,7 @@ size_t Engine::PassQuietFrames(double step, double until) {
             askTweensFor *= 2;
             if (tweensQuiet == 0) break;
         }
-        // Each question only reads, so the cheap ones come first.
-        const bool wakeUps = Routines::DueAt(wake, frame.time);
-        if (Preferences::SavesAt(frame.time) || World::Get().AnyNeedsFrameAt(frame, passed > 0) ||
-            (effects && !World::Get().OnRequestUpdatesPass(tweenDt)) || (wakeUps && Routines::ResumesAt(frame.time)))
-            break;
-        if (effects) World::Get().PassOnRequestUpdates(tweenDt);
+        if (effects) world.PassOnRequestUpdates(tweenDt);
         Time::Advance(step);
         AdvanceFixedClock(dt, [] {});  // no routine waits for a fixed step, or the frame was not quiet
         if (wakeUps) {
@@ -147,7 +147,7 @@ size_t Engine::PassQuietFrames(double step, double until) {
     // The next frame's updates and routines see the objects where the last frame passed left them.
     // Updates come before tweens in a frame.
     if (passed > 0) {
-        if (effects) World::Get().ShowPassedOnRequestUpdates();
+        if (effects) world.ShowPassedOnRequestUpdates();
         Tweens::ShowPassedFrames();
     }
     g_framesPassed += passed;
