@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "match3/Board.h"
 #include "match3/Item.h"
+#include "match3/Lesson.h"
 #include "match3/LevelLoader.h"
 #include "match3/Node.h"
 #include "progress/Configure.h"
@@ -124,6 +125,7 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
     // drawn) is still made, as a player would: it swings back and the lesson ends.
     std::vector<BotSwap> taughtWithoutMatch;
     bool lessonRefuses = false;
+    const bool lesson = Lesson::Running() != nullptr;
     for (int i = 0; i < v.rows; ++i)
         for (int j = 0; j < v.columns; ++j) {
             const int next[2][2] = {{i, j + 1}, {i + 1, j}};
@@ -133,10 +135,12 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
                 Seen a = v.at(i, j), b = v.at(ni, nj);
                 if (!a.piece || !b.piece || !a.movable || !b.movable) continue;
                 BotSwap s{i, j, ni, nj, 0};
-                // A running lesson accepts only the swap it shows.
+                // A running lesson accepts only the swap it shows; without one either piece may be pressed.
                 const bool across = nj != j;
-                s.fromMayPress = LessonAllows(board, i, j, across ? SWAP_DIRECTION::RIGHT : SWAP_DIRECTION::BOTTOM);
-                s.toMayPress = LessonAllows(board, ni, nj, across ? SWAP_DIRECTION::LEFT : SWAP_DIRECTION::TOP);
+                if (lesson) {
+                    s.fromMayPress = LessonAllows(board, i, j, across ? SWAP_DIRECTION::RIGHT : SWAP_DIRECTION::BOTTOM);
+                    s.toMayPress = LessonAllows(board, ni, nj, across ? SWAP_DIRECTION::LEFT : SWAP_DIRECTION::TOP);
+                }
                 if (!s.fromMayPress && !s.toMayPress) {
                     lessonRefuses = true;
                     continue;
@@ -253,7 +257,7 @@ void AutoplayBot::Update() {
                                            " s of game time");
                 return;
             }
-            NoteBoard(BoardHash(*board));
+            NoteBoard(*board);
             std::erase_if(swaps, [this](const BotSwap& s) { return WasRefused(s); });
             if (swaps.empty()) {
                 Finish("refused", "the board refused every swap the bot could see (" + std::to_string(refused_.size()) +
@@ -299,10 +303,19 @@ void AutoplayBot::Update() {
     }
 }
 
-void AutoplayBot::NoteBoard(uint64_t hash) {
+void AutoplayBot::NoteBoard(const Board& board) {
+    seen_.clear();
+    for (const auto& handle : board.nodes) {
+        const Node* n = handle.get();
+        const Item* p = n ? n->item.get() : nullptr;
+        seen_.insert(seen_.end(), {p ? ToInt(p->type) : -1, p ? p->color : -1, n && n->cage ? 1 : 0,
+                                   n && n->waffle ? 1 : 0});
+    }
+    seen_.insert(seen_.end(), {board.moveLeft, board.score, board.target1Left, board.target2Left, board.target3Left,
+                               board.target4Left, static_cast<int>(board.state)});
     // A board that changed since the last swap makes every swap worth trying again.
-    if (!triedAny_ || hash != triedOn_) refused_.clear();
-    triedOn_ = hash;
+    if (!triedAny_ || seen_ != triedOn_) refused_.clear();
+    std::swap(triedOn_, seen_);
     triedAny_ = true;
 }
 

@@ -60,12 +60,14 @@ private:
     engine::Handle<Board> board_;
     Board* TheBoard();
     BotSwap chosen_{};
-    // Swaps made on the board with this hash that left it as it was (swung back or missed): a
-    // bot never makes them again on that board.
-    uint64_t triedOn_ = 0;
+    // Swaps made on the board as it stood then (every cell's piece, colour, cage and waffle, the
+    // moves, score, targets and state) that left it as it was (swung back or missed): a bot never
+    // makes them again on that board.
+    std::vector<int> triedOn_;
+    std::vector<int> seen_;  // the board as it stands, the room kept between looks
     bool triedAny_ = false;
     std::vector<BotSwap> refused_;
-    void NoteBoard(uint64_t hash);
+    void NoteBoard(const Board& board);
     bool WasRefused(const BotSwap& swap) const;
     int startMoves_ = 0;
     double lastTouchWanted_ = 0;

@@ -170,10 +170,7 @@ uint64_t LabGameSeed(uint64_t baseSeed, int level, const std::string& policy, in
 LabGame PlayLabGame(const std::string& levelFile, int level, const std::string& policy, uint64_t seed,
                     const BotStock& stock) {
     // A fresh save: no level finished yet, so the lessons show as they do for a new player.
-    std::error_code ec;
-    const std::filesystem::path folder = Application::persistentDataPath();
-    if (!folder.empty())
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
+    Application::ClearDataFolder();
     Preferences::DeleteAll();
 
     BotGame played = PlayWithBot(levelFile, level, policy, seed, "", kMostGameSeconds, false, stock);

@@ -81,10 +81,7 @@ std::array<int GameData::*, 8> StockFields() {
 }
 
 void ClearDataFolder() {
-    std::error_code ec;
-    const std::filesystem::path folder = Application::persistentDataPath();
-    if (!folder.empty())
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
+    Application::ClearDataFolder();
     Preferences::DeleteAll();
 }
 

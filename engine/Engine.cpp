@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+
 #include "engine/Files.h"
 
 #include "engine/MainThread.h"
@@ -104,34 +106,48 @@ void Engine::Frame(Platform& platform) {
 }
 
 size_t Engine::PassQuietFrames(double step, double until) {
+    World& world = World::Get();
     // What no passed frame can change: input, posted work, starts.
-    if (!g_passQuietFrames || Input::Pending() || MainThread::HasPosted() || World::Get().StartDue()) return 0;
+    if (!g_passQuietFrames || Input::Pending() || MainThread::HasPosted() || world.StartDue()) return 0;
+    // Every frame ahead is as long: the scale does not change while frames pass.
+    const double dt = step * Time::Scale();
+    const float tweenDt = static_cast<float>(dt);
     double wake = Routines::NextDueTime();
-    const bool effects = World::Get().AnyOnRequestUpdate();  // none starts or stops while frames pass
-    size_t passed = 0;
+    const bool effects = world.AnyOnRequestUpdate();  // none starts or stops while frames pass
+    // The tweens are asked for a run of quiet frames at a time, a longer one each time, and their
+    // clocks are moved on over a run at once: no frame in it asks them again.
+    size_t passed = 0, tweensQuiet = 0, tweensBehind = 0, askTweensFor = 2;
     while (passed < kMostPassed) {
         // The frame ahead, its clock as Time::Advance will set it.
-        const double dt = step * Time::Scale();
         const FrameAhead frame{Time::timeAsDouble() + dt, Time::frameCount() + 1};
         const bool wakeUps = Routines::DueAt(wake, frame.time);
         if (frame.time + 1e-9 >= until || (wakeUps && Routines::ResumesAt(frame.time)) ||
-            Preferences::SavesAt(frame.time) || World::Get().AnyNeedsFrameAt(frame, passed > 0) ||
-            (effects && !World::Get().OnRequestUpdatesPass(static_cast<float>(dt))) ||
-            !Tweens::PassQuietFrame(static_cast<float>(dt)))
+            Preferences::SavesAt(frame.time) || world.AnyNeedsFrameAt(frame, passed > 0) ||
+            (effects && !world.OnRequestUpdatesPass(tweenDt)))
             break;
-        if (effects) World::Get().PassOnRequestUpdates(static_cast<float>(dt));
+        if (tweensQuiet == 0) {
+            Tweens::PassFrames(tweenDt, tweensBehind);
+            tweensBehind = 0;
+            tweensQuiet = Tweens::QuietFrames(tweenDt, std::min(askTweensFor, kMostPassed - passed));
+            askTweensFor *= 2;
+            if (tweensQuiet == 0) break;
+        }
+        if (effects) world.PassOnRequestUpdates(tweenDt);
         Time::Advance(step);
         AdvanceFixedClock(dt, [] {});  // no routine waits for a fixed step, or the frame was not quiet
         if (wakeUps) {
             Routines::PassWakeUps(frame.time);  // only WaitWhiles that wait again
             wake = Routines::NextDueTime();
         }
+        --tweensQuiet;
+        ++tweensBehind;
         ++passed;
     }
+    Tweens::PassFrames(tweenDt, tweensBehind);
     // The next frame's updates and routines see the objects where the last frame passed left them.
     // Updates come before tweens in a frame.
     if (passed > 0) {
-        if (effects) World::Get().ShowPassedOnRequestUpdates();
+        if (effects) world.ShowPassedOnRequestUpdates();
         Tweens::ShowPassedFrames();
     }
     g_framesPassed += passed;

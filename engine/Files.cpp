@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -37,6 +38,39 @@ FolderLock& Lock() {
 }
 constexpr const char* kLockName = ".lock";
 constexpr const char* kTempMark = ".tmp-";  // "<file>.tmp-XXXXXX": a write that has not finished yet
+
+// The files of a scratch data folder. Nothing outside the process reads them and the folder goes
+// with the run, so they are kept here instead of on the disk; a file named through the folder's
+// path (directly in it) lives here, anything else on the disk.
+struct MemoryFolder {
+    std::string folder;  // without a trailing '/'; empty when the data folder is on the disk
+    std::map<std::string, std::string, std::less<>> files;  // by name in the folder
+};
+MemoryFolder& Memory() {
+    static MemoryFolder memory;
+    return memory;
+}
+
+// The name in the folder kept in memory of a file directly in it, or nothing.
+std::optional<std::string_view> MemoryName(const fs::path& file) {
+    const std::string& folder = Memory().folder;
+    if (folder.empty()) return std::nullopt;
+    const std::string& path = file.native();
+    if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 || path[folder.size()] != '/')
+        return std::nullopt;
+    std::string_view name(path);
+    name.remove_prefix(std::min(path.find_first_not_of('/', folder.size()), path.size()));
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return std::nullopt;
+    return name;
+}
+
+// The file kept in memory at `file`'s name, or nullptr (also when the folder is on the disk).
+std::string* MemoryFile(const fs::path& file) {
+    auto name = MemoryName(file);
+    if (!name) return nullptr;
+    auto it = Memory().files.find(*name);
+    return it == Memory().files.end() ? nullptr : &it->second;
+}
 
 // Closes (never unlocks) the lock file: a process forked from this one shares the lock and keeps it.
 void ReleaseLock() {
@@ -97,13 +131,20 @@ namespace {
 // write is synced before and after its rename); a bot's scratch folder keeps the atomic rename, so a
 // reader never sees half a file, but is not synced.
 bool UseDataFolder(const fs::path& folder, bool durable, std::string& error) {
+    // The probe below is written to the disk, whatever the folder was before.
+    MemoryFolder kept = std::move(Memory());
+    Memory() = MemoryFolder{};
+    auto fail = [&] {
+        Memory() = std::move(kept);
+        return false;
+    };
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
         error = "data folder " + folder.string() + " cannot be created: " + (ec ? ec.message() : "not a folder");
-        return false;
+        return fail();
     }
-    if (!TakeLock(folder, error)) return false;
+    if (!TakeLock(folder, error)) return fail();
     const bool wasDurable = g_durable;
     g_durable = durable;
     fs::path probe = folder / ".write-test";
@@ -112,10 +153,17 @@ bool UseDataFolder(const fs::path& folder, bool durable, std::string& error) {
         error = "data folder " + folder.string() + " cannot be written: " + why;
         g_durable = wasDurable;
         ReleaseLock();
-        return false;
+        return fail();
     }
     fs::remove(probe, ec);
     DataPath() = folder.string();
+    if (!durable) {
+        std::string inMemory = folder.string();
+        while (inMemory.size() > 1 && inMemory.back() == '/') inMemory.pop_back();
+        // The same scratch folder taken again keeps its files, as it would on the disk.
+        if (kept.folder == inMemory) Memory().files = std::move(kept.files);
+        if (inMemory != "/") Memory().folder = std::move(inMemory);
+    }
     return true;
 }
 }  // namespace
@@ -133,6 +181,15 @@ const std::string& Application::persistentDataPath() { return DataPath(); }
 void Application::LeaveDataFolder() {
     ReleaseLock();
     DataPath().clear();
+    Memory() = MemoryFolder{};
+}
+
+void Application::ClearDataFolder() {
+    Memory().files.clear();
+    const std::string& folder = DataPath();
+    if (folder.empty()) return;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry, ec);
 }
 
 bool WriteFileAtomic(const fs::path& file, const std::string& bytes) {
@@ -141,6 +198,16 @@ bool WriteFileAtomic(const fs::path& file, const std::string& bytes) {
 }
 
 bool WriteFileAtomic(const fs::path& target, const std::string& bytes, std::string& error) {
+    if (auto name = MemoryName(target)) {
+        if (g_beforeRename && !g_beforeRename()) {
+            error = "abandoned the write of " + target.string() + ": " + std::strerror(EINTR);
+            return false;
+        }
+        auto it = Memory().files.find(*name);
+        if (it == Memory().files.end()) Memory().files.emplace(std::string(*name), bytes);
+        else it->second.assign(bytes);  // in the string the file had, without a new allocation
+        return true;
+    }
     // A link to a file is written through to that file; a link that leads to no file (broken, a
     // loop, a folder) is the player's own arrangement and is left alone, never replaced.
     fs::path file = target;
@@ -209,6 +276,10 @@ bool WriteFileAtomic(const fs::path& target, const std::string& bytes, std::stri
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
+    if (MemoryName(file)) {
+        if (const std::string* kept = MemoryFile(file)) return *kept;
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
@@ -222,8 +293,27 @@ std::string SizeText(size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+bool FileExists(const fs::path& file) {
+    if (MemoryName(file)) return MemoryFile(file) != nullptr;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec));
+}
+
 std::optional<std::string> ReadFileOfKind(const fs::path& file, const FileKind& kind, std::string& error) {
     const std::string what = std::string("the ") + kind.name + " " + file.string();
+    const auto tooLarge = [&] { return what + " is larger than the " + SizeText(kind.limit) + " limit for a " + kind.name; };
+    if (MemoryName(file)) {
+        const std::string* kept = MemoryFile(file);
+        if (!kept) {
+            error = what + " cannot be opened: " + std::strerror(ENOENT);
+            return std::nullopt;
+        }
+        if (kept->size() > kind.limit) {
+            error = tooLarge();
+            return std::nullopt;
+        }
+        return *kept;
+    }
     // Non-blocking, so that opening a pipe nobody writes to returns at once.
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -236,10 +326,9 @@ std::optional<std::string> ReadFileOfKind(const fs::path& file, const FileKind& 
         error = what + " is not a regular file";
         return std::nullopt;
     }
-    const std::string tooLarge = what + " is larger than the " + SizeText(kind.limit) + " limit for a " + kind.name;
     if (static_cast<unsigned long long>(st.st_size) > kind.limit) {
         ::close(fd);
-        error = tooLarge;
+        error = tooLarge();
         return std::nullopt;
     }
     std::string bytes;
@@ -261,7 +350,7 @@ std::optional<std::string> ReadFileOfKind(const fs::path& file, const FileKind& 
         if (into == extra) {
             if (bytes.size() >= kind.limit) {
                 ::close(fd);
-                error = tooLarge;
+                error = tooLarge();
                 return std::nullopt;
             }
             bytes.push_back(extra[0]);
@@ -274,11 +363,26 @@ std::optional<std::string> ReadFileOfKind(const fs::path& file, const FileKind& 
 }
 
 bool IsLinkToNoFile(const fs::path& file) {
+    if (MemoryName(file)) return false;  // the files kept in memory are never links
     std::error_code ec;
     return fs::is_symlink(fs::symlink_status(file, ec)) && !fs::is_regular_file(fs::status(file, ec));
 }
 
 std::optional<fs::path> PutAside(const fs::path& file) {
+    if (MemoryName(file)) {
+        if (!MemoryFile(file)) return std::nullopt;
+        for (int n = 1; n <= 100; ++n) {
+            fs::path candidate = file;
+            candidate += ".unreadable-" + std::to_string(n);
+            if (FileExists(candidate)) continue;
+            auto it = Memory().files.find(*MemoryName(file));
+            std::string bytes = std::move(it->second);
+            Memory().files.erase(it);
+            Memory().files.emplace(std::string(*MemoryName(candidate)), std::move(bytes));
+            return candidate;
+        }
+        return std::nullopt;
+    }
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(file, ec))) return std::nullopt;
     for (int n = 1; n <= 100; ++n) {

@@ -12,23 +12,28 @@ namespace Application {
 // data folder; a second is refused, and `error` says the folder is in use) and checks that it can
 // be written. On failure returns false and sets `error` to one line saying why.
 bool SetPersistentDataPath(const std::filesystem::path& folder, std::string& error);
-// A throw-away folder (bots, replays, benchmarks): writes stay atomic, but nothing waits for the
-// disk, since losing the folder in a power cut costs nothing.
+// A throw-away folder (bots, replays, benchmarks): the folder is made and locked as above, but the
+// files written into it through its path are kept in memory, since nothing outside the process
+// reads them and the folder goes with the run. A write there still replaces the whole file at once.
 bool SetScratchDataPath(const std::filesystem::path& folder, std::string& error);
 const std::string& persistentDataPath();
 // Lets go of the data folder and its lock (a tool that prepared a save for another program).
 void LeaveDataFolder();
+// Empties the data folder, the files of a scratch folder in memory too (a bot's fresh save).
+void ClearDataFolder();
 // The platform's per-user data folder for the game ($XDG_DATA_HOME/bakeshop or ~/.local/share/bakeshop).
 std::filesystem::path DefaultDataPath();
 }  // namespace Application
 
 // Writes a whole file so that a crash at any moment leaves either the old or the new contents:
-// a temporary file beside it is written, flushed to disk and renamed over the target. In a scratch
-// data folder the flushes are left out.
+// a temporary file beside it is written, flushed to disk and renamed over the target. A file of a
+// scratch data folder is replaced in memory.
 bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes);
 // The same, saying in `error` which step failed and why ("cannot write <file>: No space left on device").
 bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+// Whether anything is at the path (a link that leads nowhere too), a scratch folder's files included.
+bool FileExists(const std::filesystem::path& file);
 
 // What a file read from outside may be at most. Each caller names its own kind with a limit that
 // fits it with plenty of room (a level file, a recording); the engine's own are below.

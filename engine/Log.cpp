@@ -14,8 +14,10 @@ bool& Verbose() {
 }
 }  // namespace
 
+bool Log::TraceWanted() { return Sink() || Verbose(); }
+
 void Log::WriteTrace(const std::string& line) {
-    if (Sink() || Verbose()) Write(line);
+    if (TraceWanted()) Write(line);
 }
 
 void Log::SetVerbose(bool verbose) { Verbose() = verbose; }

@@ -16,6 +16,8 @@ void SetSink(std::function<void(const std::string&)> sink);
 // program runs verbose; an installed sink sees them always.
 void WriteTrace(const std::string& line);
 void SetVerbose(bool verbose);
+// Whether a trace line would reach anyone: callers that build costly texts ask first.
+bool TraceWanted();
 
 template <class... Args>
 void Info(const Args&... args) {
@@ -25,6 +27,7 @@ void Info(const Args&... args) {
 }
 template <class... Args>
 void Trace(const Args&... args) {
+    if (!TraceWanted()) return;
     std::ostringstream out;
     (out << ... << args);
     WriteTrace(out.str());

@@ -90,8 +90,7 @@ void Preferences::Load() {
         Log::Info("preferences ", File().string(), " is a link that leads to no file; left alone, starting from defaults");
         return;
     }
-    std::error_code missing;
-    if (!std::filesystem::exists(File(), missing)) return;
+    if (!FileExists(File())) return;
     std::string error;
     auto text = ReadFileOfKind(File(), kPreferenceFile, error);
     try {

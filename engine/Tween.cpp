@@ -82,13 +82,25 @@ Ease EaseFromName(const std::string& name) {
 }
 
 void Tween::Recycle() {
-    std::string name = std::move(name_);
-    std::vector<Vector3> path = std::move(path_);
-    *this = Tween{};  // lets go of the callbacks and the target now, as dropping the tween did
-    name.clear();
-    path.clear();
-    name_ = std::move(name);
-    path_ = std::move(path);
+    // Field by field, to the starting values the class gives them: assigning a whole fresh tween
+    // would build and tear down one more of everything. The callbacks and the target go now, as
+    // dropping the tween did.
+    kind_ = Kind::Move;
+    target_ = {};
+    hasTarget_ = true;
+    from_ = to_ = {};
+    path_.clear();
+    duration_ = delay_ = elapsed_ = 0;
+    ease_ = Ease::Linear;
+    loop_ = LoopType::None;
+    loops_ = 1;
+    played_ = 0;
+    name_.clear();
+    onStart_ = nullptr;
+    onComplete_ = nullptr;
+    onUpdate_ = nullptr;
+    started_ = finished_ = false;
+    fromValue_ = toValue_ = 0;
 }
 
 struct TweenRunner {
@@ -175,12 +187,18 @@ struct TweenRunner {
         return raw;
     }
 
-    // Whether a frame of dt would only move the tween on: it neither starts, ends nor loops in it.
-    static bool QuietFor(const Tween& t, float dt) {
-        if (t.finished_ || (t.hasTarget_ && !t.target_.get())) return true;  // dropped, unseen
-        const float elapsed = t.elapsed_ + dt;
-        if (!t.started_) return elapsed < t.delay_;
-        return Progress(t, elapsed) < 1.0f;
+    // How many frames of dt in a row, up to `most`, would only move the tween on: it neither
+    // starts, ends nor loops in them. Its clock adds up frame by frame, as Step adds it.
+    static size_t QuietFrames(const Tween& t, float dt, size_t most) {
+        if (t.finished_ || (t.hasTarget_ && !t.target_.get())) return most;  // dropped, unseen
+        float elapsed = t.elapsed_;
+        size_t frames = 0;
+        if (!t.started_) {
+            while (frames < most && (elapsed += dt) < t.delay_) ++frames;
+        } else {
+            while (frames < most && Progress(t, elapsed += dt) < 1.0f) ++frames;
+        }
+        return frames;
     }
 
     // Advances one tween; true when it is over and can be dropped.
@@ -327,13 +345,23 @@ static double NextEventIn() {
 
 // Frames passed over: only the clocks of the tweens move (as Step moves them), and the look of the
 // last one passed is put in place before the next frame runs.
-static bool PassQuietFrame(float dt) {
+static size_t QuietFrames(float dt, size_t most) {
     auto& r = TweenRunner::Get();
-    if (!r.added.empty()) return false;
-    for (auto& t : r.running)
-        if (!TweenRunner::QuietFor(*t, dt)) return false;
-    for (auto& t : r.running) t->elapsed_ += dt;
-    return true;
+    if (!r.added.empty()) return 0;
+    for (auto& t : r.running) {
+        if (most == 0) break;
+        most = TweenRunner::QuietFrames(*t, dt, most);
+    }
+    return most;
+}
+
+static void PassFrames(float dt, size_t frames) {
+    if (frames == 0) return;
+    for (auto& t : TweenRunner::Get().running) {
+        float elapsed = t->elapsed_;
+        for (size_t i = 0; i < frames; ++i) elapsed += dt;
+        t->elapsed_ = elapsed;
+    }
 }
 
 static void ShowPassedFrames() {
@@ -377,7 +405,8 @@ bool IsRunning(Entity* target, const std::string& name) { return TweenOps::IsRun
 void Update(float dt) { TweenOps::Update(dt); }
 size_t Count() { return TweenOps::Count(); }
 double NextEventIn() { return TweenOps::NextEventIn(); }
-bool PassQuietFrame(float dt) { return TweenOps::PassQuietFrame(dt); }
+size_t QuietFrames(float dt, size_t most) { return TweenOps::QuietFrames(dt, most); }
+void PassFrames(float dt, size_t frames) { TweenOps::PassFrames(dt, frames); }
 void ShowPassedFrames() { TweenOps::ShowPassedFrames(); }
 bool AnyPlaying() { return TweenOps::AnyPlaying(); }
 void Clear() { TweenOps::Clear(); }

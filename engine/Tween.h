@@ -60,6 +60,7 @@ private:
     friend struct TweenOps;
     // Back to a fresh tween for reuse; the name's and the path's storage stay for the next one.
     void Recycle();
+    // Recycle sets each of these back by name: a field added here is added there too.
     Kind kind_ = Kind::Move;
     Handle<Entity> target_;
     bool hasTarget_ = true;
@@ -99,11 +100,13 @@ size_t Count();
 // Time until the earliest running tween starts or ends; +inf if none. In between, a tween only
 // changes looks, so a headless run may jump over it (its updates then see the jump).
 double NextEventIn();
-// For a headless run passing over quiet frames: when no tween would start, end or loop in a frame
-// of dt, moves every tween's clock on by dt as that frame would, without showing it, and says
-// true; else changes nothing and says false. ShowPassedFrames then puts every object where the
-// last frame passed would have left it, before the next frame runs.
-bool PassQuietFrame(float dt);
+// For a headless run passing over quiet frames: how many frames of dt in a row, up to `most`,
+// would only move the tweens on (none starts, ends or loops in them). PassFrames moves every
+// tween's clock on by that many frames or fewer, each as its frame would, without showing them;
+// ShowPassedFrames then puts every object where the last frame passed would have left it, before
+// the next frame runs.
+size_t QuietFrames(float dt, size_t most);
+void PassFrames(float dt, size_t frames);
 void ShowPassedFrames();
 // Whether a tween has started and not yet ended: it may change the picture in any frame.
 bool AnyPlaying();

@@ -262,6 +262,12 @@ public:
     void CheckTurnEnd();
 
 private:
+    // BrokenInvariant's tests without its report: true when it would find nothing.
+    bool InOrderAtRest() const;
+
+public:
+
+private:
     // A star from the moves counter to a piece of the play-out, which then turns into its breaker.
     void FlyStar(engine::Handle<Item> piece);
 
@@ -356,9 +362,6 @@ public:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool GetHintByColor();
-    // The cell test of the colour search: appends the piece at (row, column) to hintItems when it
-    // has `color`, matches and, with needMove, can move. Reads the search's view of the board.
-    bool CheckHintNode(int row, int column, int color, bool needMove);
     // What the colour search reads of each cell, read once per search instead of once per pattern.
     struct HintCell {
         Item* piece = nullptr;
@@ -366,6 +369,11 @@ public:
         bool matchable = false;
         bool movable = false;
     };
+    // The cell test of the colour search: the piece at (row, column) when it has `color`, matches
+    // and, with needMove, can move; none otherwise. Reads the search's view of the board.
+    Item* HintPieceAt(int row, int column, int color, bool needMove) const;
+    // The search's view of one cell; none outside the grid.
+    const HintCell* HintCellAt(int row, int column) const;
     std::vector<HintCell> hintScan_;
     int hintRows_ = 0, hintColumns_ = 0;
     static std::vector<int>& Shuffle(std::vector<int>& list);

@@ -99,8 +99,9 @@ void Board::ScaleToScreen() {
     localScale = engine::Vector3::One();
     float sx = static_cast<float>(engine::Screen::width()) / 720.0f;
     float sy = static_cast<float>(engine::Screen::height()) / 1280.0f;
-    engine::Log::Trace(engine::FormatPlaceholders("Board: screen ratios to 720 x 1280 are {0} across, {1} down",
-                                                 {engine::ToText(sx), engine::ToText(sy)}));
+    if (engine::Log::TraceWanted())
+        engine::Log::Trace(engine::FormatPlaceholders("Board: screen ratios to 720 x 1280 are {0} across, {1} down",
+                                                     {engine::ToText(sx), engine::ToText(sy)}));
     engine::Camera& camera = engine::Camera::main();
     camera.position = {};
     engine::Vector3 low, high;  // the board stands at the origin, not yet scaled

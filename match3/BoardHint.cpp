@@ -209,13 +209,16 @@ bool Board::GetHintByBreaker() {
     return false;
 }
 
-bool Board::CheckHintNode(int row, int column, int color, bool needMove) {
-    if (row < 0 || column < 0 || row >= hintRows_ || column >= hintColumns_) return false;
-    const HintCell& cell = hintScan_[static_cast<size_t>(row * hintColumns_ + column)];
-    if (!cell.piece || cell.color != color || !cell.matchable) return false;
-    if (needMove && !cell.movable) return false;
-    hintItems.emplace_back(cell.piece);
-    return true;
+Item* Board::HintPieceAt(int row, int column, int color, bool needMove) const {
+    const HintCell* cell = HintCellAt(row, column);
+    if (!cell || !cell->piece || cell->color != color || !cell->matchable) return nullptr;
+    if (needMove && !cell->movable) return nullptr;
+    return cell->piece;
+}
+
+const Board::HintCell* Board::HintCellAt(int row, int column) const {
+    if (row < 0 || column < 0 || row >= hintRows_ || column >= hintColumns_) return nullptr;
+    return &hintScan_[static_cast<size_t>(row * hintColumns_ + column)];
 }
 
 bool Board::GetHintByColor() {
@@ -252,38 +255,48 @@ bool Board::GetHintByColor() {
             for (int r = 0; r < rows; ++r) {
                 const HintCell& at = hintScan_[static_cast<size_t>(r * columns + k)];
                 if (!at.piece || !at.movable) continue;  // P: where a piece of colour c would be swapped in
-                Node* p = GetNode(r, k);
 
+                // A pattern is the hint when its three cells all fit; the list is only written then.
                 for (const Pattern& pat : kPatterns) {
-                    CheckHintNode(r + pat.mover[0], k + pat.mover[1], c, true);
-                    CheckHintNode(r + pat.first[0], k + pat.first[1], c, false);
-                    CheckHintNode(r + pat.second[0], k + pat.second[1], c, false);
-                    if (hintItems.size() == 3) return true;
+                    Item* const fits[3] = {HintPieceAt(r + pat.mover[0], k + pat.mover[1], c, true),
+                                           HintPieceAt(r + pat.first[0], k + pat.first[1], c, false),
+                                           HintPieceAt(r + pat.second[0], k + pat.second[1], c, false)};
+                    const size_t found = size_t{fits[0] != nullptr} + size_t{fits[1] != nullptr} + size_t{fits[2] != nullptr};
+                    if (hintItems.size() + found == 3) {
+                        for (Item* piece : fits)
+                            if (piece) hintItems.emplace_back(piece);
+                        return true;
+                    }
                     hintItems.clear();
                 }
 
                 // P between two pieces of colour c, with a third beside it.
                 std::array<Item*, 4> side{};  // left, right, up, down
-                std::array<Node*, 4> around = Around(p);
+                std::array<bool, 4> sideMoves{};
+                const HintCell* const around[4] = {HintCellAt(r, k - 1), HintCellAt(r, k + 1), HintCellAt(r - 1, k),
+                                                   HintCellAt(r + 1, k)};
                 for (size_t d = 0; d < 4; ++d) {
-                    Item* piece = around[d] ? around[d]->item.get() : nullptr;
-                    if (piece && piece->Matchable() && piece->color == c) side[d] = piece;
+                    const HintCell* cell = around[d];
+                    if (cell && cell->piece && cell->matchable && cell->color == c) {
+                        side[d] = cell->piece;
+                        sideMoves[d] = cell->movable;
+                    }
                 }
                 int h = (side[0] ? 1 : 0) + (side[1] ? 1 : 0);
                 int v = (side[2] ? 1 : 0) + (side[3] ? 1 : 0);
                 std::vector<Item*> move;
                 if (h + v == 3) {
-                    Item* lone = nullptr;  // the piece that would move into P
+                    size_t lone = 4;  // the side whose piece would move into P
                     for (size_t d = 0; d < 4; ++d)
-                        if (side[d] && ((v > h && d < 2) || (h > v && d >= 2))) lone = side[d];
-                    if (lone && lone->Movable())
+                        if (side[d] && ((v > h && d < 2) || (h > v && d >= 2))) lone = d;
+                    if (lone < 4 && sideMoves[lone])
                         for (Item* piece : side)
                             if (piece) move.push_back(piece);
                 } else if (h + v == 4) {
                     // The first movable one in visiting order moves in; its opposite is left out.
                     static constexpr size_t kOpposite[4] = {1, 0, 3, 2};
                     for (size_t d = 0; d < 4; ++d) {
-                        if (!side[d]->Movable()) continue;
+                        if (!sideMoves[d]) continue;
                         for (size_t e = 0; e < 4; ++e)
                             if (e != kOpposite[d]) move.push_back(side[e]);
                         break;

@@ -22,9 +22,49 @@ std::string CellName(const Node& cell) {
     return name.str();
 }
 
+// Pieces under `object` (itself included) whose object is not destroyed, each of them held by the
+// cell it names as its own, that cell being the board's cell at its row and column.
+bool EveryLivePieceIsHeld(const engine::Entity& object, const Board& board) {
+    for (const auto& component : object.components()) {
+        if (!component->IsKindOf<Item>() || object.destroyed()) continue;
+        const Item* piece = static_cast<const Item*>(component.get());
+        const Node* cell = piece->node.get();
+        if (!cell || cell->item.get() != piece || board.GetNode(cell->i, cell->j) != cell) return false;
+    }
+    for (const engine::Entity* child : object.children())
+        if (!EveryLivePieceIsHeld(*child, board)) return false;
+    return true;
+}
+
 }  // namespace
 
+// The same tests as the report below, without words: a turn end asks it every time, and the report
+// is only written when something is wrong. Two cells holding one piece cannot both be the piece's
+// own cell, and a cell sits at its own row and column at most once, so no piece is held twice
+// here; every piece left on the board is one a cell holds.
+bool Board::InOrderAtRest() const {
+    if (destroyingItems != 0 || droppingItems != 0 || flyingItems != 0 || matching != 0) return false;
+    for (const auto& handle : nodes) {
+        const Node* cell = handle.get();
+        if (!cell) continue;
+        const Item* piece = cell->item.get();
+        if (!piece) {
+            if (cell->CanStoreItem() && (cell->CanGenerateNewItem() || cell->GetSourceNode())) return false;
+            continue;
+        }
+        if (!cell->CanStoreItem() || piece->node.get() != cell || GetNode(cell->i, cell->j) != cell ||
+            piece->entity()->parent() != cell->entity())
+            return false;
+        const engine::Vector3 shownAt = piece->entity()->position();
+        const engine::Vector3 home = const_cast<Board*>(this)->NodeLocalPosition(cell->i, cell->j);
+        if (std::fabs(shownAt.x - home.x) > kAtRest || std::fabs(shownAt.y - home.y) > kAtRest) return false;
+        if ((piece->destroying && !piece->cageGrace) || piece->dropping) return false;
+    }
+    return EveryLivePieceIsHeld(*entity(), *this);
+}
+
 std::string Board::BrokenInvariant() const {
+    if (InOrderAtRest()) return {};
     std::ostringstream why;
     if (destroyingItems != 0) why << "destroyingItems is " << destroyingItems << "; ";
     if (droppingItems != 0) why << "droppingItems is " << droppingItems << "; ";

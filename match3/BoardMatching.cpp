@@ -263,16 +263,26 @@ void Board::SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>
 }
 
 void Board::DestroyMatchSet(const std::vector<std::vector<Item*>>& lists) {
+    // The crossings are looked for in the rows as the runs destroyed so far left them. Marking
+    // breakers moves no piece, so the rows found stay true until a destruction starts.
+    std::vector<std::vector<Item*>> rows;
+    bool rowsCurrent = false;
     for (const auto& run : lists) {
         // More than the three copies of one lone run of three: look for crossings.
-        if (run.size() == 3 && lists.size() >= 4)
-            SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
-        else if (run.size() == 4)
+        if (run.size() == 3 && lists.size() >= 4) {
+            if (!rowsCurrent) rows = GetMatches(FIND_DIRECTION::ROW, 3);
+            rowsCurrent = true;
+            SetBombBreakerOrXBreakerCombine(rows);
+        } else if (run.size() == 4) {
             SetColRowBreakerCombine(run);
-        else if (run.size() >= 5)
+        } else if (run.size() >= 5) {
             SetRainbowCombine(run);
+        }
         // Later copies of the same run are already being destroyed and ignore the call.
-        for (Item* piece : run) piece->Destroy(false);
+        for (Item* piece : run) {
+            if (!piece->destroying && !piece->IsCollectible()) rowsCurrent = false;
+            piece->Destroy(false);
+        }
     }
 }
 

@@ -266,8 +266,7 @@ void GameData::KeepAside(const std::string& reason, const std::optional<std::str
         for (int n = 1; n <= kAsideNames && !aside; ++n) {
             fs::path candidate = file;
             candidate += ".unreadable-" + std::to_string(n);
-            std::error_code ec;
-            if (!fs::exists(fs::symlink_status(candidate, ec)) && engine::WriteFileAtomic(candidate, *bytes)) aside = candidate;
+            if (!engine::FileExists(candidate) && engine::WriteFileAtomic(candidate, *bytes)) aside = candidate;
         }
     }
     if (aside) {
@@ -304,14 +303,13 @@ std::string GameData::BringIntoRange() {
 
 std::optional<std::string> GameData::LoadGameData() {
     const fs::path file = SaveFilePath();
-    std::error_code ec;
     if (engine::IsLinkToNoFile(file)) {
         // The player's own link: left as it is, and nothing is saved over it this run.
         engine::Log::Info("GameData: ", file.string(), " is a link that leads to no file; left alone, and progress "
                           "cannot be saved this run");
         return std::nullopt;
     }
-    if (!fs::exists(file, ec)) return std::nullopt;
+    if (!engine::FileExists(file)) return std::nullopt;
 
     std::string text, error;
     auto bytes = engine::ReadFileOfKind(file, kSaveFile, error);

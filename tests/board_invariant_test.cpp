@@ -28,7 +28,9 @@ TEST_F(BoardInvariant, TheRestCheckNamesEveryWayABoardCanBeOutOfOrder) {
              cell->item.reset();
          },
          "cell (2, 1) is empty but can be filled"},
+        {"a destruction still counted", [](Board& b) { b.destroyingItems = 1; }, "destroyingItems is 1"},
         {"a fall still counted", [](Board& b) { b.droppingItems = 1; }, "droppingItems is 1"},
+        {"a flight still counted", [](Board& b) { b.flyingItems = 1; }, "flyingItems is 1"},
         {"a cascade still counted", [](Board& b) { b.matching = 2; }, "matching is 2"},
         {"a piece shown a cell above its own",
          [](Board& b) {
@@ -36,6 +38,15 @@ TEST_F(BoardInvariant, TheRestCheckNamesEveryWayABoardCanBeOutOfOrder) {
              piece->entity()->SetPosition(b.NodeLocalPosition(1, 2));
          },
          "the piece of cell (2, 2) is shown -1 cells below"},
+        {"a piece in a cell that holds none",
+         [](Board& b) { b.GetNode(0, 2)->tile->type = TILE_TYPE::NONE; },
+         "cell (0, 2) cannot hold a piece but holds one"},
+        {"a piece that names another cell as its own",
+         [](Board& b) { b.GetNode(2, 0)->item->node = b.GetNode(2, 1); },
+         "the piece of cell (2, 0) belongs elsewhere"},
+        {"a piece drawn under the board instead of its cell",
+         [](Board& b) { b.GetNode(1, 2)->item->entity()->SetParent(b.entity(), true); },
+         "the piece of cell (1, 2) is drawn under another object"},
         {"a piece still being destroyed", [](Board& b) { b.GetNode(1, 1)->item->destroying = true; },
          "the piece of cell (1, 1) is still being destroyed"},
         {"a piece still falling", [](Board& b) { b.GetNode(0, 0)->item->dropping = true; },

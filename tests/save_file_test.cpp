@@ -510,3 +510,31 @@ TEST_F(SaveFileTest, LinksAreWrittenThroughOrLeftAloneNeverReplaced) {
     }
     Korvane::Utils::ToastCallPoint::Install(nullptr);
 }
+
+// A bot's campaign plays from a scratch folder kept in memory: its progress and preferences carry
+// from one level's scene to the next as a player's do, and an unreadable save is put aside there.
+TEST_F(SaveFileTest, ABotsScratchFolderInMemoryKeepsProgressAcrossRestarts) {
+    const fs::path scratch = folder.path() / "bot";
+    std::string error;
+    ASSERT_TRUE(engine::Application::SetScratchDataPath(scratch, error)) << error;
+    engine::Preferences::Load();
+    GameData* data = Start();
+    data->SaveLevelStatistics(1, 900, 2);
+    data->SavePlayerCoin(35);
+    engine::Preferences::SetInt("music_on", 0);
+    engine::Preferences::Save();
+    data = Restart();
+    engine::Preferences::Load();
+    EXPECT_EQ(data->GetPlayerCoin(), 35);
+    EXPECT_EQ(data->GetLevelStar(1), 2);
+    EXPECT_EQ(engine::Preferences::GetInt("music_on", 1), 0);
+    EXPECT_FALSE(fs::exists(scratch / "cookie.dat")) << "nothing was written to the disk";
+
+    ASSERT_TRUE(engine::WriteFileAtomic(scratch / "cookie.dat", "not a save", error));
+    data = Restart();
+    EXPECT_EQ(data->GetPlayerCoin(), 0) << "started from the starting values";
+    EXPECT_EQ(engine::ReadWholeFile(scratch / "cookie.dat.unreadable-1").value_or(""), "not a save");
+    std::string text;
+    ASSERT_TRUE(engine::Nrbf::ReadString(engine::ReadWholeFile(scratch / "cookie.dat").value_or(""), text, error)) << error;
+    EXPECT_EQ(text, kFirstRun);
+}

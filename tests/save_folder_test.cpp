@@ -114,3 +114,64 @@ TEST(SaveFolder, WritersNeverShareATemporaryFileAndLeftoversBlockNothing) {
     for (const auto& e : fs::directory_iterator(inner))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << e.path();
 }
+
+// A bot's scratch folder keeps the files written through its path in memory; everything else, and
+// every file of a player's folder, stays on the disk.
+TEST(SaveFolder, AScratchFolderKeepsItsFilesInMemoryAndAPlayersFolderOnTheDisk) {
+    DataFolder outer;
+    const fs::path scratch = outer.path() / "scratch";
+    std::string error;
+    ASSERT_TRUE(engine::Application::SetScratchDataPath(scratch, error)) << error;
+    const fs::path save = scratch / "cookie.dat";
+    auto onDisk = [&](const fs::path& folder) {
+        std::string names;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename() != ".lock") names += e.path().filename().string() + " ";
+        return names;
+    };
+    const engine::FileKind small{"test file", 8};
+
+    EXPECT_FALSE(engine::FileExists(save));
+    EXPECT_FALSE(engine::ReadFileOfKind(save, small, error));
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+    ASSERT_TRUE(engine::WriteFileAtomic(save, "first", error)) << error;
+    ASSERT_TRUE(engine::WriteFileAtomic(save, "second", error)) << error;
+    EXPECT_TRUE(engine::FileExists(save));
+    EXPECT_FALSE(engine::IsLinkToNoFile(save));
+    EXPECT_EQ(engine::ReadFileOfKind(save, small, error).value_or("<none>"), "second") << "the whole file replaced";
+    EXPECT_EQ(engine::ReadWholeFile(scratch.string() + "//cookie.dat").value_or("<none>"), "second")
+        << "the same file however the folder's path is joined";
+    EXPECT_EQ(onDisk(scratch), "") << "nothing of the scratch folder's files reached the disk";
+
+    ASSERT_TRUE(engine::WriteFileAtomic(save, "too long for it", error));
+    EXPECT_FALSE(engine::ReadFileOfKind(save, small, error)) << "the kind's limit holds in memory too";
+    EXPECT_NE(error.find("larger than the 8 bytes limit"), std::string::npos) << error;
+
+    // An unreadable file is put aside under the first free name, never over an earlier one.
+    EXPECT_EQ(engine::PutAside(save).value_or("").filename(), "cookie.dat.unreadable-1");
+    ASSERT_TRUE(engine::WriteFileAtomic(save, "third", error));
+    EXPECT_EQ(engine::PutAside(save).value_or("").filename(), "cookie.dat.unreadable-2");
+    EXPECT_FALSE(engine::FileExists(save));
+    EXPECT_EQ(engine::ReadWholeFile(scratch / "cookie.dat.unreadable-1").value_or(""), "too long for it");
+    EXPECT_FALSE(engine::PutAside(save)) << "nothing there to put aside";
+
+    // A file in a folder inside the scratch folder is the disk's.
+    fs::create_directories(scratch / "inner");
+    ASSERT_TRUE(engine::WriteFileAtomic(scratch / "inner" / "note", "kept", error)) << error;
+    EXPECT_EQ(onDisk(scratch), "inner ");
+
+    // Taking the same folder again keeps its files; clearing it empties memory and disk alike.
+    ASSERT_TRUE(engine::Application::SetScratchDataPath(scratch.string() + "/", error)) << error;
+    EXPECT_TRUE(engine::FileExists(scratch / "cookie.dat.unreadable-2"));
+    engine::Application::ClearDataFolder();
+    EXPECT_FALSE(engine::FileExists(scratch / "cookie.dat.unreadable-2"));
+    EXPECT_EQ(onDisk(scratch), "");
+
+    // A player's folder taken afterwards is written to the disk, and the scratch files are gone.
+    ASSERT_TRUE(engine::WriteFileAtomic(save, "bot", error));
+    const fs::path player = outer.path() / "player";
+    ASSERT_TRUE(engine::Application::SetPersistentDataPath(player, error)) << error;
+    ASSERT_TRUE(engine::WriteFileAtomic(player / "cookie.dat", "progress", error)) << error;
+    EXPECT_EQ(onDisk(player), "cookie.dat ");
+    EXPECT_FALSE(engine::FileExists(save)) << "a scratch folder let go of keeps nothing";
+}
