@@ -39,7 +39,7 @@ struct Cache {
         fs::path file;
         FileStamp stamp;
         int64_t readAt = 0;
-        std::string text;
+        std::shared_ptr<const std::string> text;
     };
     std::unordered_map<std::string, Text> texts;
     std::map<std::string, Registered> factories;
@@ -130,22 +130,31 @@ std::optional<fs::path> Resources::Resolve(const std::string& path, std::initial
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path, const FileKind& kind, std::string* error) {
+std::shared_ptr<const std::string> Resources::LoadKeptText(const std::string& path, const FileKind& kind, std::string* error) {
     auto file = Resolve(path, {".json", ".txt"});
     if (!file) {
         if (error) *error = "no file for \"" + path + "\"";
-        return std::nullopt;
+        return nullptr;
     }
     const auto stamp = StampOf(*file);
     auto kept = C().texts.find(path);
-    if (stamp && kept != C().texts.end() && kept->second.file == *file && kept->second.text.size() <= kind.limit &&
+    if (stamp && kept != C().texts.end() && kept->second.file == *file && kept->second.text->size() <= kind.limit &&
         StillTheSame(kept->second.stamp, kept->second.readAt, *stamp))
         return kept->second.text;
     const int64_t readAt = WallClockNanoseconds();
-    auto text = ReadFile(*file, kind, error);
-    if (text && stamp) C().texts[path] = {*file, *stamp, readAt, *text};
-    else if (kept != C().texts.end()) C().texts.erase(kept);
+    auto read = ReadFile(*file, kind, error);
+    if (!read) {
+        if (kept != C().texts.end()) C().texts.erase(kept);
+        return nullptr;
+    }
+    auto text = std::make_shared<const std::string>(std::move(*read));
+    if (stamp) C().texts[path] = {*file, *stamp, readAt, text};
     return text;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path, const FileKind& kind, std::string* error) {
+    if (auto text = LoadKeptText(path, kind, error)) return *text;
+    return std::nullopt;
 }
 
 const Json* Resources::LoadTemplate(const std::string& path) {
