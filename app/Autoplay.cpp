@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "app/Recording.h"
 #include "engine/Files.h"
@@ -27,18 +28,24 @@ double WallMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The run key of a cell no run can pass through (no piece, or one that never matches).
+constexpr int kNoRun = std::numeric_limits<int>::min();
+
 // What a bot can see of one cell.
 struct Seen {
     bool piece = false, movable = false, matchable = false;
     int color = 0;
+    int key = kNoRun;  // the colour, for a piece a run may pass through
     ITEM_TYPE type = ITEM_TYPE::NONE;
     bool cookie = false;
 };
 
+// The board with a border of empty cells all round, so a walk along a line stops at the edge
+// without asking where the edge is.
 struct View {
     int rows = 0, columns = 0;
     std::vector<Seen> cells;
-    Seen& at(int i, int j) { return cells[static_cast<size_t>(i * columns + j)]; }
+    Seen& at(int i, int j) { return cells[static_cast<size_t>((i + 1) * (columns + 2) + (j + 1))]; }
     bool inside(int i, int j) const { return i >= 0 && j >= 0 && i < rows && j < columns; }
 };
 
@@ -48,7 +55,7 @@ View Look(const Board& board) {
     if (!level) return v;
     v.rows = level->row;
     v.columns = level->column;
-    v.cells.assign(static_cast<size_t>(v.rows * v.columns), Seen{});
+    v.cells.assign(static_cast<size_t>((v.rows + 2) * (v.columns + 2)), Seen{});
     for (int i = 0; i < v.rows; ++i)
         for (int j = 0; j < v.columns; ++j) {
             Node* n = board.GetNode(i, j);
@@ -59,6 +66,7 @@ View Look(const Board& board) {
             s.movable = p->Movable();
             s.matchable = p->Matchable() && !p->destroying;
             s.color = p->color;
+            s.key = s.matchable ? s.color : kNoRun;
             s.type = p->type;
             s.cookie = p->IsCookie();
         }
@@ -67,19 +75,11 @@ View Look(const Board& board) {
 
 // Length of the straight run through (i, j) along (di, dj), both ways.
 int Run(View& v, int i, int j, int di, int dj) {
-    const Seen& c = v.at(i, j);
-    if (!c.matchable) return 0;
+    const int key = v.at(i, j).key;
+    if (key == kNoRun) return 0;
     int n = 1;
-    for (int k = 1; v.inside(i + k * di, j + k * dj); ++k) {
-        const Seen& o = v.at(i + k * di, j + k * dj);
-        if (!o.matchable || o.color != c.color) break;
-        ++n;
-    }
-    for (int k = 1; v.inside(i - k * di, j - k * dj); ++k) {
-        const Seen& o = v.at(i - k * di, j - k * dj);
-        if (!o.matchable || o.color != c.color) break;
-        ++n;
-    }
+    for (int k = 1; v.at(i + k * di, j + k * dj).key == key; ++k) ++n;
+    for (int k = 1; v.at(i - k * di, j - k * dj).key == key; ++k) ++n;
     return n;
 }
 
@@ -121,6 +121,7 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
     const Configure* settings = Configure::instance.get();
     const bool checkSwap = settings ? settings->checkSwap : true;
     std::vector<BotSwap> swaps;
+    swaps.reserve(static_cast<size_t>(std::max(0, 2 * v.rows * v.columns)));  // at most two a cell
     // A lesson that accepts one swap which matches nothing (the board moved on since the lesson was
     // drawn) is still made, as a player would: it swings back and the lesson ends.
     std::vector<BotSwap> taughtWithoutMatch;

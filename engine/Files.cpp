@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -291,6 +292,26 @@ std::string SizeText(size_t bytes) {
     if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
     if (bytes >= (size_t{1} << 10) && bytes % (size_t{1} << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
     return std::to_string(bytes) + " bytes";
+}
+
+std::optional<FileStamp> StampOf(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    auto nanoseconds = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+                     nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+bool StillTheSame(const FileStamp& stamp, int64_t readAt, const FileStamp& now) {
+    // A second is many clock ticks of any file system; the change time cannot be set back by hand.
+    constexpr int64_t kStill = 1'000'000'000;
+    return stamp == now && stamp.changed < readAt - kStill;
+}
+
+int64_t WallClockNanoseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 bool FileExists(const fs::path& file) {

@@ -32,6 +32,20 @@ bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes
 // The same, saying in `error` which step failed and why ("cannot write <file>: No space left on device").
 bool WriteFileAtomic(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+// Which file is at a path, its size and when it last changed. A read-only asset read again only when
+// its stamp moves; a stamp is trusted only for a file that had been still for a moment when it was
+// read, since a change within the file system's clock tick can leave the times as they were.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modified = 0, changed = 0;  // nanoseconds of the wall clock
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file a path leads to (through links), or nothing when there is none.
+std::optional<FileStamp> StampOf(const std::filesystem::path& file);
+// Whether contents read at `readAt` (nanoseconds of the wall clock) under `stamp` are still the
+// file's when it shows `now`.
+bool StillTheSame(const FileStamp& stamp, int64_t readAt, const FileStamp& now);
+int64_t WallClockNanoseconds();
 // Whether anything is at the path (a link that leads nowhere too), a scratch folder's files included.
 bool FileExists(const std::filesystem::path& file);
 

@@ -34,6 +34,14 @@ struct Cache {
     std::unordered_map<const Json*, std::unique_ptr<Described>> described;
     std::unordered_map<std::string, SpriteRef> sprites;
     std::unordered_map<std::string, AudioClipRef> clips;
+    // Text assets as last read, each read again once its file changes (a level being edited).
+    struct Text {
+        fs::path file;
+        FileStamp stamp;
+        int64_t readAt = 0;
+        std::string text;
+    };
+    std::unordered_map<std::string, Text> texts;
     std::map<std::string, Registered> factories;
 };
 Cache& C() {
@@ -128,7 +136,16 @@ std::optional<std::string> Resources::LoadText(const std::string& path, const Fi
         if (error) *error = "no file for \"" + path + "\"";
         return std::nullopt;
     }
-    return ReadFile(*file, kind, error);
+    const auto stamp = StampOf(*file);
+    auto kept = C().texts.find(path);
+    if (stamp && kept != C().texts.end() && kept->second.file == *file && kept->second.text.size() <= kind.limit &&
+        StillTheSame(kept->second.stamp, kept->second.readAt, *stamp))
+        return kept->second.text;
+    const int64_t readAt = WallClockNanoseconds();
+    auto text = ReadFile(*file, kind, error);
+    if (text && stamp) C().texts[path] = {*file, *stamp, readAt, *text};
+    else if (kept != C().texts.end()) C().texts.erase(kept);
+    return text;
 }
 
 const Json* Resources::LoadTemplate(const std::string& path) {
@@ -191,6 +208,7 @@ void Resources::ClearCache() {
     C().templates.clear();
     C().sprites.clear();
     C().clips.clear();
+    C().texts.clear();
     // A sprite made later may sit where a let-go one was: the picture on screen is no guide.
     Engine::RedrawNextFrame();
 }

@@ -35,7 +35,8 @@ const std::vector<std::filesystem::path>& Roots();
 // The file for a resource path with one of the extensions, or nothing.
 std::optional<std::filesystem::path> Resolve(const std::string& path, std::initializer_list<const char*> extensions);
 // A text asset (.json or .txt), read only when it is a regular file of at most the kind's limit;
-// otherwise nothing, and `error` (when given) says why.
+// otherwise nothing, and `error` (when given) says why. Kept in memory, and read again once the
+// file's stamp says it changed.
 std::optional<std::string> LoadText(const std::string& path, const FileKind& kind, std::string* error = nullptr);
 // A parsed template; nullptr when missing or unparsable (the parse error is logged once).
 const Json* LoadTemplate(const std::string& path);

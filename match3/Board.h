@@ -283,7 +283,22 @@ private:
         int left = 0, right = 0, top = 0, bottom = 0;  // ends of the same-colour stretch through it
     };
     mutable std::vector<ScanCell> scan_;
+    mutable int scanRows_ = 0, scanColumns_ = 0;
+    // Reads every cell into scan_; false when the cells do not fill the level's grid.
+    bool ReadScan() const;
+    // Reads again whether the piece may join a run, after its destruction started; false when it
+    // is not where the scan saw it.
+    bool RereadDestroyingInScan(const Item* piece) const;
+    // GetMatches' answer from what scan_ holds.
+    std::vector<std::vector<Item*>> RunsInScan(FIND_DIRECTION direction, int matches) const;
     std::vector<engine::Handle<Item>> followed_;  // FollowDraggedPieces' copy, kept for its room
+    // What SetDropTargets reads of a cell, one column at a time (the room kept between calls).
+    struct DropCell {
+        Node* node = nullptr;
+        Item* piece = nullptr;
+        bool movable = false, passable = false, storable = false;
+    };
+    std::vector<DropCell> dropColumn_;
 
 public:
 

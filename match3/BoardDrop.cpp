@@ -140,24 +140,43 @@ void Board::Drop() {
 
 void Board::SetDropTargets() {
     const int rows = Rows();
+    // One column at a time, read once: only the falls settled here change it, and they are written
+    // into the copy as they are made.
+    using Cell = DropCell;
+    std::vector<Cell>& column = dropColumn_;
+    column.resize(static_cast<size_t>(std::max(0, rows)));
     for (int j = 0; j < Columns(); ++j) {
+        for (int i = 0; i < rows; ++i) {
+            Cell& c = column[static_cast<size_t>(i)];
+            c.node = GetNode(i, j);
+            c.piece = c.node ? c.node->item.get() : nullptr;
+            c.movable = c.piece && c.piece->Movable();
+            c.passable = c.node && c.node->CanGoThrough();
+            c.storable = c.node && c.node->CanStoreItem();
+        }
         for (int i = rows - 1; i >= 0; --i) {
-            Node* cell = GetNode(i, j);
-            if (!cell || !HoldsMovable(cell)) continue;
-            Node* target = GetNode(i + 1, j);
-            if (!target || !target->CanGoThrough()) continue;
-            if (!target->item) {
+            Cell& cell = column[static_cast<size_t>(i)];
+            if (!cell.node || !cell.movable || i + 1 >= rows) continue;
+            int target = i + 1;
+            if (!column[static_cast<size_t>(target)].node || !column[static_cast<size_t>(target)].passable) continue;
+            if (!column[static_cast<size_t>(target)].piece) {
                 for (int k = i + 2; k < rows; ++k) {
-                    Node* below = GetNode(k, j);
-                    if (!below || !below->CanGoThrough()) break;
-                    if (!below->item) {
-                        if (below->CanStoreItem()) target = below;
-                    } else if (!below->item->Movable()) {
+                    const Cell& below = column[static_cast<size_t>(k)];
+                    if (!below.node || !below.passable) break;
+                    if (!below.piece) {
+                        if (below.storable) target = k;
+                    } else if (!below.movable) {
                         break;
                     }
                 }
             }
-            if (!target->item && target->CanStoreItem()) MovePiece(cell->item.get(), cell, target);
+            Cell& to = column[static_cast<size_t>(target)];
+            if (to.piece || !to.storable) continue;
+            MovePiece(cell.piece, cell.node, to.node);
+            to.piece = cell.piece;
+            to.movable = to.piece->Movable();  // now under the new cell's cage, if it has one
+            cell.piece = nullptr;
+            cell.movable = false;
         }
     }
 }

@@ -255,6 +255,11 @@ bool Board::GetHintByColor() {
             for (int r = 0; r < rows; ++r) {
                 const HintCell& at = hintScan_[static_cast<size_t>(r * columns + k)];
                 if (!at.piece || !at.movable) continue;  // P: where a piece of colour c would be swapped in
+                // Every way below moves a piece of colour c from beside P into it: without one that
+                // can move, P offers nothing (the list is empty by then, so nothing is left over).
+                if (hintItems.empty() && !HintPieceAt(r, k - 1, c, true) && !HintPieceAt(r, k + 1, c, true) &&
+                    !HintPieceAt(r - 1, k, c, true) && !HintPieceAt(r + 1, k, c, true))
+                    continue;
 
                 // A pattern is the hint when its three cells all fit; the list is only written then.
                 for (const Pattern& pat : kPatterns) {

@@ -76,13 +76,17 @@ std::vector<std::vector<Item*>> Board::GetMatchesByCell(FIND_DIRECTION direction
 // looked at once instead of once per neighbour walk that crosses it. The walks keep the cell
 // searches' order: start, then left (or up) nearest first, then right (or down) nearest first.
 std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int matches) const {
-    const LevelLoader* level = LevelLoader::instance.get();
-    const int rows = level ? level->row : 0;
-    const int cols = level ? level->column : 0;
-    if (rows <= 0 || cols <= 0 || nodes.size() != static_cast<size_t>(rows) * static_cast<size_t>(cols))
-        return GetMatchesByCell(direction, matches);
-    const size_t enough = matches < 0 ? 0 : static_cast<size_t>(matches);
+    if (!ReadScan()) return GetMatchesByCell(direction, matches);
+    return RunsInScan(direction, matches);
+}
 
+bool Board::ReadScan() const {
+    const LevelLoader* level = LevelLoader::instance.get();
+    scanRows_ = level ? level->row : 0;
+    scanColumns_ = level ? level->column : 0;
+    if (scanRows_ <= 0 || scanColumns_ <= 0 ||
+        nodes.size() != static_cast<size_t>(scanRows_) * static_cast<size_t>(scanColumns_))
+        return false;
     scan_.assign(nodes.size(), ScanCell{});
     for (size_t k = 0; k < nodes.size(); ++k) {
         Node* node = nodes[k].get();
@@ -95,36 +99,55 @@ std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int 
         // A piece found through its cell always belongs to it; only the cell search needs to ask.
         cell.open = cell.matchable && !piece->destroying;
     }
+    return true;
+}
 
-    // The stretch of one colour through every cell, in one pass per direction; joining is
-    // computed without branching on colours, which are as good as random.
+bool Board::RereadDestroyingInScan(const Item* piece) const {
+    const Node* node = piece->node.get();
+    if (!node || node->i < 0 || node->j < 0 || node->i >= scanRows_ || node->j >= scanColumns_) return false;
+    ScanCell& cell = scan_[static_cast<size_t>(node->i * scanColumns_ + node->j)];
+    if (cell.piece != piece) return false;
+    cell.open = cell.matchable && !piece->destroying;
+    return true;
+}
+
+std::vector<std::vector<Item*>> Board::RunsInScan(FIND_DIRECTION direction, int matches) const {
+    const int rows = scanRows_, cols = scanColumns_;
+    const size_t enough = matches < 0 ? 0 : static_cast<size_t>(matches);
+
+    // The stretch of one colour through every cell, in one pass per direction (only the ones
+    // asked for); joining is computed without branching on colours, which are as good as random.
     auto joins = [&](size_t a, size_t b) {
         return static_cast<bool>(int{scan_[a].open} & int{scan_[b].open} & int{scan_[a].color == scan_[b].color});
     };
-    for (int i = 0; i < rows; ++i) {
-        const size_t row = static_cast<size_t>(i * cols);
-        scan_[row].left = 0;
-        for (int j = 1; j < cols; ++j) {
-            size_t k = row + static_cast<size_t>(j);
-            scan_[k].left = joins(k, k - 1) ? scan_[k - 1].left : j;
-        }
-        scan_[row + static_cast<size_t>(cols - 1)].right = cols - 1;
-        for (int j = cols - 2; j >= 0; --j) {
-            size_t k = row + static_cast<size_t>(j);
-            scan_[k].right = joins(k, k + 1) ? scan_[k + 1].right : j;
+    if (direction != FIND_DIRECTION::COLUMN) {
+        for (int i = 0; i < rows; ++i) {
+            const size_t row = static_cast<size_t>(i * cols);
+            scan_[row].left = 0;
+            for (int j = 1; j < cols; ++j) {
+                size_t k = row + static_cast<size_t>(j);
+                scan_[k].left = joins(k, k - 1) ? scan_[k - 1].left : j;
+            }
+            scan_[row + static_cast<size_t>(cols - 1)].right = cols - 1;
+            for (int j = cols - 2; j >= 0; --j) {
+                size_t k = row + static_cast<size_t>(j);
+                scan_[k].right = joins(k, k + 1) ? scan_[k + 1].right : j;
+            }
         }
     }
-    const size_t stride = static_cast<size_t>(cols);
-    for (int j = 0; j < cols; ++j) {
-        scan_[static_cast<size_t>(j)].top = 0;
-        for (int i = 1; i < rows; ++i) {
-            size_t k = static_cast<size_t>(i * cols + j);
-            scan_[k].top = joins(k, k - stride) ? scan_[k - stride].top : i;
-        }
-        scan_[static_cast<size_t>((rows - 1) * cols + j)].bottom = rows - 1;
-        for (int i = rows - 2; i >= 0; --i) {
-            size_t k = static_cast<size_t>(i * cols + j);
-            scan_[k].bottom = joins(k, k + stride) ? scan_[k + stride].bottom : i;
+    if (direction != FIND_DIRECTION::ROW) {
+        const size_t stride = static_cast<size_t>(cols);
+        for (int j = 0; j < cols; ++j) {
+            scan_[static_cast<size_t>(j)].top = 0;
+            for (int i = 1; i < rows; ++i) {
+                size_t k = static_cast<size_t>(i * cols + j);
+                scan_[k].top = joins(k, k - stride) ? scan_[k - stride].top : i;
+            }
+            scan_[static_cast<size_t>((rows - 1) * cols + j)].bottom = rows - 1;
+            for (int i = rows - 2; i >= 0; --i) {
+                size_t k = static_cast<size_t>(i * cols + j);
+                scan_[k].bottom = joins(k, k + stride) ? scan_[k + stride].bottom : i;
+            }
         }
     }
 
@@ -264,14 +287,19 @@ void Board::SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>
 
 void Board::DestroyMatchSet(const std::vector<std::vector<Item*>>& lists) {
     // The crossings are looked for in the rows as the runs destroyed so far left them. Marking
-    // breakers moves no piece, so the rows found stay true until a destruction starts.
+    // breakers moves no piece, so the rows found stay true until a destruction starts; and a
+    // destruction that starts changes only whether its own piece may still join a run, so the
+    // board read for the first search is kept and only that piece is read again.
     std::vector<std::vector<Item*>> rows;
-    bool rowsCurrent = false;
+    bool rowsCurrent = false, scanCurrent = false;
     for (const auto& run : lists) {
         // More than the three copies of one lone run of three: look for crossings.
         if (run.size() == 3 && lists.size() >= 4) {
-            if (!rowsCurrent) rows = GetMatches(FIND_DIRECTION::ROW, 3);
-            rowsCurrent = true;
+            if (!rowsCurrent) {
+                if (!scanCurrent) scanCurrent = ReadScan();
+                rows = scanCurrent ? RunsInScan(FIND_DIRECTION::ROW, 3) : GetMatchesByCell(FIND_DIRECTION::ROW, 3);
+                rowsCurrent = true;
+            }
             SetBombBreakerOrXBreakerCombine(rows);
         } else if (run.size() == 4) {
             SetColRowBreakerCombine(run);
@@ -280,8 +308,11 @@ void Board::DestroyMatchSet(const std::vector<std::vector<Item*>>& lists) {
         }
         // Later copies of the same run are already being destroyed and ignore the call.
         for (Item* piece : run) {
-            if (!piece->destroying && !piece->IsCollectible()) rowsCurrent = false;
+            const bool starts = !piece->destroying && !piece->IsCollectible();
             piece->Destroy(false);
+            if (!starts) continue;
+            rowsCurrent = false;
+            scanCurrent = scanCurrent && RereadDestroyingInScan(piece);
         }
     }
 }

@@ -124,6 +124,20 @@ bool ParseProgress(const std::string& text, Progress& out, std::string& error) {
     return true;
 }
 
+// A bot reads back at each game's start the save its last game wrote: the same text is parsed once.
+bool ParseProgressOnce(const std::string& text, Progress& out, std::string& error) {
+    static std::string lastText;
+    static Progress last;
+    if (lastText.empty() || text != lastText) {
+        Progress parsed;
+        if (!ParseProgress(text, parsed, error)) return false;
+        last = std::move(parsed);
+        lastText = text;
+    }
+    out = Progress(last);  // a copy: the records' keys cannot be assigned over
+    return true;
+}
+
 const LevelRecord* FindRecord(const std::vector<LevelRecord>& records, int level) {
     for (const auto& r : records) {
         auto it = r.find(Configure::level_number);
@@ -317,7 +331,7 @@ std::optional<std::string> GameData::LoadGameData() {
     if (!bytes) {
         if (error.empty()) error = "the file cannot be opened";
     } else if (engine::Nrbf::ReadString(*bytes, text, error))
-        ParseProgress(text, progress, error);
+        ParseProgressOnce(text, progress, error);
     if (!error.empty()) {
         KeepAside(error, bytes);
         return std::nullopt;

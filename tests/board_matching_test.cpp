@@ -194,3 +194,56 @@ TEST_F(BoardMatching, BoardScanAgreesWithTheCellByCellSearch) {
                     << "seed " << seed << " direction " << static_cast<int>(d) << " matches " << matches;
     }
 }
+
+TEST_F(BoardMatching, ADestroyStepMarksTheBreakersAFreshRowSearchBeforeEachRunWould) {
+    // Crowded boards of three colours, some pieces caged: many runs at once, L, T and cross shapes
+    // sharing pieces. The step keeps what it read of the board between its row searches; marking
+    // the breakers must come out as searching the rows afresh before every run of three does.
+    int crowded = 0;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        std::vector<ITEM_TYPE> next[2];
+        std::vector<bool> going[2];
+        for (int way = 0; way < 2; ++way) {
+            engine::Engine::ResetForTest();
+            SetUp();
+            engine::Random::SeedAll(seed);
+            LevelPicture p;
+            const char* tokens[] = {"B", "G", "R", "B", "G", "R", "B-", "G*"};
+            for (int i = 0; i < 7; ++i) {
+                std::string row, cages;
+                for (int j = 0; j < 7; ++j) {
+                    row += std::string(tokens[engine::Random::Range(0, 8)]) + " ";
+                    cages += engine::Random::Range(0, 8) == 0 ? "1 " : "0 ";
+                }
+                p.items.push_back(row);
+                p.cages.push_back(cages);
+            }
+            Build(p);
+            board->dropTime = 2;  // a cascade step, not the swap
+            const auto lists = board->GetMatches(FIND_DIRECTION::NONE, 3);
+            if (way == 0) {
+                board->DestroyMatchSet(lists);
+                size_t threes = 0;
+                for (const auto& run : lists) threes += run.size() == 3 ? 1 : 0;
+                if (lists.size() >= 4 && threes >= 6) ++crowded;
+            } else {
+                for (const auto& run : lists) {
+                    if (run.size() == 3 && lists.size() >= 4)
+                        board->SetBombBreakerOrXBreakerCombine(board->GetMatches(FIND_DIRECTION::ROW, 3));
+                    else if (run.size() == 4)
+                        board->SetColRowBreakerCombine(run);
+                    else if (run.size() >= 5)
+                        board->SetRainbowCombine(run);
+                    for (Item* piece : run) piece->Destroy(false);
+                }
+            }
+            for (auto& n : board->nodes) {
+                next[way].push_back(n->item ? n->item->next : ITEM_TYPE::NONE);
+                going[way].push_back(n->item && n->item->destroying);
+            }
+        }
+        EXPECT_EQ(next[0], next[1]) << "seed " << seed;
+        EXPECT_EQ(going[0], going[1]) << "seed " << seed;
+    }
+    EXPECT_GE(crowded, 10) << "boards with several runs of three in one step";
+}

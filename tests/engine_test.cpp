@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -201,6 +203,58 @@ TEST_F(EngineTest, MissingAndBrokenResourcesAreNull) {
     Log::SetSink(nullptr);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("broken.json"), std::string::npos) << lines[0];
+}
+
+// A text asset is kept in memory only while its file is surely unchanged: the same file (device and
+// inode), size and times, last changed well before it was read, since a change within the file
+// system's clock tick can leave the times as they were.
+TEST_F(EngineTest, AKeptTextIsTrustedOnlyWhileItsFileIsStillTheSame) {
+    const FileStamp read{1, 2, 300, 5'000'000'000, 5'000'000'000};
+    const int64_t second = 1'000'000'000, readAt = 10 * second;
+    auto with = [&](auto change) {
+        FileStamp s = read;
+        change(s);
+        return s;
+    };
+    const struct {
+        const char* what;
+        FileStamp now;
+        int64_t readAt;
+        bool same;
+    } cases[] = {
+        {"untouched, changed seconds before the read", read, readAt, true},
+        {"changed within a second before the read", read, read.changed + second / 2, false},
+        {"changed after the read, same times", read, read.changed - 1, false},
+        {"another size", with([](FileStamp& s) { s.size = 301; }), readAt, false},
+        {"replaced by another file", with([](FileStamp& s) { s.inode = 3; }), readAt, false},
+        {"another device", with([](FileStamp& s) { s.device = 9; }), readAt, false},
+        {"written, its time set back by hand", with([&](FileStamp& s) { s.modified -= second, s.changed += second; }), readAt, false},
+        {"touched", with([](FileStamp& s) { s.modified += 1; }), readAt, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StillTheSame(read, c.readAt, c.now), c.same) << c.what;
+
+    // Read through the resources: a file that appears in an earlier root, is replaced or goes away
+    // is read again at once.
+    namespace fs = std::filesystem;
+    const fs::path first = fs::temp_directory_path() / ("bakeshop-texts-" + std::to_string(::getpid()));
+    const fs::path other = first.string() + "-b";
+    for (const fs::path& root : {first, other}) fs::create_directories(root / "Notes");
+    Resources::SetRoots({first, other});
+    auto write = [](const fs::path& file, const char* text) { std::ofstream(file, std::ios::trunc) << text; };
+    write(other / "Notes" / "a.txt", "later");
+    EXPECT_EQ(Resources::LoadText("Notes/a", kAssetFile).value_or(""), "later");
+    EXPECT_EQ(Resources::LoadText("Notes/a", kAssetFile).value_or(""), "later");
+    write(first / "Notes" / "a.txt", "first");
+    EXPECT_EQ(Resources::LoadText("Notes/a", kAssetFile).value_or(""), "first") << "the earlier root answers";
+    write(first / "Notes" / "b.txt", "FIRST");
+    fs::rename(first / "Notes" / "b.txt", first / "Notes" / "a.txt");
+    EXPECT_EQ(Resources::LoadText("Notes/a", kAssetFile).value_or(""), "FIRST") << "replaced by a rename";
+    EXPECT_FALSE(Resources::LoadText("Notes/a", FileKind{"note", 4})) << "a smaller limit holds for a kept text";
+    fs::remove(first / "Notes" / "a.txt");
+    EXPECT_EQ(Resources::LoadText("Notes/a", kAssetFile).value_or(""), "later");
+    fs::remove(other / "Notes" / "a.txt");
+    EXPECT_FALSE(Resources::LoadText("Notes/a", kAssetFile));
+    for (const fs::path& root : {first, other}) fs::remove_all(root);
 }
 
 TEST_F(EngineTest, SpawnBuildsTheTemplateTree) {
