@@ -105,9 +105,14 @@ float Entity::rotation() const { return parent_ ? parent_->rotation() + localRot
 
 void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
-    Vector3 world = position();
-    Vector3 worldScale = lossyScale();
-    float worldRot = rotation();
+    // Only a move that keeps the world transform needs it (a new object keeps its local one).
+    Vector3 world{}, worldScale{};
+    float worldRot = 0;
+    if (worldPositionStays) {
+        world = position();
+        worldScale = lossyScale();
+        worldRot = rotation();
+    }
     if (parent_) RemoveChild(parent_->children_, this);
     parent_ = parent;
     if (parent_) {

@@ -75,7 +75,8 @@ public:
     // Values written in a template or scene file ("fields"); called before Awake. A template's
     // component is read once and each instance gets a copy of it, unless its class declares
     // `static constexpr bool kDeserializeEachInstance = true;` (its reading depends on something that
-    // can change between instances, like the language) or cannot be copied.
+    // can change between instances) or cannot be copied. A copy constructor may instead redo the
+    // part that can change (a text's translation into the language of the moment).
     virtual void Deserialize(const Json& /*fields*/) {}
     // A named operation that scene data can bind to (a button's "onClick"); true when handled.
     virtual bool InvokeAction(const std::string& /*action*/) { return false; }
@@ -184,12 +185,13 @@ struct SlotRef {
 };
 
 namespace detail {
-// The current generation of every object slot (slot 0 is the null handle); the object registry
-// moves a slot's generation on when its object is freed.
-inline std::vector<uint32_t> slotGenerations{0};
-inline bool SlotAlive(SlotRef ref) {
-    return ref.index != 0 && ref.index < slotGenerations.size() && slotGenerations[ref.index] == ref.generation;
-}
+// The current generation of every object slot; the object registry moves a slot's generation on
+// when its object is freed, never to 0. Slot 0 is the null handle's: its generation is one no
+// handle holds (a null or unattached handle's is 0), so it never reads as alive. The list only
+// grows, and every index a handle holds came from a slot that exists: asking whether a handle is
+// alive, which every handle read does, is one comparison.
+inline std::vector<uint32_t> slotGenerations{~0u};
+inline bool SlotAlive(SlotRef ref) { return slotGenerations[ref.index] == ref.generation; }
 SlotRef SlotOf(const Entity* object);
 SlotRef SlotOf(const Component* component);
 }  // namespace detail

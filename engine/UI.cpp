@@ -203,6 +203,19 @@ void UIText::Deserialize(const Json& f) {
     }
 }
 
+UIText::UIText(const UIText& model)
+    : Component(model),
+      text(model.text),
+      fontSize(model.fontSize),
+      color(model.color),
+      outlineColor(model.outlineColor),
+      align(model.align),
+      wrap(model.wrap),
+      source_(model.source_),
+      shown_(model.shown_) {
+    if (!source_.empty()) text = shown_ = Localization::Translate(source_);
+}
+
 void UIText::Retranslate() {
     if (source_.empty() || text != shown_) return;
     text = shown_ = Localization::Translate(source_);

@@ -54,8 +54,10 @@ public:
 
 class UIText : public Component {
 public:
-    // Its text is translated into the language of the moment it is made.
-    static constexpr bool kDeserializeEachInstance = true;
+    UIText() = default;
+    // A copy of a template's text is made now: its text is translated into the language of the
+    // moment it is made, as reading the template anew would.
+    UIText(const UIText& model);
     std::string text;  // what is shown; a template's text arrives translated (Localization)
     float fontSize = 36;
     Color color{0.2f, 0.12f, 0.08f, 1};

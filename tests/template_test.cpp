@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/Localization.h"
 
 using namespace engine;
 
@@ -225,4 +226,25 @@ TEST_F(TemplateTest, ClearingTheCacheRereadsTheTemplate) {
     // The first instance still holds its own sprite after the cache let go of it.
     ASSERT_TRUE(before->GetComponent<SpriteRenderer>()->sprite);
     EXPECT_EQ(before->GetComponent<SpriteRenderer>()->sprite->path, "red_square");
+}
+
+// A template is read once, yet each instance's text is in the language of the moment it is made,
+// and a language change later still reaches the copies.
+TEST_F(TemplateTest, EachInstanceSpeaksTheLanguageOfItsMoment) {
+    Localization::Init("bakeshop", BAKESHOP_LOCALE_DIR, "zh");
+    auto text = [](Entity* o) { return o ? o->GetComponent<UIText>()->text : std::string("<none>"); };
+    Entity* first = Spawn("label");
+    EXPECT_EQ(text(first), "下一步");
+    Localization::SetLanguage("en");
+    EXPECT_EQ(text(first), "Next") << "a copy hears the change of language";
+    Entity* second = Spawn("label");
+    EXPECT_EQ(text(second), "Next");
+    Localization::SetLanguage("zh");
+    EXPECT_EQ(text(second), "下一步");
+    Entity* third = Spawn("label");
+    EXPECT_EQ(text(third), "下一步");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetComponent<UIText>()->fontSize, 30);
+
+    Localization::Init("bakeshop", "/nonexistent", "zh");  // no catalog again for the other tests
 }
