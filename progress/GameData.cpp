@@ -124,18 +124,42 @@ bool ParseProgress(const std::string& text, Progress& out, std::string& error) {
     return true;
 }
 
-// A bot reads back at each game's start the save its last game wrote: the same text is parsed once.
+// The save's text last read or written and what it holds: a bot reads back at each game's start
+// the save its last game wrote, so that text is not parsed again.
+struct KnownSave {
+    std::string text;
+    Progress progress;
+};
+KnownSave& Known() {
+    static KnownSave known;
+    return known;
+}
+
 bool ParseProgressOnce(const std::string& text, Progress& out, std::string& error) {
-    static std::string lastText;
-    static Progress last;
-    if (lastText.empty() || text != lastText) {
+    KnownSave& known = Known();
+    if (known.text.empty() || text != known.text) {
         Progress parsed;
         if (!ParseProgress(text, parsed, error)) return false;
-        last = std::move(parsed);
-        lastText = text;
+        known.progress = std::move(parsed);
+        known.text = text;
     }
-    out = Progress(last);  // a copy: the records' keys cannot be assigned over
+    out = Progress(known.progress);  // a copy: the records' keys cannot be assigned over
     return true;
+}
+
+// `"key":` as the JSON library writes it: a plain name as it is, anything else escaped by it.
+void AppendJsonKey(std::string& text, const std::string& key) {
+    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (plain) {
+        text += '"';
+        text += key;
+        text += '"';
+    } else {
+        text += OrderedJson(key).dump();
+    }
+    text += ':';
 }
 
 const LevelRecord* FindRecord(const std::vector<LevelRecord>& records, int level) {
@@ -165,7 +189,11 @@ void GameData::Save() {
     }
     std::string text = PrepareGameData();
     if (text == written_) return;  // nothing changed since the file was last read or written
-    SaveGameData(text);
+    if (!SaveGameData(text)) return;
+    KnownSave& known = Known();
+    for (size_t k = 0; k < kNumbers.size(); ++k) known.progress.values[k] = this->*kNumbers[k];
+    known.progress.records = std::vector<LevelRecord>(levelStatistics);
+    known.text = std::move(text);
 }
 
 GameData::SaveOnce::SaveOnce(GameData* data) : data_(data) {
@@ -217,16 +245,33 @@ void GameData::SaveLevelStatistics(int level, int score, int star) {
 
 std::string GameData::PrepareGameData() {
     if (openedLevel == 0) openedLevel = 1;
-    nlohmann::ordered_json root = nlohmann::ordered_json::object();
-    for (size_t k = 0; k < kNumbers.size(); ++k) root[*kKeys[k]] = this->*kNumbers[k];
-    nlohmann::ordered_json stats = nlohmann::ordered_json::array();
-    for (const auto& record : levelStatistics) {
-        nlohmann::ordered_json r = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : record) r[key] = value;
-        stats.push_back(std::move(r));
+    // Written by hand, as the JSON library writes it (compact, keys in order), without building
+    // a tree first: a bot saves a few times a game.
+    std::string text;
+    text.reserve(256 + 64 * levelStatistics.size());
+    auto put = [&text](const std::string& key, int value) {
+        AppendJsonKey(text, key);
+        text += std::to_string(value);
+    };
+    text += '{';
+    for (size_t k = 0; k < kNumbers.size(); ++k) {
+        put(*kKeys[k], this->*kNumbers[k]);
+        text += ',';
     }
-    root[Configure::level_statistics] = std::move(stats);
-    return root.dump();
+    AppendJsonKey(text, Configure::level_statistics);
+    text += '[';
+    for (size_t r = 0; r < levelStatistics.size(); ++r) {
+        text += r ? ",{" : "{";
+        bool first = true;
+        for (const auto& [key, value] : levelStatistics[r]) {
+            if (!first) text += ',';
+            first = false;
+            put(key, value);
+        }
+        text += '}';
+    }
+    text += "]}";
+    return text;
 }
 
 bool GameData::SaveGameData(const std::string& jsonString) {

@@ -538,3 +538,33 @@ TEST_F(SaveFileTest, ABotsScratchFolderInMemoryKeepsProgressAcrossRestarts) {
     ASSERT_TRUE(engine::Nrbf::ReadString(engine::ReadWholeFile(scratch / "cookie.dat").value_or(""), text, error)) << error;
     EXPECT_EQ(text, kFirstRun);
 }
+
+// The save's text is written by hand: whatever keys a record came with (another version's, odd
+// characters included) are written back as the JSON library writes them.
+TEST_F(SaveFileTest, RecordsWithOddKeysAreWrittenBackAsTheJsonLibraryWritesThem) {
+    const struct {
+        const char* what;
+        std::string extraKey;
+    } cases[] = {
+        {"a plain name", "best_time"},
+        {"a quote and a backslash", "say \"hi\" \\ there"},
+        {"control characters", std::string("tab\there\nline\x01\x1f")},
+        {"Chinese letters", "最佳时间"},
+        {"a slash and an empty name", "a/b"},
+        {"nothing", ""},
+    };
+    for (const auto& c : cases) {
+        nlohmann::ordered_json root = nlohmann::ordered_json::parse(kFirstRun);
+        root["player_coin"] = 42;
+        root["level_statistics"] = nlohmann::ordered_json::array(
+            {{{"level_number", 3}, {c.extraKey, 7}, {"level_score", 900}, {"level_star", 2}},
+             {{"level_number", 5}, {"level_score", 100}, {"level_star", 1}}});
+        WriteFile(SaveFile(), engine::Nrbf::WriteString(root.dump()));
+        GameData* data = Restart();
+        EXPECT_EQ(data->GetLevelStar(3), 2) << c.what;
+        EXPECT_EQ(data->PrepareGameData(), root.dump()) << c.what;
+        data->SavePlayerCoin(43);
+        root["player_coin"] = 43;
+        EXPECT_EQ(SavedText(), root.dump()) << c.what;
+    }
+}
