@@ -1,5 +1,8 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -30,6 +33,14 @@ struct Cache {
     std::unordered_map<std::string, std::unique_ptr<Json>> templates;  // null entry = missing
     // Templates compiled for instantiation; they point into `templates` and hold sprites.
     std::unordered_map<std::string, std::unique_ptr<Prototype>> prototypes;  // null entry = missing
+    // Pieces are spawned by path dozens of times a move: a small table in front of `prototypes`
+    // answers most lookups with a cheap hash of the path's last bytes and one comparison.
+    struct RecentPrototype {
+        std::string path;
+        const Prototype* prototype = nullptr;
+        bool known = false;
+    };
+    std::array<RecentPrototype, 64> recentPrototypes;
     // Descriptions inside loaded templates (a scene's objects), compiled like templates.
     std::unordered_map<const Json*, std::unique_ptr<Described>> described;
     std::unordered_map<std::string, SpriteRef> sprites;
@@ -214,6 +225,7 @@ AudioClipRef Resources::LoadAudio(const std::string& path) {
 void Resources::ClearCache() {
     C().described.clear();
     C().prototypes.clear();
+    C().recentPrototypes = {};
     C().templates.clear();
     C().sprites.clear();
     C().clips.clear();
@@ -374,8 +386,17 @@ void Compile(const Json& d, const std::string& defaultName, Reading reading, Pro
     }
 }
 
-// The compiled template at a resource path; nullptr when missing.
-const Prototype* PrototypeOf(const std::string& path) {
+// Which entry of the recent table a path may sit in: its length and its last sixteen bytes, where
+// the template paths of one folder differ.
+size_t RecentSlot(const std::string& path) {
+    uint64_t last = 0, before = 0;
+    const size_t n = path.size();
+    std::memcpy(&last, path.data() + n - std::min<size_t>(n, 8), std::min<size_t>(n, 8));
+    if (n > 8) std::memcpy(&before, path.data() + n - std::min<size_t>(n, 16), std::min<size_t>(n - 8, 8));
+    return static_cast<size_t>(((last ^ (before * 31) ^ n) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+const Prototype* LookUpPrototype(const std::string& path) {
     auto it = C().prototypes.find(path);
     if (it != C().prototypes.end()) return it->second.get();
     std::unique_ptr<Prototype> made;
@@ -386,6 +407,18 @@ const Prototype* PrototypeOf(const std::string& path) {
     }
     const Prototype* result = made.get();
     C().prototypes[path] = std::move(made);
+    return result;
+}
+
+// The compiled template at a resource path; nullptr when missing.
+const Prototype* PrototypeOf(const std::string& path) {
+    const size_t slot = RecentSlot(path);
+    if (const auto& recent = C().recentPrototypes[slot]; recent.known && recent.path == path) return recent.prototype;
+    const Prototype* result = LookUpPrototype(path);
+    auto& recent = C().recentPrototypes[slot];
+    recent.path = path;
+    recent.prototype = result;
+    recent.known = true;
     return result;
 }
 

@@ -100,10 +100,9 @@ struct Scheduler {
     }
 };
 
-Scheduler& S() {
-    static Scheduler s;
-    return s;
-}
+// Set up before any code runs (no first-use check on every call) and gone after everything else.
+constinit Scheduler g_scheduler;
+Scheduler& S() { return g_scheduler; }
 
 constexpr double kEpsilon = 1e-6;
 
