@@ -386,9 +386,16 @@ public:
     };
     // The cell test of the colour search: the piece at (row, column) when it has `color`, matches
     // and, with needMove, can move; none otherwise. Reads the search's view of the board.
-    Item* HintPieceAt(int row, int column, int color, bool needMove) const;
+    Item* HintPieceAt(int row, int column, int color, bool needMove) const {
+        const HintCell* cell = HintCellAt(row, column);
+        if (!cell || !cell->piece || cell->color != color || !cell->matchable) return nullptr;
+        return needMove && !cell->movable ? nullptr : cell->piece;
+    }
     // The search's view of one cell; none outside the grid.
-    const HintCell* HintCellAt(int row, int column) const;
+    const HintCell* HintCellAt(int row, int column) const {
+        if (row < 0 || column < 0 || row >= hintRows_ || column >= hintColumns_) return nullptr;
+        return &hintScan_[static_cast<size_t>(row * hintColumns_ + column)];
+    }
     std::vector<HintCell> hintScan_;
     int hintRows_ = 0, hintColumns_ = 0;
     static std::vector<int>& Shuffle(std::vector<int>& list);

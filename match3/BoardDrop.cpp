@@ -267,6 +267,22 @@ void Board::DropItems() {
 
 // ---- pieces ---------------------------------------------------------------------------------
 
+namespace {
+
+// A fall's callbacks, made only for a fall that starts: most pieces of a board are already home.
+auto WhenFallStarts(Item* item) {
+    return [self = engine::Handle<Item>(item)] {
+        if (Item* piece = self.get()) piece->OnStartDrop();
+    };
+}
+auto WhenFallEnds(Item* item) {
+    return [self = engine::Handle<Item>(item)] {
+        if (Item* piece = self.get()) piece->OnCompleteDrop();
+    };
+}
+
+}  // namespace
+
 void Item::Drop() {
     Board* b = board.get();
     Node* cell = node.get();
@@ -282,13 +298,6 @@ void Item::Drop() {
     dropping = true;
     engine::Entity* object = entity();
     engine::Vector3 now = object->position();
-    engine::Handle<Item> self(this);
-    auto onStart = [self] {
-        if (Item* piece = self.get()) piece->OnStartDrop();
-    };
-    auto onComplete = [self] {
-        if (Item* piece = self.get()) piece->OnCompleteDrop();
-    };
 
     // A route leads to the cell it was found for; once the piece has been handed on (a straight
     // fall below the end of a slide) it would end in the wrong cell.
@@ -316,8 +325,8 @@ void Item::Drop() {
         engine::Tweens::MoveTo(object, target, duration)
             .SetEase(engine::Ease::Linear)
             .SetName("drop")
-            .OnStart(onStart)
-            .OnComplete(onComplete);
+            .OnStart(WhenFallStarts(this))
+            .OnComplete(WhenFallEnds(this));
         return;
     }
 
@@ -336,8 +345,8 @@ void Item::Drop() {
     engine::Tweens::MovePath(object, dropPath, duration)
         .SetEase(engine::Ease::Linear)
         .SetName("drop")
-        .OnStart(onStart)
-        .OnComplete(onComplete);
+        .OnStart(WhenFallStarts(this))
+        .OnComplete(WhenFallEnds(this));
 }
 
 void Item::OnStartDrop() {}

@@ -209,18 +209,6 @@ bool Board::GetHintByBreaker() {
     return false;
 }
 
-Item* Board::HintPieceAt(int row, int column, int color, bool needMove) const {
-    const HintCell* cell = HintCellAt(row, column);
-    if (!cell || !cell->piece || cell->color != color || !cell->matchable) return nullptr;
-    if (needMove && !cell->movable) return nullptr;
-    return cell->piece;
-}
-
-const Board::HintCell* Board::HintCellAt(int row, int column) const {
-    if (row < 0 || column < 0 || row >= hintRows_ || column >= hintColumns_) return nullptr;
-    return &hintScan_[static_cast<size_t>(row * hintColumns_ + column)];
-}
-
 bool Board::GetHintByColor() {
     const LevelLoader* level = LevelLoader::instance.get();
     if (!level) return false;

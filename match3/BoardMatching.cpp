@@ -120,33 +120,42 @@ std::vector<std::vector<Item*>> Board::RunsInScan(FIND_DIRECTION direction, int 
     auto joins = [&](size_t a, size_t b) {
         return static_cast<bool>(int{scan_[a].open} & int{scan_[b].open} & int{scan_[a].color == scan_[b].color});
     };
+    // The end reached so far is carried along in a local, not read back from the cell before.
     if (direction != FIND_DIRECTION::COLUMN) {
         for (int i = 0; i < rows; ++i) {
             const size_t row = static_cast<size_t>(i * cols);
+            int left = 0;
             scan_[row].left = 0;
             for (int j = 1; j < cols; ++j) {
                 size_t k = row + static_cast<size_t>(j);
-                scan_[k].left = joins(k, k - 1) ? scan_[k - 1].left : j;
+                left = joins(k, k - 1) ? left : j;
+                scan_[k].left = left;
             }
-            scan_[row + static_cast<size_t>(cols - 1)].right = cols - 1;
+            int right = cols - 1;
+            scan_[row + static_cast<size_t>(cols - 1)].right = right;
             for (int j = cols - 2; j >= 0; --j) {
                 size_t k = row + static_cast<size_t>(j);
-                scan_[k].right = joins(k, k + 1) ? scan_[k + 1].right : j;
+                right = joins(k, k + 1) ? right : j;
+                scan_[k].right = right;
             }
         }
     }
     if (direction != FIND_DIRECTION::ROW) {
         const size_t stride = static_cast<size_t>(cols);
         for (int j = 0; j < cols; ++j) {
+            int top = 0;
             scan_[static_cast<size_t>(j)].top = 0;
             for (int i = 1; i < rows; ++i) {
                 size_t k = static_cast<size_t>(i * cols + j);
-                scan_[k].top = joins(k, k - stride) ? scan_[k - stride].top : i;
+                top = joins(k, k - stride) ? top : i;
+                scan_[k].top = top;
             }
-            scan_[static_cast<size_t>((rows - 1) * cols + j)].bottom = rows - 1;
+            int bottom = rows - 1;
+            scan_[static_cast<size_t>((rows - 1) * cols + j)].bottom = bottom;
             for (int i = rows - 2; i >= 0; --i) {
                 size_t k = static_cast<size_t>(i * cols + j);
-                scan_[k].bottom = joins(k, k + stride) ? scan_[k + stride].bottom : i;
+                bottom = joins(k, k + stride) ? bottom : i;
+                scan_[k].bottom = bottom;
             }
         }
     }

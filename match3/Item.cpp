@@ -18,33 +18,11 @@ int BreakableColor(ITEM_TYPE t) {
 }
 }  // namespace
 
-bool Item::IsCookie() const { return Between(type, 3, 26) && (V(type) + 1) % 4 == 0; }
-bool Item::IsCollectible() const { return Between(type, 54, 73); }
-bool Item::IsGingerbread() const { return Between(type, 29, 34); }
-bool Item::IsMarshmallow() const { return type == ITEM_TYPE::MARSHMALLOW; }
-bool Item::IsChocolate() const { return Between(type, 35, 40); }
-bool Item::IsRockCandy() const { return Between(type, 42, 47); }
-bool Item::Destroyable() const { return !IsCollectible(); }
-
-bool Item::Matchable() const {
-    return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow() && !IsChocolate() && !IsRockCandy() &&
-           !IsCollectible();
-}
-
 bool Item::Movable() const {
     if (IsChocolate() || IsRockCandy()) return false;
     Node* n = node.get();
     if (n && n->cage && n->cage->type == CAGE_TYPE::CAGE_1) return false;
     return true;
-}
-
-bool Item::IsColumnBreaker(ITEM_TYPE check) { return Between(check, 4, 24) && V(check) % 4 == 0; }
-bool Item::IsRowBreaker(ITEM_TYPE check) { return Between(check, 5, 25) && V(check) % 4 == 1; }
-bool Item::IsBombBreaker(ITEM_TYPE check) { return Between(check, 6, 26) && V(check) % 4 == 2; }
-bool Item::IsXBreaker(ITEM_TYPE check) { return Between(check, 48, 53); }
-
-bool Item::IsBreaker(ITEM_TYPE check) {
-    return IsBombBreaker(check) || IsXBreaker(check) || IsColumnBreaker(check) || IsRowBreaker(check);
 }
 
 ITEM_TYPE Item::GetCookie(ITEM_TYPE check) {

@@ -34,24 +34,29 @@ public:
     std::vector<engine::Vector3> dropPath;
     engine::Handle<Node> fallingTo;  // the cell the running fall ends at
 
-    // Predicates on this piece's own kind.
-    bool IsCookie() const;
-    bool IsCollectible() const;
-    bool IsGingerbread() const;
-    bool IsMarshmallow() const;
-    bool IsChocolate() const;
-    bool IsRockCandy() const;
-    bool Destroyable() const;
-    bool Matchable() const;
+    // Predicates on this piece's own kind (inline: the searches ask them of every cell).
+    bool IsCookie() const { return KindIn(type, 3, 26) && (ToInt(type) + 1) % 4 == 0; }
+    bool IsCollectible() const { return KindIn(type, 54, 73); }
+    bool IsGingerbread() const { return KindIn(type, 29, 34); }
+    bool IsMarshmallow() const { return type == ITEM_TYPE::MARSHMALLOW; }
+    bool IsChocolate() const { return KindIn(type, 35, 40); }
+    bool IsRockCandy() const { return KindIn(type, 42, 47); }
+    bool Destroyable() const { return !IsCollectible(); }
+    bool Matchable() const {
+        return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow() && !IsChocolate() && !IsRockCandy() &&
+               !IsCollectible();
+    }
     // A caged piece stays put whatever its kind.
     bool Movable() const;
 
     // Tests and conversions of any kind.
-    static bool IsBombBreaker(ITEM_TYPE check);
-    static bool IsXBreaker(ITEM_TYPE check);
-    static bool IsColumnBreaker(ITEM_TYPE check);
-    static bool IsRowBreaker(ITEM_TYPE check);
-    static bool IsBreaker(ITEM_TYPE check);
+    static bool IsBombBreaker(ITEM_TYPE check) { return KindIn(check, 6, 26) && ToInt(check) % 4 == 2; }
+    static bool IsXBreaker(ITEM_TYPE check) { return KindIn(check, 48, 53); }
+    static bool IsColumnBreaker(ITEM_TYPE check) { return KindIn(check, 4, 24) && ToInt(check) % 4 == 0; }
+    static bool IsRowBreaker(ITEM_TYPE check) { return KindIn(check, 5, 25) && ToInt(check) % 4 == 1; }
+    static bool IsBreaker(ITEM_TYPE check) {
+        return IsBombBreaker(check) || IsXBreaker(check) || IsColumnBreaker(check) || IsRowBreaker(check);
+    }
     // The conversions work on plain cookies and on column, row, bomb and X breakers; any other
     // kind gives NONE.
     static ITEM_TYPE GetCookie(ITEM_TYPE check);
@@ -155,4 +160,7 @@ public:
     static bool HelpSwapAccepted(int level, int step, SWAP_DIRECTION direction, int cell);
 
     void Deserialize(const engine::Json& fields) override;
+
+private:
+    static constexpr bool KindIn(ITEM_TYPE t, int lo, int hi) { return ToInt(t) >= lo && ToInt(t) <= hi; }
 };
