@@ -29,7 +29,10 @@ void Put(const std::string& key, const char* type, nlohmann::json value) {
 }
 const nlohmann::json* Get(const std::string& key, const char* type) {
     auto it = S().values.find(key);
-    if (it == S().values.end() || !it->is_object() || it->value("type", "") != type) return nullptr;
+    if (it == S().values.end() || !it->is_object()) return nullptr;
+    // An entry whose type is not a string (a hand-edited file) answers the fallback too.
+    auto kind = it->find("type");
+    if (kind == it->end() || !kind->is_string() || kind->get_ref<const std::string&>() != type) return nullptr;
     auto v = it->find("value");
     return v == it->end() ? nullptr : &*v;
 }

@@ -357,6 +357,13 @@ TEST_F(EngineTest, PreferencesRoundTripAndInterruptedSaveKeepsTheOldFile) {
     Preferences::Load();
     EXPECT_EQ(Preferences::GetInt("music_on", -1), 0) << "the old file is intact";
 
+    // A hand-edited store: an entry of an odd shape answers the fallback, never stops the game.
+    std::ofstream(dir / "prefs.json") << R"({"a": {"type": 5, "value": 1}, "b": {"value": 1}, "c": 3,
+        "d": {"type": "int"}, "e": {"type": "int", "value": "1"}, "f": {"type": "int", "value": 4}})";
+    Preferences::Load();
+    for (const char* key : {"a", "b", "c", "d", "e"}) EXPECT_EQ(Preferences::GetInt(key, -1), -1) << key;
+    EXPECT_EQ(Preferences::GetInt("f", -1), 4);
+
     // An unreadable store is kept aside and the game starts from defaults.
     std::ofstream(dir / "prefs.json") << "{not json";
     Preferences::Load();
