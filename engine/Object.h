@@ -117,6 +117,7 @@ protected:
           hasUpdate_(other.hasUpdate_),
           asksEveryFrame_(other.asksEveryFrame_),
           asksByClock_(other.asksByClock_),
+          startMatters_(other.startMatters_),
           typeKey_(other.typeKey_) {}
 
 public:
@@ -135,6 +136,10 @@ private:
     bool hasUpdate_ = true;
     bool asksEveryFrame_ = true;  // NeedsEveryFrame may say yes (false for on-request updates)
     bool asksByClock_ = false;    // has a NeedsFrameAt of its own: its answer may change with the frame
+    // Has a Start or an Update of its own. One with neither (a picture, a collider, a piece's
+    // bookkeeping) has no Start to run and no first Update to wait for it: it never waits to start,
+    // and the frame after it awoke need not run for it.
+    bool startMatters_ = true;
     enum class Updating : uint8_t { No, Listed, Leaving } updating_ = Updating::No;
 
     const void* typeKey_ = nullptr;
@@ -145,10 +150,12 @@ public:
     template <class T>
     static void MarkUpdate(Component* c) {
         c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        c->startMatters_ = c->hasUpdate_ || !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
         c->asksByClock_ = !std::is_same_v<decltype(&T::NeedsFrameAt), bool (Component::*)(const FrameAhead&) const>;
         if constexpr (requires { T::kUpdatesOnRequest; }) {
             c->hasUpdate_ = false;
             c->asksEveryFrame_ = false;
+            c->startMatters_ = true;
         }
         c->typeKey_ = TypeKey<T>();
     }

@@ -50,7 +50,10 @@ struct World {
     std::vector<Entry> startWaiting;
     uint64_t startWaitingSeenAt = 0;
     std::vector<Entry> startBatch;  // kept between frames for its capacity
-    void Awoke(Component* c) { pendingStart.push_back({c, c->entity()->slot()}); }
+    void Awoke(Component* c) {
+        if (c->startMatters_) pendingStart.push_back({c, c->entity()->slot()});
+        else c->started_ = true;  // nothing to run: it counts as started from the first
+    }
 
     Entity* Create(const std::string& name, Entity* parent, bool live);
     // Lets Awake run on the subtree (after a template is fully assembled).

@@ -612,6 +612,56 @@ TEST_F(EngineTest, FastForwardRunsOnlyFramesWhereSomethingHappensAndTheyGoAsWith
     EXPECT_EQ(Engine::FramesPassed(), 0u);
 }
 
+// A picture and a collider made while time is passed over have no Start to run: the frames after
+// they appear are passed like any others. A component with a Start, or an Update, of its own is
+// started in the next frame, as ever, before its first Update.
+TEST_F(EngineTest, OnlyComponentsWithAStartOrAnUpdateHoldTheNextFrame) {
+    static std::vector<std::string> log;
+    log.clear();
+    struct Starts : Component {
+        void Start() override { log.push_back("start at " + std::to_string(Time::frameCount())); }
+    };
+    struct Updates : Component {
+        bool NeedsEveryFrame() const override { return false; }
+        void Update() override {
+            if (!seen) log.push_back("first update at " + std::to_string(Time::frameCount()));
+            seen = true;
+        }
+        bool seen = false;
+    };
+    platform.SetFastForward(true);
+    Tweens::MoveTo(CreateObject("mover"), {2, 0, 0}, 2.0f);  // the one event ahead: its end
+    Frames(1);
+    struct Case {
+        const char* made;
+        void (*add)(Entity*);
+        bool holds;
+    } cases[] = {
+        {"a picture and a collider", [](Entity* o) {
+             o->AddComponent<SpriteRenderer>()->SetSprite("red_square");
+             o->AddComponent<Collider2D>()->size = {1, 1, 0};
+         }, false},
+        {"a component with a Start", [](Entity* o) { o->AddComponent<Starts>(); }, true},
+        {"a component with an Update", [](Entity* o) { o->AddComponent<Updates>(); }, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t frame = Time::frameCount(), passed = Engine::FramesPassed();
+        log.clear();
+        c.add(CreateObject(c.made));
+        Frames(1);
+        if (c.holds) {
+            EXPECT_EQ(Time::frameCount(), frame + 1) << c.made;
+            EXPECT_EQ(Engine::FramesPassed(), passed) << c.made;
+            ASSERT_EQ(log.size(), 1u) << c.made;
+            EXPECT_EQ(log[0].substr(log[0].rfind(' ') + 1), std::to_string(frame + 1)) << c.made;
+        } else {
+            EXPECT_GT(Engine::FramesPassed(), passed) << c.made << " held the next frame";
+        }
+    }
+    // The collider made without a start is still found by a touch.
+    EXPECT_NE(Physics2D::OverlapPoint({0, 0}), nullptr);
+}
+
 TEST_F(EngineTest, MaskedSpritesShowOnlyThroughTheMasksOfTheirTree) {
     Entity* board = CreateObject("Board");
     for (float x : {0.0f, 1.0f}) {
