@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -16,6 +17,13 @@ struct Store {
     bool dirty = false;
     RetryBackoff retry;  // a store that cannot be written is not tried again every frame
     bool failing = false;
+    // What each key read last answered, and for which type: a sound asks for its setting each time
+    // it plays. Forgotten at every change of the store.
+    struct Answer {
+        const char* type;
+        const nlohmann::json* value;
+    };
+    std::unordered_map<std::string, Answer> answers;
 };
 Store& S() {
     static Store s;
@@ -26,12 +34,22 @@ std::filesystem::path File() { return std::filesystem::path(Application::persist
 void Put(const std::string& key, const char* type, nlohmann::json value) {
     S().values[key] = {{"type", type}, {"value", std::move(value)}};
     S().dirty = true;
+    S().answers.clear();
 }
 const nlohmann::json* Get(const std::string& key, const char* type) {
-    auto it = S().values.find(key);
-    if (it == S().values.end() || !it->is_object() || it->value("type", "") != type) return nullptr;
-    auto v = it->find("value");
-    return v == it->end() ? nullptr : &*v;
+    Store& s = S();
+    if (auto known = s.answers.find(key); known != s.answers.end() && known->second.type == type) return known->second.value;
+    const nlohmann::json* answer = nullptr;
+    auto it = s.values.find(key);
+    if (it != s.values.end() && it->is_object()) {
+        // An entry whose type is not a string (a hand-edited file) answers the fallback too.
+        auto kind = it->find("type");
+        auto v = it->find("value");
+        if (kind != it->end() && kind->is_string() && kind->get_ref<const std::string&>() == type && v != it->end())
+            answer = &*v;
+    }
+    s.answers[key] = {type, answer};
+    return answer;
 }
 }  // namespace
 
@@ -53,10 +71,12 @@ std::string Preferences::GetString(const std::string& k, const std::string& fall
 bool Preferences::HasKey(const std::string& k) { return S().values.contains(k); }
 void Preferences::DeleteKey(const std::string& k) {
     if (S().values.erase(k)) S().dirty = true;
+    S().answers.clear();
 }
 void Preferences::DeleteAll() {
     S().values = nlohmann::json::object();
     S().dirty = true;
+    S().answers.clear();
 }
 
 void Preferences::Save() {

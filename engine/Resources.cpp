@@ -1,5 +1,8 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -30,6 +33,14 @@ struct Cache {
     std::unordered_map<std::string, std::unique_ptr<Json>> templates;  // null entry = missing
     // Templates compiled for instantiation; they point into `templates` and hold sprites.
     std::unordered_map<std::string, std::unique_ptr<Prototype>> prototypes;  // null entry = missing
+    // Pieces are spawned by path dozens of times a move: a small table in front of `prototypes`
+    // answers most lookups with a cheap hash of the path's last bytes and one comparison.
+    struct RecentPrototype {
+        std::string path;
+        const Prototype* prototype = nullptr;
+        bool known = false;
+    };
+    std::array<RecentPrototype, 64> recentPrototypes;
     // Descriptions inside loaded templates (a scene's objects), compiled like templates.
     std::unordered_map<const Json*, std::unique_ptr<Described>> described;
     std::unordered_map<std::string, SpriteRef> sprites;
@@ -39,7 +50,7 @@ struct Cache {
         fs::path file;
         FileStamp stamp;
         int64_t readAt = 0;
-        std::string text;
+        std::shared_ptr<const std::string> text;
     };
     std::unordered_map<std::string, Text> texts;
     std::map<std::string, Registered> factories;
@@ -130,22 +141,31 @@ std::optional<fs::path> Resources::Resolve(const std::string& path, std::initial
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path, const FileKind& kind, std::string* error) {
+std::shared_ptr<const std::string> Resources::LoadKeptText(const std::string& path, const FileKind& kind, std::string* error) {
     auto file = Resolve(path, {".json", ".txt"});
     if (!file) {
         if (error) *error = "no file for \"" + path + "\"";
-        return std::nullopt;
+        return nullptr;
     }
     const auto stamp = StampOf(*file);
     auto kept = C().texts.find(path);
-    if (stamp && kept != C().texts.end() && kept->second.file == *file && kept->second.text.size() <= kind.limit &&
+    if (stamp && kept != C().texts.end() && kept->second.file == *file && kept->second.text->size() <= kind.limit &&
         StillTheSame(kept->second.stamp, kept->second.readAt, *stamp))
         return kept->second.text;
     const int64_t readAt = WallClockNanoseconds();
-    auto text = ReadFile(*file, kind, error);
-    if (text && stamp) C().texts[path] = {*file, *stamp, readAt, *text};
-    else if (kept != C().texts.end()) C().texts.erase(kept);
+    auto read = ReadFile(*file, kind, error);
+    if (!read) {
+        if (kept != C().texts.end()) C().texts.erase(kept);
+        return nullptr;
+    }
+    auto text = std::make_shared<const std::string>(std::move(*read));
+    if (stamp) C().texts[path] = {*file, *stamp, readAt, text};
     return text;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path, const FileKind& kind, std::string* error) {
+    if (auto text = LoadKeptText(path, kind, error)) return *text;
+    return std::nullopt;
 }
 
 const Json* Resources::LoadTemplate(const std::string& path) {
@@ -205,6 +225,7 @@ AudioClipRef Resources::LoadAudio(const std::string& path) {
 void Resources::ClearCache() {
     C().described.clear();
     C().prototypes.clear();
+    C().recentPrototypes = {};
     C().templates.clear();
     C().sprites.clear();
     C().clips.clear();
@@ -365,8 +386,17 @@ void Compile(const Json& d, const std::string& defaultName, Reading reading, Pro
     }
 }
 
-// The compiled template at a resource path; nullptr when missing.
-const Prototype* PrototypeOf(const std::string& path) {
+// Which entry of the recent table a path may sit in: its length and its last sixteen bytes, where
+// the template paths of one folder differ.
+size_t RecentSlot(const std::string& path) {
+    uint64_t last = 0, before = 0;
+    const size_t n = path.size();
+    std::memcpy(&last, path.data() + n - std::min<size_t>(n, 8), std::min<size_t>(n, 8));
+    if (n > 8) std::memcpy(&before, path.data() + n - std::min<size_t>(n, 16), std::min<size_t>(n - 8, 8));
+    return static_cast<size_t>(((last ^ (before * 31) ^ n) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+const Prototype* LookUpPrototype(const std::string& path) {
     auto it = C().prototypes.find(path);
     if (it != C().prototypes.end()) return it->second.get();
     std::unique_ptr<Prototype> made;
@@ -377,6 +407,18 @@ const Prototype* PrototypeOf(const std::string& path) {
     }
     const Prototype* result = made.get();
     C().prototypes[path] = std::move(made);
+    return result;
+}
+
+// The compiled template at a resource path; nullptr when missing.
+const Prototype* PrototypeOf(const std::string& path) {
+    const size_t slot = RecentSlot(path);
+    if (const auto& recent = C().recentPrototypes[slot]; recent.known && recent.path == path) return recent.prototype;
+    const Prototype* result = LookUpPrototype(path);
+    auto& recent = C().recentPrototypes[slot];
+    recent.path = path;
+    recent.prototype = result;
+    recent.known = true;
     return result;
 }
 

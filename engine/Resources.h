@@ -38,6 +38,8 @@ std::optional<std::filesystem::path> Resolve(const std::string& path, std::initi
 // otherwise nothing, and `error` (when given) says why. Kept in memory, and read again once the
 // file's stamp says it changed.
 std::optional<std::string> LoadText(const std::string& path, const FileKind& kind, std::string* error = nullptr);
+// The same text as kept, without a copy; nullptr where LoadText gives nothing.
+std::shared_ptr<const std::string> LoadKeptText(const std::string& path, const FileKind& kind, std::string* error = nullptr);
 // A parsed template; nullptr when missing or unparsable (the parse error is logged once).
 const Json* LoadTemplate(const std::string& path);
 SpriteRef LoadSprite(const std::string& path);

@@ -42,6 +42,15 @@ struct Scheduler {
     uint64_t nextId = 1;
     uint64_t pass = 1;
     bool dirty = false;
+    // How many entries wait in each way, so a phase nobody waits for skips its walk.
+    size_t waiting[static_cast<size_t>(WaitKind::Done) + 1] = {};
+
+    void SetKind(Entry* e, WaitKind kind) {
+        --waiting[static_cast<size_t>(e->kind)];
+        ++waiting[static_cast<size_t>(kind)];
+        e->kind = kind;
+    }
+    size_t Waiting(WaitKind kind) const { return waiting[static_cast<size_t>(kind)]; }
 
     void Finish(Entry* e) {
         if (e->kind == WaitKind::Done) return;
@@ -49,7 +58,7 @@ struct Scheduler {
             e->handle.destroy();
             e->handle = nullptr;
         }
-        e->kind = WaitKind::Done;
+        SetKind(e, WaitKind::Done);
         --live;
         dirty = true;
     }
@@ -61,7 +70,7 @@ struct Scheduler {
     void Resume(Entry* e) {
         Entry* previous = current;
         current = e;
-        e->kind = WaitKind::Running;
+        SetKind(e, WaitKind::Running);
         e->poll = nullptr;
         e->running = true;
         e->handle.resume();
@@ -72,7 +81,7 @@ struct Scheduler {
     void Suspend(WaitKind kind) {
         assert(current && "co_await outside a started routine");
         if (!current) std::abort();
-        current->kind = kind;
+        SetKind(current, kind);
         current->suspendPass = pass;
     }
     void Compact() {
@@ -80,6 +89,7 @@ struct Scheduler {
         entries.erase(std::remove_if(entries.begin(), entries.end(),
                                      [](const std::unique_ptr<Entry>& e) { return e->kind == WaitKind::Done; }),
                       entries.end());
+        waiting[static_cast<size_t>(WaitKind::Done)] = 0;
         dirty = false;
     }
     template <class Pred>
@@ -161,6 +171,7 @@ RoutineRef Routines::Start(Entity* owner, Routine routine, const std::string& na
     e->name = name;
     h.promise().id = e->id;
     S().entries.push_back(std::move(entry));
+    ++S().waiting[static_cast<size_t>(e->kind)];
     ++S().live;
     RoutineRef ref{e->id};
     S().Resume(e);
@@ -185,6 +196,7 @@ void Routines::EndOwnedBy(Entity* owner) {
 }
 
 void Routines::RunFixedSteps(double) {
+    if (S().Waiting(WaitKind::Fixed) == 0) return;
     S().RunPass([](const Entry& e) { return e.kind == WaitKind::Fixed; });
 }
 
@@ -210,6 +222,7 @@ void Routines::RunDue() {
 }
 
 void Routines::RunEndOfFrame() {
+    if (S().Waiting(WaitKind::EndFrame) == 0) return;
     S().RunPass([](const Entry& e) { return e.kind == WaitKind::EndFrame; });
 }
 

@@ -598,7 +598,7 @@ bool LevelLoader::LoadLevel(bool debug) {
     if (debug) level = 999;
     std::string path = "Levels/" + std::to_string(level);
     std::string error;
-    auto text = engine::Resources::LoadText(path, kLevelFile, &error);
+    auto text = engine::Resources::LoadKeptText(path, kLevelFile, &error);
     if (!text) {
         lastError = error;
         engine::Log::Info("LevelLoader: level ", level, ": ", error);

@@ -357,6 +357,32 @@ TEST_F(EngineTest, PreferencesRoundTripAndInterruptedSaveKeepsTheOldFile) {
     Preferences::Load();
     EXPECT_EQ(Preferences::GetInt("music_on", -1), 0) << "the old file is intact";
 
+    // A hand-edited store: an entry of an odd shape answers the fallback, never stops the game.
+    std::ofstream(dir / "prefs.json") << R"({"a": {"type": 5, "value": 1}, "b": {"value": 1}, "c": 3,
+        "d": {"type": "int"}, "e": {"type": "int", "value": "1"}, "f": {"type": "int", "value": 4}})";
+    Preferences::Load();
+    for (const char* key : {"a", "b", "c", "d", "e"}) EXPECT_EQ(Preferences::GetInt(key, -1), -1) << key;
+    EXPECT_EQ(Preferences::GetInt("f", -1), 4);
+    // A read answers what the store holds now, whatever was read before.
+    const struct {
+        const char* what;
+        void (*change)();
+        int asInt;
+        float asFloat;
+    } changes[] = {
+        {"set again", [] { Preferences::SetInt("f", 5); }, 5, -1},
+        {"set as a float", [] { Preferences::SetFloat("f", 2.5f); }, -1, 2.5f},
+        {"deleted", [] { Preferences::DeleteKey("f"); }, -1, -1},
+        {"set after its deletion", [] { Preferences::SetInt("f", 6); }, 6, -1},
+        {"all deleted", [] { Preferences::DeleteAll(); }, -1, -1},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        EXPECT_EQ(Preferences::GetInt("f", -1), c.asInt) << c.what;
+        EXPECT_EQ(Preferences::GetFloat("f", -1), c.asFloat) << c.what;
+        EXPECT_EQ(Preferences::GetInt("f", -1), c.asInt) << c.what << ", read again";
+    }
+
     // An unreadable store is kept aside and the game starts from defaults.
     std::ofstream(dir / "prefs.json") << "{not json";
     Preferences::Load();

@@ -1,6 +1,8 @@
 // Templates: what an instance is made of (names, transforms, components and their field values,
 // nested templates with their overrides), and that every instance is its own.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -247,4 +249,45 @@ TEST_F(TemplateTest, EachInstanceSpeaksTheLanguageOfItsMoment) {
     EXPECT_EQ(third->GetComponent<UIText>()->fontSize, 30);
 
     Localization::Init("bakeshop", "/nonexistent", "zh");  // no catalog again for the other tests
+}
+
+// Many templates whose paths end alike (a folder of border pieces) are spawned in turn: each path
+// gives its own template, a missing one gives nothing, and clearing the cache reads files anew.
+TEST_F(TemplateTest, EachPathSpawnsItsOwnTemplate) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "template_paths";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "Borders");
+    std::vector<std::string> paths;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = "side_" + std::to_string(i) + (i % 2 ? "_left_corner" : "_bevel_top_right_corner");
+        std::ofstream(dir / "Borders" / (name + ".json"))
+            << R"({"components": [{"type": "Stamp", "fields": {"label": ")" << name << R"(", "value": )" << i << "}}]}";
+        paths.push_back("Borders/" + name);
+    }
+    Resources::SetRoots({dir, std::string(BAKESHOP_TEST_DIR) + "/fixtures/engine"});
+    auto check = [&](const char* when) {
+        for (int round = 0; round < 3; ++round)
+            for (size_t k = 0; k < paths.size(); ++k) {
+                const size_t i = (k * 37 + static_cast<size_t>(round) * 11) % paths.size();
+                Entity* o = Spawn(paths[i]);
+                ASSERT_NE(o, nullptr) << paths[i] << " " << when;
+                const std::string name = paths[i].substr(8);
+                EXPECT_EQ(o->name, name + "(Clone)") << when;
+                EXPECT_EQ(o->GetComponent<Stamp>()->label, name) << when;
+                EXPECT_EQ(o->GetComponent<Stamp>()->value, static_cast<int>(i)) << when;
+                EXPECT_EQ(Spawn("Borders/side_" + std::to_string(i) + "_missing"), nullptr) << when;
+                Destroy(o);
+            }
+        Frames(1);
+    };
+    check("first reading");
+    std::ofstream(dir / "Borders" / (paths[5].substr(8) + ".json")) << R"({"name": "renamed"})";
+    Resources::ClearCache();
+    ASSERT_NE(Spawn(paths[5]), nullptr);
+    EXPECT_EQ(Spawn(paths[5])->GetComponent<Stamp>(), nullptr) << "the file is read anew after a clear";
+    std::ofstream(dir / "Borders" / (paths[5].substr(8) + ".json"))
+        << R"({"components": [{"type": "Stamp", "fields": {"label": ")" << paths[5].substr(8) << R"(", "value": 5}}]})";
+    Resources::ClearCache();
+    check("after a clear");
+    std::filesystem::remove_all(dir);
 }
