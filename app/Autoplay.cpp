@@ -156,7 +156,7 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
                 int rank = RunRank(v, i, j, pieces) + RunRank(v, ni, nj, pieces);
                 std::swap(v.at(i, j), v.at(ni, nj));
                 if (pieces == 0 && checkSwap) {
-                    taughtWithoutMatch.push_back(s);
+                    if (lesson) taughtWithoutMatch.push_back(s);  // only a lesson ever refuses a swap
                     continue;
                 }
                 s.rank = rank + pieces;

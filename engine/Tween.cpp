@@ -103,6 +103,9 @@ void Tween::Recycle() {
     fromValue_ = toValue_ = 0;
 }
 
+// Most tweens are linear: that curve is worked out here, as Evaluate works it out, without the call.
+static inline float Eased(Ease ease, float t) { return ease == Ease::Linear ? Clamp01(t) : Evaluate(ease, t); }
+
 struct TweenRunner {
     std::vector<std::unique_ptr<Tween>> running;
     std::vector<std::unique_ptr<Tween>> added;  // created during the tween phase: join after it
@@ -146,7 +149,7 @@ struct TweenRunner {
 
     static void Apply(Tween& t, Entity* o, float raw) {
         constexpr float pi = std::numbers::pi_v<float>;
-        const float e = Evaluate(t.ease_, raw);
+        const float e = Eased(t.ease_, raw);
         switch (t.kind_) {
             case Tween::Kind::Move: o->SetPosition(Vector3::Lerp(t.from_, t.to_, e)); break;
             case Tween::Kind::MoveLocal:
@@ -181,7 +184,7 @@ struct TweenRunner {
         // A number tween moves nothing: its curve is worked out for the callback alone.
         if (o && t.kind_ != Tween::Kind::Value) Apply(t, o, shown);
         if (t.kind_ == Tween::Kind::Value && t.onUpdate_)
-            t.onUpdate_(Lerp(t.fromValue_, t.toValue_, Evaluate(t.ease_, shown)));
+            t.onUpdate_(Lerp(t.fromValue_, t.toValue_, Eased(t.ease_, shown)));
         else if (t.onUpdate_)
             t.onUpdate_(shown);
         return raw;

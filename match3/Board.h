@@ -280,6 +280,8 @@ private:
         int color = 0;
         bool matchable = false;
         bool open = false;  // a run may pass through: matchable and not being destroyed
+        int key = 0;        // two cells join when their keys are equal: the colour of an open cell,
+                            // a number of its own for any other
         int left = 0, right = 0, top = 0, bottom = 0;  // ends of the same-colour stretch through it
     };
     mutable std::vector<ScanCell> scan_;

@@ -3,6 +3,7 @@
 // A breaker is never placed directly: the piece that is to become one gets `next`, and the
 // breaker appears in its cell once that piece's destruction completes.
 #include <algorithm>
+#include <limits>
 
 #include "match3/Board.h"
 #include "match3/CountedNodes.h"
@@ -80,6 +81,13 @@ std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int 
     return RunsInScan(direction, matches);
 }
 
+namespace {
+
+// The key of a cell no run passes through: far below every colour, and its own.
+int ClosedKey(size_t k) { return std::numeric_limits<int>::min() + static_cast<int>(k); }
+
+}  // namespace
+
 bool Board::ReadScan() const {
     const LevelLoader* level = LevelLoader::instance.get();
     scanRows_ = level ? level->row : 0;
@@ -89,15 +97,17 @@ bool Board::ReadScan() const {
         return false;
     scan_.assign(nodes.size(), ScanCell{});
     for (size_t k = 0; k < nodes.size(); ++k) {
+        ScanCell& cell = scan_[k];
+        cell.key = ClosedKey(k);
         Node* node = nodes[k].get();
         Item* piece = node ? node->item.get() : nullptr;
         if (!piece) continue;
-        ScanCell& cell = scan_[k];
         cell.piece = piece;
         cell.color = piece->color;
         cell.matchable = piece->Matchable();
         // A piece found through its cell always belongs to it; only the cell search needs to ask.
         cell.open = cell.matchable && !piece->destroying;
+        if (cell.open) cell.key = cell.color;
     }
     return true;
 }
@@ -105,9 +115,11 @@ bool Board::ReadScan() const {
 bool Board::RereadDestroyingInScan(const Item* piece) const {
     const Node* node = piece->node.get();
     if (!node || node->i < 0 || node->j < 0 || node->i >= scanRows_ || node->j >= scanColumns_) return false;
-    ScanCell& cell = scan_[static_cast<size_t>(node->i * scanColumns_ + node->j)];
+    const size_t k = static_cast<size_t>(node->i * scanColumns_ + node->j);
+    ScanCell& cell = scan_[k];
     if (cell.piece != piece) return false;
     cell.open = cell.matchable && !piece->destroying;
+    cell.key = cell.open ? cell.color : ClosedKey(k);
     return true;
 }
 
@@ -117,10 +129,10 @@ std::vector<std::vector<Item*>> Board::RunsInScan(FIND_DIRECTION direction, int 
 
     // The stretch of one colour through every cell, in one pass per direction (only the ones
     // asked for); joining is computed without branching on colours, which are as good as random.
-    auto joins = [&](size_t a, size_t b) {
-        return static_cast<bool>(int{scan_[a].open} & int{scan_[b].open} & int{scan_[a].color == scan_[b].color});
-    };
-    // The end reached so far is carried along in a local, not read back from the cell before.
+    auto joins = [&](size_t a, size_t b) { return scan_[a].key == scan_[b].key; };
+    // The end reached so far is carried along in a local, not read back from the cell before;
+    // the longest stretches say whether any cell gives a list at all.
+    int longestRow = 1, longestColumn = 1;
     if (direction != FIND_DIRECTION::COLUMN) {
         for (int i = 0; i < rows; ++i) {
             const size_t row = static_cast<size_t>(i * cols);
@@ -130,6 +142,7 @@ std::vector<std::vector<Item*>> Board::RunsInScan(FIND_DIRECTION direction, int 
                 size_t k = row + static_cast<size_t>(j);
                 left = joins(k, k - 1) ? left : j;
                 scan_[k].left = left;
+                longestRow = std::max(longestRow, j - left + 1);
             }
             int right = cols - 1;
             scan_[row + static_cast<size_t>(cols - 1)].right = right;
@@ -149,6 +162,7 @@ std::vector<std::vector<Item*>> Board::RunsInScan(FIND_DIRECTION direction, int 
                 size_t k = static_cast<size_t>(i * cols + j);
                 top = joins(k, k - stride) ? top : i;
                 scan_[k].top = top;
+                longestColumn = std::max(longestColumn, i - top + 1);
             }
             int bottom = rows - 1;
             scan_[static_cast<size_t>((rows - 1) * cols + j)].bottom = bottom;
@@ -161,6 +175,9 @@ std::vector<std::vector<Item*>> Board::RunsInScan(FIND_DIRECTION direction, int 
     }
 
     std::vector<std::vector<Item*>> lists;
+    const bool rowsMay = direction != FIND_DIRECTION::COLUMN && static_cast<size_t>(longestRow) >= enough;
+    const bool columnsMay = direction != FIND_DIRECTION::ROW && static_cast<size_t>(longestColumn) >= enough;
+    if (!rowsMay && !columnsMay) return lists;
     std::vector<Item*> run;
     auto at = [&](int i, int j) { return scan_[static_cast<size_t>(i * cols + j)].piece; };
     for (int i = 0; i < rows; ++i) {

@@ -10,7 +10,7 @@
 class Board;
 class Node;
 
-class Item : public engine::Component {
+class Item final : public engine::Component {
 public:
     engine::Handle<Board> board;
     engine::Handle<Node> node;     // the cell this piece belongs to; changes on swap and fall
