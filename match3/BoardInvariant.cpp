@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-#include <type_traits>
-#include <typeinfo>
 
 #include "engine/Log.h"
 #include "match3/Board.h"
@@ -25,14 +23,13 @@ std::string CellName(const Node& cell) {
 }
 
 // Pieces under `object` (itself included) whose object is not destroyed, each of them held by the
-// cell it names as its own, that cell being the board's cell at its row and column. Nothing derives
-// from a piece, so its exact type tells one (a cheaper test than a cast, for the board's several
-// hundred sprites and colliders).
-static_assert(std::is_final_v<Item>);
+// cell it names as its own, that cell being the board's cell at its row and column. The board has
+// several hundred sprites and colliders: the component's own class key tells a piece (two type_info
+// compared by name cost a string comparison for every one that is not).
 bool EveryLivePieceIsHeld(const engine::Entity& object, const Board& board) {
     for (const auto& component : object.components()) {
         const engine::Component& c = *component;
-        if (typeid(c) != typeid(Item) || object.destroyed()) continue;
+        if (!c.IsKindOf<Item>() || object.destroyed()) continue;
         const Item* piece = static_cast<const Item*>(&c);
         const Node* cell = piece->node.get();
         if (!cell || cell->item.get() != piece || board.GetNode(cell->i, cell->j) != cell) return false;
