@@ -111,7 +111,12 @@ struct Scheduler {
 };
 
 // Set up before any code runs (no first-use check on every call) and gone after everything else.
-constinit Scheduler g_scheduler;
+// A standard library whose vector cannot be made at compile time (the browser build's) still sets
+// it up before main: nothing starts a routine from a static initializer.
+#if defined(__cpp_lib_constexpr_vector)
+constinit
+#endif
+    Scheduler g_scheduler;
 Scheduler& S() { return g_scheduler; }
 
 constexpr double kEpsilon = 1e-6;
