@@ -305,15 +305,7 @@ void AutoplayBot::Update() {
 }
 
 void AutoplayBot::NoteBoard(const Board& board) {
-    seen_.clear();
-    for (const auto& handle : board.nodes) {
-        const Node* n = handle.get();
-        const Item* p = n ? n->item.get() : nullptr;
-        seen_.insert(seen_.end(), {p ? ToInt(p->type) : -1, p ? p->color : -1, n && n->cage ? 1 : 0,
-                                   n && n->waffle ? 1 : 0});
-    }
-    seen_.insert(seen_.end(), {board.moveLeft, board.score, board.target1Left, board.target2Left, board.target3Left,
-                               board.target4Left, static_cast<int>(board.state)});
+    BoardFigures(board, seen_);
     // A board that changed since the last swap makes every swap worth trying again.
     if (!triedAny_ || seen_ != triedOn_) refused_.clear();
     std::swap(triedOn_, seen_);

@@ -60,9 +60,8 @@ private:
     engine::Handle<Board> board_;
     Board* TheBoard();
     BotSwap chosen_{};
-    // Swaps made on the board as it stood then (every cell's piece, colour, cage and waffle, the
-    // moves, score, targets and state) that left it as it was (swung back or missed): a bot never
-    // makes them again on that board.
+    // Swaps made on the board as it stood then (its BoardFigures) that left it as it was (swung
+    // back or missed): a bot never makes them again on that board.
     std::vector<int> triedOn_;
     std::vector<int> seen_;  // the board as it stands, the room kept between looks
     bool triedAny_ = false;

@@ -79,25 +79,26 @@ std::string Hex(uint64_t v) {
 
 }  // namespace
 
+void BoardFigures(const Board& board, std::vector<int>& into) {
+    into.clear();
+    for (const auto& handle : board.nodes) {
+        const Node* n = handle.get();
+        const Item* p = n ? n->item.get() : nullptr;
+        into.insert(into.end(), {p ? ToInt(p->type) : -1, p ? p->color : -1, n && n->cage ? 1 : 0, n && n->waffle ? 1 : 0});
+    }
+    into.insert(into.end(), {board.moveLeft, board.score, board.target1Left, board.target2Left, board.target3Left,
+                             board.target4Left, static_cast<int>(board.state)});
+}
+
 uint64_t BoardHash(const Board& board) {
+    std::vector<int> figures;
+    BoardFigures(board, figures);
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](int64_t v) {
+    for (const int64_t v : figures)
         for (int k = 0; k < 8; ++k) {
             h ^= static_cast<uint64_t>(v >> (8 * k)) & 0xff;
             h *= 1099511628211ull;
         }
-    };
-    for (const auto& handle : board.nodes) {
-        const Node* n = handle.get();
-        const Item* p = n ? n->item.get() : nullptr;
-        mix(p ? ToInt(p->type) : -1);
-        mix(p ? p->color : -1);
-        mix(n && n->cage ? 1 : 0);
-        mix(n && n->waffle ? 1 : 0);
-    }
-    for (int v : {board.moveLeft, board.score, board.target1Left, board.target2Left, board.target3Left,
-                  board.target4Left, static_cast<int>(board.state)})
-        mix(v);
     return h;
 }
 

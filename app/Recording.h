@@ -16,8 +16,11 @@ inline constexpr engine::FileKind kRecordingFile{"recording", size_t{64} << 20};
 
 class Board;
 
-// A digest of what decides the rest of the game: every cell's piece and colour, the moves, the
-// score and the targets left.
+// What decides the rest of the game, as figures in a fixed order: every cell's piece kind, colour,
+// cage and waffle, then the moves, the score, the targets left and the board's state. `into` is
+// emptied first (its room is kept).
+void BoardFigures(const Board& board, std::vector<int>& into);
+// A digest of the same figures.
 uint64_t BoardHash(const Board& board);
 
 struct RecordedTouch {

@@ -264,10 +264,6 @@ public:
 private:
     // BrokenInvariant's tests without its report: true when it would find nothing.
     bool InOrderAtRest() const;
-
-public:
-
-private:
     // A star from the moves counter to a piece of the play-out, which then turns into its breaker.
     void FlyStar(engine::Handle<Item> piece);
 

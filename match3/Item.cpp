@@ -7,13 +7,10 @@
 #include "match3/Node.h"
 
 namespace {
-int V(ITEM_TYPE t) { return static_cast<int>(t); }
-bool Between(ITEM_TYPE t, int lo, int hi) { return V(t) >= lo && V(t) <= hi; }
-
 // Colour of a plain cookie, a column, row or bomb breaker, or an X breaker; 0 for anything else.
 int BreakableColor(ITEM_TYPE t) {
-    if (Between(t, 3, 26)) return (V(t) + 1) / 4;
-    if (Between(t, 48, 53)) return V(t) - 47;
+    if (KindIn(t, 3, 26)) return (ToInt(t) + 1) / 4;
+    if (KindIn(t, 48, 53)) return ToInt(t) - 47;
     return 0;
 }
 }  // namespace

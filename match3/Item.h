@@ -160,7 +160,4 @@ public:
     static bool HelpSwapAccepted(int level, int step, SWAP_DIRECTION direction, int cell);
 
     void Deserialize(const engine::Json& fields) override;
-
-private:
-    static constexpr bool KindIn(ITEM_TYPE t, int lo, int hi) { return ToInt(t) >= lo && ToInt(t) <= hi; }
 };

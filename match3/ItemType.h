@@ -155,3 +155,5 @@ enum class SWAP_DIRECTION : int { NONE = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, LEFT
 
 constexpr int ToInt(ITEM_TYPE t) { return static_cast<int>(t); }
 constexpr ITEM_TYPE ToItemType(int v) { return static_cast<ITEM_TYPE>(v); }
+// Whether a kind's number lies in [lo, hi]: the kinds of one family are numbered together.
+constexpr bool KindIn(ITEM_TYPE t, int lo, int hi) { return ToInt(t) >= lo && ToInt(t) <= hi; }

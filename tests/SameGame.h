@@ -4,9 +4,16 @@
 // and the same clock to the last bit.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/Autoplay.h"
+
+// How a failure names the game: the level, its fixture, the policy, the seed and why it is played.
+inline std::string GameLabel(int level, const std::string& file, const std::string& policy, uint64_t seed,
+                             const std::string& why) {
+    return "level " + std::to_string(level) + " " + file + " " + policy + " seed " + std::to_string(seed) + " (" + why + ")";
+}
 
 inline void ExpectSameGame(const BotGame& a, const BotGame& b, const std::string& label) {
     EXPECT_EQ(a.playable, b.playable) << label;

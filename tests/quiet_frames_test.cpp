@@ -48,11 +48,10 @@ TEST_F(QuietFramesTest, BotGamesAndTheirReplaysAreTheSameWhenQuietFramesArePasse
     };
     uint64_t frames = 0, framesRun = 0;
     for (const Level& level : levels) {
-        const std::string file = *level.file ? std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + level.file : "";
+        const std::string file = LevelFixtureFile(level.file);
         for (const char* policy : {"greedy", "random"}) {
             for (uint64_t seed = 1; seed <= 2; ++seed) {
-                const std::string label = "level " + std::to_string(level.number) + " " + level.file + " " + policy +
-                                          " seed " + std::to_string(seed) + " (" + level.why + ")";
+                const std::string label = GameLabel(level.number, level.file, policy, seed, level.why);
                 const auto everyFile = folder.path() / "every.rec", passingFile = folder.path() / "passing.rec";
                 SetUpBotWorld(level.opened);
                 Engine::SetPassQuietFrames(false);

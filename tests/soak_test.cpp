@@ -135,7 +135,7 @@ TEST_F(SoakTest, GamesThatOnceEndedBadlyEndWithAResult) {
     };
     for (const Case& c : cases) {
         const std::string label = std::string(c.file) + " " + c.policy + " seed " + std::to_string(c.seed) + " (" + c.was + ")";
-        const std::string file = *c.file ? std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + c.file : "";
+        const std::string file = LevelFixtureFile(c.file);
         const std::string recording = (folder.path() / "again.rec").string();
         BotGame game = PlayWithBot(file, c.level, c.policy, c.seed, recording, 1800, false, kStock);
         ASSERT_TRUE(game.playable) << label;

@@ -62,11 +62,10 @@ TEST_F(UnseenEffectsTest, BotGamesAreTheSameWithAndWithoutTheLooks) {
     size_t stripes = 0, rainbows = 0;
     int won = 0;
     for (const Level& level : levels) {
-        const std::string file = *level.file ? std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/" + level.file : "";
+        const std::string file = LevelFixtureFile(level.file);
         for (const char* policy : {"greedy", "random"}) {
             for (uint64_t seed = 1; seed <= 3; ++seed) {
-                const std::string label = "level " + std::to_string(level.number) + " " + level.file + " " + policy +
-                                          " seed " + std::to_string(seed) + " (" + level.why + ")";
+                const std::string label = GameLabel(level.number, level.file, policy, seed, level.why);
                 const auto seenFile = folder.path() / "seen.rec", unseenFile = folder.path() / "unseen.rec";
                 const BotGame seen = PlayWithBot(file, level.number, policy, seed, seenFile.string(), 1800, true, BotStock::Each(2));
                 const size_t seenCookies = PooledCookieEffects();
