@@ -9,13 +9,6 @@
 
 namespace engine {
 
-namespace detail {
-SlotRef SlotOf(const Entity* object) { return object->slot(); }
-SlotRef SlotOf(const Component* component) {
-    return component->entity() ? component->entity()->slot() : SlotRef{};
-}
-}  // namespace detail
-
 // ---- components -------------------------------------------------------------------------
 
 void Component::RequestUpdates() {

@@ -199,8 +199,9 @@ namespace detail {
 // alive, which every handle read does, is one comparison.
 inline std::vector<uint32_t> slotGenerations{~0u};
 inline bool SlotAlive(SlotRef ref) { return slotGenerations[ref.index] == ref.generation; }
-SlotRef SlotOf(const Entity* object);
-SlotRef SlotOf(const Component* component);
+// Defined inline below Entity: every handle made asks one of these.
+inline SlotRef SlotOf(const Entity* object);
+inline SlotRef SlotOf(const Component* component);
 }  // namespace detail
 
 // Weak handle to an object or to a component; empty once the object is destroyed.
@@ -326,6 +327,13 @@ private:
     SlotRef slot_{};
     uint64_t creation_ = 0;
 };
+
+namespace detail {
+inline SlotRef SlotOf(const Entity* object) { return object->slot(); }
+inline SlotRef SlotOf(const Component* component) {
+    return component->entity() ? component->entity()->slot() : SlotRef{};
+}
+}  // namespace detail
 
 // Object lifetime and lookup.
 Entity* CreateObject(const std::string& name, Entity* parent = nullptr);
