@@ -1,6 +1,7 @@
 // Building the board from the level description: cells, tiles and their borders, waffles, pieces,
 // cages and the exit boxes of collectible levels; then recolouring until no run is ready-made.
 #include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -46,11 +47,18 @@ int WeightedColors(const LevelLoader& level) {
     return colors;
 }
 
-const char* TileTemplate(TILE_TYPE type) {
+// Template paths made once: a board spawns dozens of each.
+const std::string kNodeTemplate = "Prefabs/PlayScene/Node";
+const std::string kMaskTemplate = "Prefabs/PlayScene/Mask";
+
+const std::string& TileTemplate(TILE_TYPE type) {
+    static const std::string light = "Prefabs/PlayScene/TileLayer/LightTile";
+    static const std::string dark = "Prefabs/PlayScene/TileLayer/DarkTile";
+    static const std::string none = "Prefabs/PlayScene/TileLayer/NoneTile";
     switch (type) {
-        case TILE_TYPE::LIGHT_TILE: return "Prefabs/PlayScene/TileLayer/LightTile";
-        case TILE_TYPE::DARD_TILE: return "Prefabs/PlayScene/TileLayer/DarkTile";
-        default: return "Prefabs/PlayScene/TileLayer/NoneTile";
+        case TILE_TYPE::LIGHT_TILE: return light;
+        case TILE_TYPE::DARD_TILE: return dark;
+        default: return none;
     }
 }
 
@@ -108,7 +116,7 @@ bool Board::GenerateBoard() {
     nodes.reserve(static_cast<size_t>(level.row * level.column));
     for (int i = 0; i < level.row; ++i) {
         for (int j = 0; j < level.column; ++j) {
-            engine::Entity* object = engine::Spawn("Prefabs/PlayScene/Node", entity());
+            engine::Entity* object = engine::Spawn(kNodeTemplate, entity());
             // The cell is the board's bookkeeping, not just a picture: it exists without its template.
             if (!object) object = engine::CreateObject("Node", entity());
             object->name = "Node " + std::to_string(NodeOrder(i, j));
@@ -177,7 +185,7 @@ void Board::GenerateItemLayer() {
         Node* node = handle.get();
         if (!node || !node->CanStoreItem()) continue;
         node->GenerateItem(LayerAt(level.itemLayerData, node->OrderOnBoard()));
-        if (engine::Entity* mask = engine::Spawn("Prefabs/PlayScene/Mask", node->entity())) {
+        if (engine::Entity* mask = engine::Spawn(kMaskTemplate, node->entity())) {
             mask->name = "Mask";
             mask->localPosition = NodeLocalPosition(node->i, node->j);
         }
@@ -272,16 +280,23 @@ void Tile::SetBorder() {
 namespace {
 // One border piece: `side` faces the empty neighbour; the two ends look at the cells on either
 // side of it (diagonal first, then straight) to pick a bevel, a straight run or an outer corner.
-void AddBorder(Tile& tile, const std::string& folder, const std::string& side, bool diag1, bool straight1,
-               const std::string& bevel1, const std::string& corner1, bool diag2, bool straight2,
-               const std::string& bevel2, const std::string& corner2, engine::Vector3 offset) {
-    std::string name = side + "_";
-    name += diag1 ? bevel1 + "_bevel_" : straight1 ? side + "_" : corner1 + "_corner_";
-    name += diag2 ? bevel2 + "_bevel" : straight2 ? side : corner2 + "_corner";
+void AddBorder(Tile& tile, std::string_view folder, std::string_view side, bool diag1, bool straight1,
+               std::string_view bevel1, std::string_view corner1, bool diag2, bool straight2,
+               std::string_view bevel2, std::string_view corner2, engine::Vector3 offset) {
+    // The template's path is its folder and the piece's name.
+    std::string path;
+    path.reserve(folder.size() + 48);
+    path.append(folder).append(side).append("_");
+    if (diag1) path.append(bevel1).append("_bevel_");
+    else if (straight1) path.append(side).append("_");
+    else path.append(corner1).append("_corner_");
+    if (diag2) path.append(bevel2).append("_bevel");
+    else if (straight2) path.append(side);
+    else path.append(corner2).append("_corner");
     engine::Entity* tileObject = tile.entity();
-    engine::Entity* piece = engine::Spawn(folder + name, tileObject);
+    engine::Entity* piece = engine::Spawn(path, tileObject);
     if (!piece) return;
-    piece->name = name;
+    piece->name.assign(path, folder.size());
     piece->SetPosition(tileObject->position() + offset);
     piece->localScale = tileObject->localScale;
 }

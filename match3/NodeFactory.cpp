@@ -186,18 +186,19 @@ void Item::GenerateColor(int except) {
     Node* cell = node.get();
     Node* around[3] = {cell ? cell->TopNeighbor() : nullptr, cell ? cell->LeftNeighbor() : nullptr,
                        cell ? cell->RightNeighbor() : nullptr};
-    std::vector<int> candidates;
+    std::array<int, 6> candidates{};  // a level has at most six colours
+    int count = 0;
     for (int c : colors) {
         if (c == except) continue;
         bool taken = false;
         for (Node* n : around)
             if (n && n->item && n->item->color == c) taken = true;
-        if (!taken) candidates.push_back(c);
+        if (!taken && count < static_cast<int>(candidates.size())) candidates[static_cast<size_t>(count++)] = c;
     }
 
     int colour;
-    if (!candidates.empty()) {
-        colour = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    if (count > 0) {
+        colour = candidates[static_cast<size_t>(engine::Random::Range(0, count))];
     } else {
         size_t k = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colors.size())));
         colour = colors[k];
