@@ -171,6 +171,9 @@ public:
     template <class T>
     bool IsKindOf() const {
         if (typeKey_ == TypeKey<T>()) return true;
+        // The key is the component's own class: of a class nothing derives from, that is the answer.
+        if constexpr (std::is_final_v<T>)
+            if (typeKey_) return false;
         if (!typeKey_) return dynamic_cast<const T*>(this) != nullptr;
         struct Known {
             const void* key;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class ParticleSystem : public Component, public Drawable {
+class ParticleSystem final : public Component, public Drawable {
 public:
     static constexpr bool kUpdatesOnRequest = true;  // updated only while it plays
     SpriteRef sprite;

@@ -17,7 +17,7 @@ void Set(std::vector<std::string> names);
 int IndexOf(const std::string& name);
 }  // namespace SortingLayers
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     SpriteRef sprite;
     Vector3 size{};        // drawn size in scene units; zero means the sprite's natural size
@@ -36,14 +36,14 @@ public:
 };
 
 // An axis-aligned window, in the object's local units, through which masked sprites show.
-class SpriteMask : public Component {
+class SpriteMask final : public Component {
 public:
     Vector3 size{0.96f, 0.96f, 0};
     void Deserialize(const Json& fields) override;
 };
 
 // A box or circle for the 2D hit test.
-class Collider2D : public Component {
+class Collider2D final : public Component {
 public:
     Vector3 size{0.9f, 0.9f, 0};
     float radius = 0;  // > 0 makes it a circle

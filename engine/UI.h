@@ -15,7 +15,7 @@ namespace engine {
 
 constexpr float kReferenceWidth = 720, kReferenceHeight = 1280;
 
-class Canvas : public Component, public Drawable {
+class Canvas final : public Component, public Drawable {
 public:
     int sortingOrder = 0;
     static float Scale();                       // window pixels per reference unit
@@ -31,14 +31,14 @@ public:
 };
 
 // Size and group alpha of a UI element (alpha multiplies into every descendant).
-class UIRect : public Component {
+class UIRect final : public Component {
 public:
     Vector3 size{100, 100, 0};
     float alpha = 1;
     void Deserialize(const Json& fields) override;
 };
 
-class UIImage : public Component {
+class UIImage final : public Component {
 public:
     SpriteRef sprite;
     Color color{};
@@ -52,7 +52,7 @@ public:
     void Deserialize(const Json& fields) override;
 };
 
-class UIText : public Component {
+class UIText final : public Component {
 public:
     UIText() = default;
     // A copy of a template's text is made now: its text is translated into the language of the
@@ -77,7 +77,7 @@ private:
 //   "button": { "onClick": [ { "call": "Close" }, { "target": "Board", "call": "Replay" } ] }
 // A binding without a target goes to the first component of the button's own object or of one of
 // its ancestors that handles the action; with a target, to the object of that name.
-class UIButton : public Component {
+class UIButton final : public Component {
 public:
     struct Binding {
         std::string target, action;
@@ -102,7 +102,7 @@ void InvokeClickHandlers(Entity* from, const std::vector<std::function<void()>>&
                          const std::vector<UIButton::Binding>& bindings);
 
 // Named animation states with triggers: each state animates the object's scale and group alpha.
-class Animator : public Component {
+class Animator final : public Component {
 public:
     static constexpr bool kUpdatesOnRequest = true;  // updated only while a state plays
     struct State {
