@@ -260,10 +260,19 @@ public:
     // The first fault a turn end found (empty while none did); bots end the game on it.
     std::string brokenInvariant;
     void CheckTurnEnd();
+    // The cells' factory tells the board of every piece it makes, so the check at rest finds the
+    // pieces without walking every object under the board.
+    void NotePieceMade(Item* piece);
 
 private:
     // BrokenInvariant's tests without its report: true when it would find nothing.
     bool InOrderAtRest() const;
+    // Every piece made for this board; the destroyed ones read empty and are swept out when the
+    // list is full.
+    std::vector<engine::Handle<Item>> piecesMade_;
+    // The pieces made for the board, not destroyed, that no cell holds as its own.
+    template <class Visit>
+    void ForEachPieceNoCellHolds(Visit visit) const;
     // A star from the moves counter to a piece of the play-out, which then turns into its breaker.
     void FlyStar(engine::Handle<Item> piece);
 

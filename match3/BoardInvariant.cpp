@@ -22,24 +22,29 @@ std::string CellName(const Node& cell) {
     return name.str();
 }
 
-// Pieces under `object` (itself included) whose object is not destroyed, each of them held by the
-// cell it names as its own, that cell being the board's cell at its row and column. The board has
-// several hundred sprites and colliders: the component's own class key tells a piece (two type_info
-// compared by name cost a string comparison for every one that is not).
-bool EveryLivePieceIsHeld(const engine::Entity& object, const Board& board) {
-    for (const auto& component : object.components()) {
-        const engine::Component& c = *component;
-        if (!c.IsKindOf<Item>() || object.destroyed()) continue;
-        const Item* piece = static_cast<const Item*>(&c);
-        const Node* cell = piece->node.get();
-        if (!cell || cell->item.get() != piece || board.GetNode(cell->i, cell->j) != cell) return false;
+}  // namespace
+
+void Board::NotePieceMade(Item* piece) {
+    if (piecesMade_.size() == piecesMade_.capacity()) {
+        std::erase_if(piecesMade_, [](const engine::Handle<Item>& made) { return !made; });
+        // Room for a few boards' worth of new pieces between sweeps.
+        if (2 * piecesMade_.size() >= piecesMade_.capacity())
+            piecesMade_.reserve(2 * piecesMade_.size() + 4 * nodes.size());
     }
-    for (const engine::Entity* child : object.children())
-        if (!EveryLivePieceIsHeld(*child, board)) return false;
-    return true;
+    piecesMade_.emplace_back(piece);
 }
 
-}  // namespace
+// A piece is held when the cell it names as its own holds it, that cell being the board's cell
+// at its row and column. A destroyed piece is on its way out and counts no more.
+template <class Visit>
+void Board::ForEachPieceNoCellHolds(Visit visit) const {
+    for (const auto& made : piecesMade_) {
+        const Item* piece = made.get();
+        if (!piece || piece->entity()->destroyed()) continue;
+        const Node* cell = piece->node.get();
+        if (!cell || cell->item.get() != piece || GetNode(cell->i, cell->j) != cell) visit(*piece);
+    }
+}
 
 // The same tests as the report below, without words: a turn end asks it every time, and the report
 // is only written when something is wrong. Two cells holding one piece cannot both be the piece's
@@ -63,7 +68,9 @@ bool Board::InOrderAtRest() const {
         if (std::fabs(shownAt.x - home.x) > kAtRest || std::fabs(shownAt.y - home.y) > kAtRest) return false;
         if ((piece->destroying && !piece->cageGrace) || piece->dropping) return false;
     }
-    return EveryLivePieceIsHeld(*entity(), *this);
+    bool allHeld = true;
+    ForEachPieceNoCellHolds([&](const Item&) { allHeld = false; });
+    return allHeld;
 }
 
 std::string Board::BrokenInvariant() const {
@@ -74,7 +81,7 @@ std::string Board::BrokenInvariant() const {
     if (flyingItems != 0) why << "flyingItems is " << flyingItems << "; ";
     if (matching != 0) why << "matching is " << matching << "; ";
 
-    std::vector<const Item*> held;  // a board's worth: a flat list, sorted once all are in
+    std::vector<const Item*> held;
     held.reserve(nodes.size());
     for (const auto& handle : nodes) {
         const Node* cell = handle.get();
@@ -103,16 +110,12 @@ std::string Board::BrokenInvariant() const {
         else
             held.push_back(piece);
     }
-    std::sort(held.begin(), held.end());
 
-    // Pieces drawn on the board but held by no cell (a piece shown over another).
-    std::vector<Item*> shown;
-    entity()->GetComponentsInChildren(shown);
-    for (const Item* piece : shown) {
-        if (piece->entity()->destroyed() || std::binary_search(held.begin(), held.end(), piece)) continue;
-        const Node* cell = piece->node.get();
+    // Pieces left on the board that no cell holds (a piece shown over another).
+    ForEachPieceNoCellHolds([&](const Item& piece) {
+        const Node* cell = piece.node.get();
         why << "a piece no cell holds is left on the board" << (cell ? " at " + CellName(*cell) : std::string()) << "; ";
-    }
+    });
 
     std::string text = why.str();
     if (text.size() >= 2) text.resize(text.size() - 2);

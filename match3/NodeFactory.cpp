@@ -136,6 +136,7 @@ Item* Node::SpawnItem(ITEM_TYPE type) {
     piece->color = ItemColorOf(type);
     object->localScale = entity()->localScale;
     item = piece;
+    if (owner) owner->NotePieceMade(piece);
     return piece;
 }
 
