@@ -405,6 +405,7 @@ public:
     }
     std::vector<HintCell> hintScan_;
     int hintRows_ = 0, hintColumns_ = 0;
+    std::vector<int> hintColors_;  // the colours in this search's order (the room kept)
     static std::vector<int>& Shuffle(std::vector<int>& list);
     void NoMoveRegenerate();
     // Every movable plain cookie and breaker becomes a fresh plain cookie of a random colour.

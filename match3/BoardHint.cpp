@@ -213,7 +213,8 @@ bool Board::GetHintByColor() {
     const LevelLoader* level = LevelLoader::instance.get();
     if (!level) return false;
     // Each search tries the colours in a fresh order, so an unchanged board may point elsewhere.
-    std::vector<int> colors = level->usingColors;
+    std::vector<int>& colors = hintColors_;
+    colors = level->usingColors;
     Shuffle(colors);
 
     // Mover cell, then the two cells it lines up with, as offsets (row, column) from P.
