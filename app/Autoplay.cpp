@@ -207,6 +207,15 @@ bool AutoplayBot::NeedsFrameAt(const FrameAhead& frame) const {
     return frame.time - lastTouchWanted_ > stuckAfter;
 }
 
+// Only the linger or the patience runs out by the clock alone; named a millisecond early, so that
+// no rounding makes it late (from then on every frame is asked).
+double AutoplayBot::QuietUntil(const FrameAhead&) const {
+    constexpr double kEarly = 1e-3;
+    if (finished)
+        return quitAtEnd && lingerSeconds > 0 ? finishedAt_ + lingerSeconds - kEarly : std::numeric_limits<double>::infinity();
+    return lastTouchWanted_ + stuckAfter - kEarly;
+}
+
 void AutoplayBot::Update() {
     if (finished) {
         if (quitAtEnd && lingerSeconds > 0 && Time::timeAsDouble() - finishedAt_ >= lingerSeconds) {

@@ -51,6 +51,7 @@ public:
     void Update() override;
     bool NeedsEveryFrame() const override { return false; }
     bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
+    double QuietUntil(const engine::FrameAhead& frame) const override;
     std::string ResultLine() const;
 
 private:

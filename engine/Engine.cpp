@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Files.h"
 
@@ -114,22 +115,26 @@ size_t Engine::PassQuietFrames(double step, double until) {
     const float tweenDt = static_cast<float>(dt);
     double wake = Routines::NextDueTime();
     const bool effects = world.AnyOnRequestUpdate();  // none starts or stops while frames pass
-    // The tweens are asked for a run of quiet frames at a time, a longer one each time, and their
-    // clocks are moved on over a run at once: no frame in it asks them again.
-    size_t passed = 0, tweensQuiet = 0, tweensBehind = 0, askTweensFor = 2;
-    while (passed < kMostPassed) {
+    // The tweens are asked once, at the first frame that is otherwise quiet, how many quiet frames
+    // lie ahead, and their clocks are moved on over the frames passed at the end; the components
+    // are asked again only from the time they name.
+    size_t passed = 0, tweensQuiet = kMostPassed;
+    bool tweensAsked = false;
+    double askComponentsAt = -std::numeric_limits<double>::infinity();
+    while (passed < tweensQuiet) {
         // The frame ahead, its clock as Time::Advance will set it.
         const FrameAhead frame{Time::timeAsDouble() + dt, Time::frameCount() + 1};
         const bool wakeUps = Routines::DueAt(wake, frame.time);
         if (frame.time + 1e-9 >= until || (wakeUps && Routines::ResumesAt(frame.time)) ||
-            Preferences::SavesAt(frame.time) || world.AnyNeedsFrameAt(frame, passed > 0) ||
-            (effects && !world.OnRequestUpdatesPass(tweenDt)))
+            Preferences::SavesAt(frame.time) || (effects && !world.OnRequestUpdatesPass(tweenDt)))
             break;
-        if (tweensQuiet == 0) {
-            Tweens::PassFrames(tweenDt, tweensBehind);
-            tweensBehind = 0;
-            tweensQuiet = Tweens::QuietFrames(tweenDt, std::min(askTweensFor, kMostPassed - passed));
-            askTweensFor *= 2;
+        if (frame.time >= askComponentsAt) {
+            askComponentsAt = world.NeedsNoFrameUntil(frame, passed > 0);
+            if (askComponentsAt == -std::numeric_limits<double>::infinity()) break;
+        }
+        if (!tweensAsked) {
+            tweensAsked = true;
+            tweensQuiet = Tweens::QuietFrames(tweenDt, kMostPassed);
             if (tweensQuiet == 0) break;
         }
         if (effects) world.PassOnRequestUpdates(tweenDt);
@@ -139,11 +144,9 @@ size_t Engine::PassQuietFrames(double step, double until) {
             Routines::PassWakeUps(frame.time);  // only WaitWhiles that wait again
             wake = Routines::NextDueTime();
         }
-        --tweensQuiet;
-        ++tweensBehind;
         ++passed;
     }
-    Tweens::PassFrames(tweenDt, tweensBehind);
+    Tweens::PassFrames(tweenDt, passed);
     // The next frame's updates and routines see the objects where the last frame passed left them.
     // Updates come before tweens in a frame.
     if (passed > 0) {

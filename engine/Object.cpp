@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/Routine.h"
@@ -307,15 +308,20 @@ bool World::AnyNeedsEveryFrame() const {
     return false;
 }
 
-bool World::AnyNeedsFrameAt(const FrameAhead& frame, bool clockOnly) const {
+double World::NeedsNoFrameUntil(const FrameAhead& frame, bool clockOnly) const {
+    double until = std::numeric_limits<double>::infinity();
     for (const Entry& e : clockOnly ? clockAskers : askers) {
         if (!detail::SlotAlive(e.object)) continue;
         const Component* c = e.component;
-        if (c->updating_ != Component::Updating::Listed) continue;
-        if (c->enabled && c->NeedsFrameAt(frame) && !c->object_->destroyed_ && c->object_->activeInHierarchy())
-            return true;
+        if (c->updating_ != Component::Updating::Listed || !c->enabled) continue;
+        // The component's own answer first: most say no, and asking touches nothing else.
+        if (c->NeedsFrameAt(frame)) {
+            if (!c->object_->destroyed_ && c->object_->activeInHierarchy()) return -std::numeric_limits<double>::infinity();
+        } else if (c->asksByClock_) {
+            until = std::min(until, c->QuietUntil(frame));
+        }
     }
-    return false;
+    return until;
 }
 
 bool World::StartDue() const {

@@ -92,6 +92,10 @@ public:
     // that acts on the clock (a timeout, a frame number) or that adds up frame times says so here;
     // one that reacts only to what other frames change answers no. By default: NeedsEveryFrame.
     virtual bool NeedsFrameAt(const FrameAhead& /*frame*/) const { return NeedsEveryFrame(); }
+    // Asked of a component with a NeedsFrameAt of its own that said no about `frame`: a game time
+    // before which no later frame gets a yes while nothing but the clock moves. It is asked again
+    // from then on. By default `frame.time`: it is asked again about the very next frame.
+    virtual double QuietUntil(const FrameAhead& frame) const { return frame.time; }
     // An on-request update that only animates looks over time may let a headless run pass over its
     // frames too: PassesFrame says whether a frame of dt would only move it on (nothing in it
     // ends); PassFrame moves it on as that frame's Update would, without showing it; ShowPassed

@@ -119,8 +119,6 @@ constinit
     Scheduler g_scheduler;
 Scheduler& S() { return g_scheduler; }
 
-constexpr double kEpsilon = 1e-6;
-
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
@@ -247,8 +245,6 @@ double Routines::NextDueTime() {
     }
     return next;
 }
-
-bool Routines::DueAt(double wake, double time) { return time + kEpsilon >= wake; }
 
 bool Routines::ResumesAt(double time) {
     for (auto& e : S().entries) {

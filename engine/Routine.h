@@ -125,7 +125,7 @@ void RunEndOfFrame();
 // -infinity if one waits for the next frame, the end of a frame or a fixed step.
 double NextDueTime();
 // Whether a routine whose wait ends at `wake` (a NextDueTime) runs in a frame that starts at `time`.
-bool DueAt(double wake, double time);
+inline bool DueAt(double wake, double time) { return time + 1e-6 >= wake; }
 // For a headless run passing over quiet frames: whether some routine would resume in a frame at
 // `time` (a WaitWhile that would only wait again does not); and, for a frame passed over, the
 // WaitWhile wake-ups in it wait again as they would have.

@@ -101,6 +101,9 @@ void Tween::Recycle() {
     onUpdate_ = nullptr;
     started_ = finished_ = false;
     fromValue_ = toValue_ = 0;
+    quietDt_ = 0;
+    quietLeft_ = 0;
+    quietCapped_ = false;
 }
 
 // Most tweens are linear: that curve is worked out here, as Evaluate works it out, without the call.
@@ -191,17 +194,33 @@ struct TweenRunner {
     }
 
     // How many frames of dt in a row, up to `most`, would only move the tween on: it neither
-    // starts, ends nor loops in them. Its clock adds up frame by frame, as Step adds it.
-    static size_t QuietFrames(const Tween& t, float dt, size_t most) {
-        if (t.finished_ || (t.hasTarget_ && !t.target_.get())) return most;  // dropped, unseen
-        float elapsed = t.elapsed_;
-        size_t frames = 0;
-        if (!t.started_) {
-            while (frames < most && (elapsed += dt) < t.delay_) ++frames;
-        } else {
-            while (frames < most && Progress(t, elapsed += dt) < 1.0f) ++frames;
+    // starts, ends nor loops in them. Its clock adds up frame by frame, as Step adds it; the count
+    // is kept and counted down (CountDown) while the clock moves on by those frames.
+    static size_t QuietFrames(Tween& t, float dt, size_t most) {
+        const bool counted = t.quietDt_ == dt && !(t.quietCapped_ && t.quietLeft_ < most);
+        if (t.finished_ || (counted && t.quietLeft_ >= most)) return most;
+        if (t.hasTarget_ && !t.target_.get()) return most;  // dropped, unseen
+        if (!counted) {
+            float elapsed = t.elapsed_;
+            size_t frames = 0;
+            // The clock against the start or the end: elapsed / duration < 1 exactly when
+            // elapsed < duration, for a positive duration.
+            const float limit = t.started_ ? t.duration_ : t.delay_;
+            if (t.started_ && !(t.duration_ > 0)) {
+                frames = 0;  // Progress is 1: it ends in the next frame it runs
+            } else {
+                while (frames < most && (elapsed += dt) < limit) ++frames;
+            }
+            t.quietDt_ = dt;
+            t.quietLeft_ = frames;
+            t.quietCapped_ = frames == most;
         }
-        return frames;
+        return std::min(t.quietLeft_, most);
+    }
+    // The tween's clock moved on by `frames` frames of dt: what is left of its quiet count.
+    static void CountDown(Tween& t, float dt, size_t frames) {
+        if (t.quietDt_ == dt && t.quietLeft_ >= frames) t.quietLeft_ -= frames;
+        else t.quietDt_ = 0;
     }
 
     // Advances one tween; true when it is over and can be dropped.
@@ -210,10 +229,12 @@ struct TweenRunner {
         if (t.hasTarget_ && !o) return true;
         if (t.finished_) return true;
         t.elapsed_ += dt;
+        CountDown(t, dt, 1);
         if (!t.started_) {
             if (t.elapsed_ < t.delay_) return false;
             t.started_ = true;
             t.elapsed_ -= t.delay_;
+            t.quietDt_ = 0;
             if (o) Capture(t, o);
             if (t.onStart_) {
                 // Called in place: the tween is not dropped or moved during its own callback.
@@ -227,6 +248,7 @@ struct TweenRunner {
             ++t.played_;
             if (t.loop_ != LoopType::None && (t.loops_ < 0 || t.played_ < t.loops_)) {
                 t.elapsed_ -= t.duration_;
+                t.quietDt_ = 0;
                 if (t.duration_ <= 0) return false;  // a zero-length loop would spin; wait a frame
                 if (t.elapsed_ < t.duration_) continue;
                 t.elapsed_ = std::fmod(t.elapsed_, t.duration_);
@@ -360,10 +382,21 @@ static size_t QuietFrames(float dt, size_t most) {
 
 static void PassFrames(float dt, size_t frames) {
     if (frames == 0) return;
-    for (auto& t : TweenRunner::Get().running) {
-        float elapsed = t->elapsed_;
-        for (size_t i = 0; i < frames; ++i) elapsed += dt;
-        t->elapsed_ = elapsed;
+    auto& running = TweenRunner::Get().running;
+    // Each clock adds dt frame by frame, as Step adds it; a few clocks side by side, so that the
+    // additions of different tweens overlap.
+    constexpr size_t kSideBySide = 8;
+    for (size_t first = 0; first < running.size(); first += kSideBySide) {
+        const size_t n = std::min(kSideBySide, running.size() - first);
+        float elapsed[kSideBySide] = {};
+        for (size_t k = 0; k < n; ++k) elapsed[k] = running[first + k]->elapsed_;
+        for (size_t i = 0; i < frames; ++i)
+            for (size_t k = 0; k < kSideBySide; ++k) elapsed[k] += dt;
+        for (size_t k = 0; k < n; ++k) {
+            Tween& t = *running[first + k];
+            t.elapsed_ = elapsed[k];
+            TweenRunner::CountDown(t, dt, frames);
+        }
     }
 }
 

@@ -41,7 +41,7 @@ public:
     Tween() {}
     enum class Kind { Move, MoveLocal, MovePath, MovePathLocal, MoveBy, Scale, Rotate, ShakeRotation, PunchScale, Value };
 
-    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+    Tween& SetDelay(float seconds) { delay_ = seconds; quietDt_ = 0; return *this; }
     Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
     // count < 0 loops for ever; count is the number of plays in all.
     Tween& SetLoops(LoopType type, int count = -1) { loop_ = type; loops_ = count; return *this; }
@@ -75,6 +75,12 @@ private:
     Callback<void(float)> onUpdate_;
     bool started_ = false, finished_ = false;
     float fromValue_ = 0, toValue_ = 0;
+    // How many frames of quietDt_ from its clock now would only move it on (neither start, end nor
+    // loop it), counted once and counted down as its clock moves by such frames; 0 is not counted.
+    // `quietCapped_`: the count stopped at the most it was asked for, and there may be more.
+    float quietDt_ = 0;
+    size_t quietLeft_ = 0;
+    bool quietCapped_ = false;
 };
 
 namespace Tweens {

@@ -63,10 +63,11 @@ struct World {
     // True while an active component's Update needs every frame (a window then waits at most one
     // display frame).
     bool AnyNeedsEveryFrame() const;
-    // True when an active component's Update would act in the frame ahead (NeedsFrameAt). With
-    // `clockOnly`, only those whose answer may change with the frame are asked (the others were
-    // asked about an earlier frame of the same still world).
-    bool AnyNeedsFrameAt(const FrameAhead& frame, bool clockOnly = false) const;
+    // -infinity when an active component's Update would act in the frame ahead (NeedsFrameAt);
+    // else a game time before which, the world standing still, none would: the earliest QuietUntil
+    // of those whose answer may change with the frame (+infinity if none). With `clockOnly`, only
+    // those are asked (the others were asked about an earlier frame of the same still world).
+    double NeedsNoFrameUntil(const FrameAhead& frame, bool clockOnly = false) const;
     // True when the next frame starts a component.
     bool StartDue() const;
     // The on-request updates the next frame runs (effects, animations that play): whether each

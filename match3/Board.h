@@ -4,6 +4,7 @@
 // One class spread over several files by concern. This header holds the fields every part of the
 // board shares and the geometry; generation, turn flow, matching, destruction, drop, gingerbread,
 // boosters and hints add their members in their own sections below and their own Board*.cpp files.
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,6 +186,8 @@ public:
     // headless run may jump from one event to the next.
     bool NeedsEveryFrame() const override;
     bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
+    // Its answer never changes with the clock alone.
+    double QuietUntil(const engine::FrameAhead&) const override { return std::numeric_limits<double>::infinity(); }
     // Pieces whose `drag` is set, in the order they were pressed (a piece released over another
     // piece stays held until a swap or a reset ends its drag).
     std::vector<engine::Handle<Item>> draggedPieces;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <limits>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -315,6 +316,11 @@ bool GameData::NeedsEveryFrame() const {
 bool GameData::NeedsFrameAt(const engine::FrameAhead& frame) const {
     return instance.get() == this &&
            ((retryPending_ && retry_.Due(frame.time)) || engine::WriteHealth::Failing() != toldFailing_);
+}
+
+// Only a retry waiting for its time comes by the clock: every frame is asked while one waits.
+double GameData::QuietUntil(const engine::FrameAhead& frame) const {
+    return instance.get() == this && retryPending_ ? frame.time : std::numeric_limits<double>::infinity();
 }
 
 void GameData::KeepAside(const std::string& reason, const std::optional<std::string>& bytes) {

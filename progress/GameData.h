@@ -98,6 +98,7 @@ public:
     void Update() override;
     bool NeedsEveryFrame() const override;
     bool NeedsFrameAt(const engine::FrameAhead& frame) const override;
+    double QuietUntil(const engine::FrameAhead& frame) const override;
     void OnDestroy() override;
 
 private:
