@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -518,6 +519,8 @@ struct Scripted : Component {
     }
     bool NeedsEveryFrame() const override { return false; }
     bool NeedsFrameAt(const FrameAhead& frame) const override { return !met && frame.time >= deadline; }
+    // Names its deadline: it is asked again only from then on.
+    double QuietUntil(const FrameAhead&) const override { return met ? std::numeric_limits<double>::infinity() : deadline; }
     Routine Watch() {
         co_await Wait(0.1f);
         popup.get()->GetComponent<Animator>()->Play("open");
@@ -610,6 +613,51 @@ TEST_F(EngineTest, FastForwardRunsOnlyFramesWhereSomethingHappensAndTheyGoAsWith
     Frames(3);
     EXPECT_EQ(Time::frameCount(), 3u);
     EXPECT_EQ(Engine::FramesPassed(), 0u);
+}
+
+namespace {
+// Tweens of several lengths, and the game sped up half-way through them (as a hurried play-out
+// does): each tween's quiet frames were counted for the old frame length.
+struct SpeedsUp : Component {
+    Routine Later() {
+        co_await Wait(0.55f);
+        Time::SetScale(1.75);
+    }
+};
+
+ClockLog PlaySpeedingUp(headless::HeadlessPlatform& platform, bool passQuietFrames, uint64_t& framesRun) {
+    Engine::ResetForTest();
+    Engine::SetPassQuietFrames(passQuietFrames);
+    ClockLog log;
+    Entity* slow = CreateObject("slow");
+    Entity* late = CreateObject("late");
+    Entity* pulse = CreateObject("pulse");
+    Tweens::MoveTo(slow, {3, 1, 0}, 1.3f).OnComplete([&log] { Note(log, "slow arrived"); });
+    Tweens::ScaleTo(late, {2, 2, 2}, 0.4f).SetDelay(0.7f).OnStart([&log] { Note(log, "late started"); })
+        .OnComplete([&log] { Note(log, "late grown"); });
+    Tweens::MoveLocalTo(pulse, {0, 2, 0}, 0.3f).SetLoops(LoopType::Restart, 6).OnComplete([&log] { Note(log, "pulsed"); });
+    auto* s = CreateObject("speeder")->AddComponent<SpeedsUp>();
+    s->StartRoutine(s->Later());
+    platform.SetFastForward(true, 2.4);
+    uint64_t run = 0;
+    while (Time::timeAsDouble() < 2.5) {
+        Engine::Frame(platform);
+        ++run;
+    }
+    Note(log, "end, slow at " + At(slow) + ", late at scale " + Exactly(late->localScale.x) + ", pulse at " + At(pulse));
+    framesRun = run;
+    Engine::SetPassQuietFrames(true);
+    return log;
+}
+}  // namespace
+
+TEST_F(EngineTest, FastForwardEndsEveryTweenOnItsFrameWhenTheGameSpeedsUpOnTheWay) {
+    uint64_t everyFrame = 0, passing = 0;
+    const ClockLog wanted = PlaySpeedingUp(platform, false, everyFrame);
+    const ClockLog played = PlaySpeedingUp(platform, true, passing);
+    EXPECT_EQ(played, wanted);
+    EXPECT_EQ(wanted.size(), 5u);
+    EXPECT_LT(passing, everyFrame / 3) << passing << " of " << everyFrame << " frames run";
 }
 
 // A picture and a collider made while time is passed over have no Start to run: the frames after
