@@ -22,9 +22,12 @@ Outcome Launch(const std::string& args) {
     std::string cmd = std::string(BAKESHOP_BINARY) + " --headless --data-dir " + data.string() + " " + args +
                       " >/dev/null 2>" + err.string();
     int rc = std::system(cmd.c_str());
-    std::ifstream in(err);
     std::stringstream text;
-    text << in.rdbuf();
+    text << std::ifstream(err).rdbuf();
+    // Nothing of a launch is left in the temporary directory.
+    std::error_code ec;
+    std::filesystem::remove(err, ec);
+    std::filesystem::remove_all(data, ec);
     return {rc, text.str()};
 }
 const std::string kBoard = std::string(BAKESHOP_TEST_DIR) + "/fixtures/levels/board/";
