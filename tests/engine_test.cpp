@@ -546,6 +546,18 @@ struct Scripted : Component {
     }
 };
 
+// Plays on, passing quiet frames up to `passUntil`, until the clock reaches `end`; says how many
+// frames were run.
+uint64_t RunFramesUntil(headless::HeadlessPlatform& platform, double passUntil, double end) {
+    platform.SetFastForward(true, passUntil);
+    uint64_t run = 0;
+    while (Time::timeAsDouble() < end) {
+        Engine::Frame(platform);
+        ++run;
+    }
+    return run;
+}
+
 ClockLog PlayScript(headless::HeadlessPlatform& platform, bool passQuietFrames, uint64_t& framesRun) {
     Engine::ResetForTest();
     Engine::SetPassQuietFrames(passQuietFrames);
@@ -574,12 +586,7 @@ ClockLog PlayScript(headless::HeadlessPlatform& platform, bool passQuietFrames, 
         if (Scripted* played = script.get()) played->moving = 0;
     });
     Tweens::MoveLocalTo(looper, {0, 2, 0}, 0.35f).SetLoops(LoopType::PingPong, 5).OnComplete([&log] { Note(log, "looped"); });
-    platform.SetFastForward(true, 2.9);
-    uint64_t run = 0;
-    while (Time::timeAsDouble() < 3.0) {
-        Engine::Frame(platform);
-        ++run;
-    }
+    const uint64_t run = RunFramesUntil(platform, 2.9, 3.0);
     Note(log, "end, mover at " + At(mover) + ", looper at " + At(looper) + ", popup at scale " + Exactly(popup->localScale.x));
     framesRun = run;
     Engine::SetPassQuietFrames(true);
@@ -638,12 +645,7 @@ ClockLog PlaySpeedingUp(headless::HeadlessPlatform& platform, bool passQuietFram
     Tweens::MoveLocalTo(pulse, {0, 2, 0}, 0.3f).SetLoops(LoopType::Restart, 6).OnComplete([&log] { Note(log, "pulsed"); });
     auto* s = CreateObject("speeder")->AddComponent<SpeedsUp>();
     s->StartRoutine(s->Later());
-    platform.SetFastForward(true, 2.4);
-    uint64_t run = 0;
-    while (Time::timeAsDouble() < 2.5) {
-        Engine::Frame(platform);
-        ++run;
-    }
+    const uint64_t run = RunFramesUntil(platform, 2.4, 2.5);
     Note(log, "end, slow at " + At(slow) + ", late at scale " + Exactly(late->localScale.x) + ", pulse at " + At(pulse));
     framesRun = run;
     Engine::SetPassQuietFrames(true);
