@@ -205,12 +205,10 @@ struct TweenRunner {
             size_t frames = 0;
             // The clock against the start or the end: elapsed / duration < 1 exactly when
             // elapsed < duration, for a positive duration.
+            // A started tween of no length ends in the next frame it runs (its progress is 1).
             const float limit = t.started_ ? t.duration_ : t.delay_;
-            if (t.started_ && !(t.duration_ > 0)) {
-                frames = 0;  // Progress is 1: it ends in the next frame it runs
-            } else {
+            if (!t.started_ || t.duration_ > 0)
                 while (frames < most && (elapsed += dt) < limit) ++frames;
-            }
             t.quietDt_ = dt;
             t.quietLeft_ = frames;
             t.quietCapped_ = frames == most;

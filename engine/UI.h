@@ -56,7 +56,8 @@ class UIText final : public Component {
 public:
     UIText() = default;
     // A copy of a template's text is made now: its text is translated into the language of the
-    // moment it is made, as reading the template anew would.
+    // moment it is made, as reading the template anew would. It copies each field below by name:
+    // a field added here is added there too.
     UIText(const UIText& model);
     std::string text;  // what is shown; a template's text arrives translated (Localization)
     float fontSize = 36;

@@ -142,12 +142,11 @@ void Board::SetDropTargets() {
     const int rows = Rows();
     // One column at a time, read once: only the falls settled here change it, and they are written
     // into the copy as they are made.
-    using Cell = DropCell;
-    std::vector<Cell>& column = dropColumn_;
+    std::vector<DropCell>& column = dropColumn_;
     column.resize(static_cast<size_t>(std::max(0, rows)));
     for (int j = 0; j < Columns(); ++j) {
         for (int i = 0; i < rows; ++i) {
-            Cell& c = column[static_cast<size_t>(i)];
+            DropCell& c = column[static_cast<size_t>(i)];
             c.node = GetNode(i, j);
             c.piece = c.node ? c.node->item.get() : nullptr;
             c.movable = c.piece && c.piece->Movable();
@@ -155,13 +154,13 @@ void Board::SetDropTargets() {
             c.storable = c.node && c.node->CanStoreItem();
         }
         for (int i = rows - 1; i >= 0; --i) {
-            Cell& cell = column[static_cast<size_t>(i)];
+            DropCell& cell = column[static_cast<size_t>(i)];
             if (!cell.node || !cell.movable || i + 1 >= rows) continue;
             int target = i + 1;
             if (!column[static_cast<size_t>(target)].node || !column[static_cast<size_t>(target)].passable) continue;
             if (!column[static_cast<size_t>(target)].piece) {
                 for (int k = i + 2; k < rows; ++k) {
-                    const Cell& below = column[static_cast<size_t>(k)];
+                    const DropCell& below = column[static_cast<size_t>(k)];
                     if (!below.node || !below.passable) break;
                     if (!below.piece) {
                         if (below.storable) target = k;
@@ -170,7 +169,7 @@ void Board::SetDropTargets() {
                     }
                 }
             }
-            Cell& to = column[static_cast<size_t>(target)];
+            DropCell& to = column[static_cast<size_t>(target)];
             if (to.piece || !to.storable) continue;
             MovePiece(cell.piece, cell.node, to.node);
             to.piece = cell.piece;

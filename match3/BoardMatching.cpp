@@ -334,9 +334,7 @@ void Board::DestroyMatchSet(const std::vector<std::vector<Item*>>& lists) {
         }
         // Later copies of the same run are already being destroyed and ignore the call.
         for (Item* piece : run) {
-            const bool starts = !piece->destroying && !piece->IsCollectible();
-            piece->Destroy(false);
-            if (!starts) continue;
+            if (!piece->Destroy(false)) continue;
             rowsCurrent = false;
             scanCurrent = scanCurrent && RereadDestroyingInScan(piece);
         }

@@ -82,8 +82,9 @@ public:
     void GenerateColor(int except);
 
     // ---- destruction (ItemDestroy.cpp) ----------------------------------------------------------
-    // The one way off the board. Returns at once; the shrink animation carries the rest.
-    void Destroy(bool forced);
+    // The one way off the board. Returns at once; the shrink animation carries the rest. True when
+    // this call started the piece's destruction (it was not leaving already, and it may be taken).
+    bool Destroy(bool forced);
     void OnStartDestroy();
     void OnCompleteDestroy();
     // Clears `destroying` (and `cageGrace`) after the cage grace period; run by the cell, so it

@@ -36,15 +36,15 @@ bool IsObstacleLike(const Item& piece) {
 
 // ---- the entry point ------------------------------------------------------------------------
 
-void Item::Destroy(bool forced) {
+bool Item::Destroy(bool forced) {
     // Only an exit box takes a collectible; explosions and matches pass it by.
-    if (IsCollectible() && !forced) return;
-    if (destroying) return;
+    if (IsCollectible() && !forced) return false;
+    if (destroying) return false;
     destroying = true;
     Node* cell = node.get();
     if (cell && cell->cage) {
         cell->CageExplode();
-        return;
+        return true;
     }
     if (Board* b = board.get()) ++b->destroyingItems;
     engine::Handle<Item> self(this);
@@ -57,6 +57,7 @@ void Item::Destroy(bool forced) {
         .OnComplete([self] {
             if (Item* piece = self.get()) piece->OnCompleteDestroy();
         });
+    return true;
 }
 
 void Item::OnStartDestroy() {
