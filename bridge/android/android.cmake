@@ -33,6 +33,7 @@ get_target_property(_glue_jar bakeshop_bridge_java JAR_FILE)
 file(GLOB _jvm_tests CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/jvm/*_test.cpp")
 add_executable(bakeshop_jvm_tests ${_jvm_tests})
 target_link_libraries(bakeshop_jvm_tests PRIVATE bridge_android engine_sdl ${JAVA_JVM_LIBRARY} GTest::gtest)
+bakeshop_link_plain(bakeshop_jvm_tests)
 target_compile_definitions(bakeshop_jvm_tests PRIVATE
   BAKESHOP_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
   BAKESHOP_JVM_CLASSPATH="${_glue_jar}:${_doubles_jar}")
