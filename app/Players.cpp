@@ -371,8 +371,10 @@ PlayersReport SumUpPlayers(const std::vector<PlayerRun>& runs, int levels, uint6
         report.levelLines.push_back(j.dump());
         std::string row;
         for (const char* key : {"level", "players", "attemptsMean", "attemptsP90", "firstTryWinRate", "livesFirstRanOutShare",
-                                "gaveUpShare", "coinsOnArrivalMean", "boostersUsedMean", "seed"})
-            row += (row.empty() ? "" : ",") + (j[key].is_null() ? std::string() : j[key].dump());
+                                "gaveUpShare", "coinsOnArrivalMean", "boostersUsedMean", "seed"}) {
+            if (!row.empty()) row += ',';
+            if (!j[key].is_null()) row += j[key].dump();
+        }
         report.csvRows.push_back(row + "," + stock.Name());
     }
     // Players who never ran out of lives count as running out after the last level.
