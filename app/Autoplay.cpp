@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,8 +37,11 @@ struct Seen {
     bool piece = false, movable = false, matchable = false;
     int color = 0;
     int key = kNoRun;  // the colour, for a piece a run may pass through
-    ITEM_TYPE type = ITEM_TYPE::NONE;
-    bool cookie = false;
+    // Its kind, as the combinations and the breakers set off ask about it.
+    bool cookie = false, breaker = false, rainbow = false;
+    // How many cells in a row, from this one on, share its run key, looking left, right, up and
+    // down (itself included); 0 on the border.
+    std::array<int, 4> stretch{};
 };
 
 // The board with a border of empty cells all round, so a walk along a line stops at the edge
@@ -45,7 +49,9 @@ struct Seen {
 struct View {
     int rows = 0, columns = 0;
     std::vector<Seen> cells;
-    Seen& at(int i, int j) { return cells[static_cast<size_t>((i + 1) * (columns + 2) + (j + 1))]; }
+    enum Way { Left, Right, Up, Down };  // the order of Seen::stretch
+    int index(int i, int j) const { return (i + 1) * (columns + 2) + (j + 1); }
+    Seen& at(int i, int j) { return cells[static_cast<size_t>(index(i, j))]; }
     bool inside(int i, int j) const { return i >= 0 && j >= 0 && i < rows && j < columns; }
 };
 
@@ -67,44 +73,74 @@ View Look(const Board& board) {
             s.matchable = p->Matchable() && !p->destroying;
             s.color = p->color;
             s.key = s.matchable ? s.color : kNoRun;
-            s.type = p->type;
             s.cookie = p->IsCookie();
+            s.breaker = Item::IsBreaker(p->type);
+            s.rainbow = p->type == ITEM_TYPE::COOKIE_RAINBOW;
         }
+    // A cell's stretch is 1 more than its neighbour's when they share a key.
+    const int stride = v.columns + 2;
+    auto from = [&](int k, int before, View::Way way) {
+        Seen& at = v.cells[static_cast<size_t>(k)];
+        const Seen& prior = v.cells[static_cast<size_t>(k + before)];
+        at.stretch[way] = at.key == prior.key ? prior.stretch[way] + 1 : 1;
+    };
+    for (int i = 0; i < v.rows; ++i) {
+        for (int j = 0; j < v.columns; ++j) from(v.index(i, j), -1, View::Left);
+        for (int j = v.columns - 1; j >= 0; --j) from(v.index(i, j), 1, View::Right);
+    }
+    for (int j = 0; j < v.columns; ++j) {
+        for (int i = 0; i < v.rows; ++i) from(v.index(i, j), -stride, View::Up);
+        for (int i = v.rows - 1; i >= 0; --i) from(v.index(i, j), stride, View::Down);
+    }
     return v;
 }
 
-// Length of the straight run through (i, j) along (di, dj), both ways.
-int Run(View& v, int i, int j, int di, int dj) {
-    const int key = v.at(i, j).key;
-    if (key == kNoRun) return 0;
-    int n = 1;
-    for (int k = 1; v.at(i + k * di, j + k * dj).key == key; ++k) ++n;
-    for (int k = 1; v.at(i - k * di, j - k * dj).key == key; ++k) ++n;
-    return n;
-}
+// The swap of the pieces in cells `at` and `other` (neighbours) as the runs see it: only those
+// two cells change, so a walk from either of them, along a line, over the cells beyond reads the
+// board as it was, up to the other one of the pair.
+struct SwapLook {
+    const View& v;
+    int at, other;
+    bool sameKey;  // both pieces run alike: the swap changes no key at all
 
-bool PlainOrSpecial(const Seen& s) {
-    return s.cookie || Item::IsBreaker(s.type) || s.type == ITEM_TYPE::COOKIE_RAINBOW;
-}
+    // The cells beyond `at` one way (step, way) that would share `key` after the swap. Counted
+    // without branches: whether colours agree is as good as random.
+    int Beyond(int key, int step, View::Way way) const {
+        const int next = at + step;
+        const Seen& cell = v.cells[static_cast<size_t>(next)];
+        const int counts = (next != other || sameKey) & (cell.key == key);
+        return counts * cell.stretch[way];
+    }
+    // Length of the straight run through `at`, with key `key` in it, along a row or a column.
+    int Run(int key, bool across) const {
+        if (key == kNoRun) return 0;
+        const int stride = v.columns + 2;
+        return across ? 1 + Beyond(key, 1, View::Right) + Beyond(key, -1, View::Left)
+                      : 1 + Beyond(key, stride, View::Down) + Beyond(key, -stride, View::Up);
+    }
+};
+
+bool PlainOrSpecial(const Seen& s) { return s.cookie || s.breaker || s.rainbow; }
 
 // How much a combination of the two pieces is worth to the greedy bot; 0 when they make none.
 int CombinationRank(const Seen& a, const Seen& b) {
-    const bool ra = a.type == ITEM_TYPE::COOKIE_RAINBOW, rb = b.type == ITEM_TYPE::COOKIE_RAINBOW;
+    const bool ra = a.rainbow, rb = b.rainbow;
     if (ra && rb) return 5000;
-    if ((ra && Item::IsBreaker(b.type)) || (rb && Item::IsBreaker(a.type))) return 4500;
+    if ((ra && b.breaker) || (rb && a.breaker)) return 4500;
     if ((ra && PlainOrSpecial(b)) || (rb && PlainOrSpecial(a))) return 4000;
-    if (Item::IsBreaker(a.type) && Item::IsBreaker(b.type)) return 3500;
+    if (a.breaker && b.breaker) return 3500;
     return 0;
 }
 
-// What the swap's runs would clear: pieces counted once, breakers made and set off.
-int RunRank(View& v, int i, int j, int& pieces) {
-    int across = Run(v, i, j, 0, 1), down = Run(v, i, j, 1, 0);
+// What the swap's runs through one of its cells would clear, with `piece` moved into it: pieces
+// counted once, breakers made and set off.
+int RunRank(const SwapLook& look, const Seen& piece, int& pieces) {
+    const int across = look.Run(piece.key, true), down = look.Run(piece.key, false);
     int rank = 0;
     if (across >= 3) pieces += across, rank += across >= 4 ? 200 : 0;
     if (down >= 3) pieces += down, rank += down >= 4 ? 200 : 0;
     if (across >= 3 && down >= 3) rank += 300;
-    if ((across >= 3 || down >= 3) && Item::IsBreaker(v.at(i, j).type)) rank += 100;
+    if ((across >= 3 || down >= 3) && piece.breaker) rank += 100;
     return rank;
 }
 
@@ -133,7 +169,7 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
             for (const auto& n : next) {
                 const int ni = n[0], nj = n[1];
                 if (!v.inside(ni, nj)) continue;
-                Seen a = v.at(i, j), b = v.at(ni, nj);
+                const Seen &a = v.at(i, j), &b = v.at(ni, nj);
                 if (!a.piece || !b.piece || !a.movable || !b.movable) continue;
                 BotSwap s{i, j, ni, nj, 0};
                 // A running lesson accepts only the swap it shows; without one either piece may be pressed.
@@ -151,10 +187,11 @@ std::vector<BotSwap> AcceptedSwaps(const Board& board) {
                     swaps.push_back(s);
                     continue;
                 }
-                std::swap(v.at(i, j), v.at(ni, nj));
+                const int from = v.index(i, j), to = v.index(ni, nj);
+                const bool sameKey = a.key == b.key;
                 int pieces = 0;
-                int rank = RunRank(v, i, j, pieces) + RunRank(v, ni, nj, pieces);
-                std::swap(v.at(i, j), v.at(ni, nj));
+                int rank = RunRank(SwapLook{v, from, to, sameKey}, b, pieces) +
+                           RunRank(SwapLook{v, to, from, sameKey}, a, pieces);
                 if (pieces == 0 && checkSwap) {
                     if (lesson) taughtWithoutMatch.push_back(s);  // only a lesson ever refuses a swap
                     continue;
