@@ -387,27 +387,19 @@ public:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool GetHintByColor();
-    // What the colour search reads of each cell, read once per search instead of once per pattern.
+    // What the colour search reads of each cell, read once per search instead of once per pattern,
+    // with a border two cells wide all round: every cell a pattern looks at has an entry.
     struct HintCell {
         Item* piece = nullptr;
-        int color = 0;
-        bool matchable = false;
+        int key = 0;  // the colour of a piece that matches; a value no colour has otherwise
         bool movable = false;
     };
-    // The cell test of the colour search: the piece at (row, column) when it has `color`, matches
-    // and, with needMove, can move; none otherwise. Reads the search's view of the board.
-    Item* HintPieceAt(int row, int column, int color, bool needMove) const {
-        const HintCell* cell = HintCellAt(row, column);
-        if (!cell || !cell->piece || cell->color != color || !cell->matchable) return nullptr;
-        return needMove && !cell->movable ? nullptr : cell->piece;
-    }
-    // The search's view of one cell; none outside the grid.
-    const HintCell* HintCellAt(int row, int column) const {
-        if (row < 0 || column < 0 || row >= hintRows_ || column >= hintColumns_) return nullptr;
-        return &hintScan_[static_cast<size_t>(row * hintColumns_ + column)];
+    static constexpr int kHintBorder = 2;
+    const HintCell& HintCellAt(int row, int column) const {
+        return hintScan_[static_cast<size_t>((row + kHintBorder) * hintStride_ + column + kHintBorder)];
     }
     std::vector<HintCell> hintScan_;
-    int hintRows_ = 0, hintColumns_ = 0;
+    int hintStride_ = 0;
     std::vector<int> hintColors_;  // the colours in this search's order (the room kept)
     static std::vector<int>& Shuffle(std::vector<int>& list);
     void NoMoveRegenerate();

@@ -5,6 +5,7 @@
 // Every wait is a routine wait, so a headless run that jumps its clock lands on each deadline.
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -217,80 +218,77 @@ bool Board::GetHintByColor() {
     colors = level->usingColors;
     Shuffle(colors);
 
-    // Mover cell, then the two cells it lines up with, as offsets (row, column) from P.
+    // The cells a pattern looks at, around P: beside it, then two away, as (row, column) offsets.
+    enum Around { L1, R1, U1, D1, L2, R2, U2, D2, kAround };
+    static constexpr int kOffset[kAround][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {0, -2}, {0, 2}, {-2, 0}, {2, 0}};
+    // Mover cell, then the two cells it lines up with.
     struct Pattern {
-        int mover[2], first[2], second[2];
+        Around mover, first, second;
     };
     static constexpr Pattern kPatterns[12] = {
-        {{1, 0}, {0, -1}, {0, -2}},  {{-1, 0}, {0, -1}, {0, -2}}, {{1, 0}, {0, 1}, {0, 2}},
-        {{-1, 0}, {0, 1}, {0, 2}},   {{0, 1}, {-1, 0}, {-2, 0}},  {{0, 1}, {1, 0}, {2, 0}},
-        {{0, -1}, {-1, 0}, {-2, 0}}, {{0, -1}, {1, 0}, {2, 0}},   {{0, -1}, {0, 1}, {0, 2}},
-        {{0, 1}, {0, -1}, {0, -2}},  {{-1, 0}, {1, 0}, {2, 0}},   {{1, 0}, {-1, 0}, {-2, 0}},
+        {D1, L1, L2}, {U1, L1, L2}, {D1, R1, R2}, {U1, R1, R2}, {R1, U1, U2}, {R1, D1, D2},
+        {L1, U1, U2}, {L1, D1, D2}, {L1, R1, R2}, {R1, L1, L2}, {U1, D1, D2}, {D1, U1, U2},
     };
 
     const int rows = Rows(), columns = Columns();
-    hintRows_ = rows;
-    hintColumns_ = columns;
-    hintScan_.assign(static_cast<size_t>(std::max(0, rows * columns)), HintCell{});
+    hintStride_ = std::max(0, columns) + 2 * kHintBorder;
+    // A key no colour has: far below every colour.
+    constexpr int kNoKey = std::numeric_limits<int>::min();
+    const int scanRows = std::max(0, rows) + 2 * kHintBorder;
+    hintScan_.assign(static_cast<size_t>(scanRows * hintStride_), HintCell{nullptr, kNoKey, false});
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < columns; ++k) {
             const Node* n = GetNode(r, k);
             Item* piece = n ? n->item.get() : nullptr;
             if (!piece) continue;
-            hintScan_[static_cast<size_t>(r * columns + k)] = {piece, piece->color, piece->Matchable(), piece->Movable()};
+            hintScan_[static_cast<size_t>((r + kHintBorder) * hintStride_ + k + kHintBorder)] = {
+                piece, piece->Matchable() ? piece->color : kNoKey, piece->Movable()};
         }
+    // A search starts from an empty list: the one shown before is hidden first, and a search that
+    // finds nothing leaves it empty.
+    hintItems.clear();
     for (int c : colors) {
         for (int k = 0; k < columns; ++k)
             for (int r = 0; r < rows; ++r) {
-                const HintCell& at = hintScan_[static_cast<size_t>(r * columns + k)];
+                const HintCell& at = HintCellAt(r, k);
                 if (!at.piece || !at.movable) continue;  // P: where a piece of colour c would be swapped in
-                // Every way below moves a piece of colour c from beside P into it: without one that
-                // can move, P offers nothing (the list is empty by then, so nothing is left over).
-                if (hintItems.empty() && !HintPieceAt(r, k - 1, c, true) && !HintPieceAt(r, k + 1, c, true) &&
-                    !HintPieceAt(r - 1, k, c, true) && !HintPieceAt(r + 1, k, c, true))
-                    continue;
+                // Which cells around P hold a piece of colour c, and which of those can move.
+                const HintCell* around[kAround];
+                unsigned same = 0, moves = 0;
+                for (int d = 0; d < kAround; ++d) {
+                    around[d] = &HintCellAt(r + kOffset[d][0], k + kOffset[d][1]);
+                    same |= unsigned{around[d]->key == c} << d;
+                    moves |= unsigned{around[d]->key == c && around[d]->movable} << d;
+                }
+                // Every way below moves a piece of colour c from beside P into it.
+                if ((moves & 0xFu) == 0) continue;
 
-                // A pattern is the hint when its three cells all fit; the list is only written then.
+                // A pattern is the hint when its three cells all fit.
                 for (const Pattern& pat : kPatterns) {
-                    Item* const fits[3] = {HintPieceAt(r + pat.mover[0], k + pat.mover[1], c, true),
-                                           HintPieceAt(r + pat.first[0], k + pat.first[1], c, false),
-                                           HintPieceAt(r + pat.second[0], k + pat.second[1], c, false)};
-                    const size_t found = size_t{fits[0] != nullptr} + size_t{fits[1] != nullptr} + size_t{fits[2] != nullptr};
-                    if (hintItems.size() + found == 3) {
-                        for (Item* piece : fits)
-                            if (piece) hintItems.emplace_back(piece);
-                        return true;
-                    }
-                    hintItems.clear();
+                    if (!(moves >> pat.mover & 1u) || !(same >> pat.first & 1u) || !(same >> pat.second & 1u)) continue;
+                    for (Around d : {pat.mover, pat.first, pat.second}) hintItems.emplace_back(around[d]->piece);
+                    return true;
                 }
 
                 // P between two pieces of colour c, with a third beside it.
                 std::array<Item*, 4> side{};  // left, right, up, down
-                std::array<bool, 4> sideMoves{};
-                const HintCell* const around[4] = {HintCellAt(r, k - 1), HintCellAt(r, k + 1), HintCellAt(r - 1, k),
-                                                   HintCellAt(r + 1, k)};
-                for (size_t d = 0; d < 4; ++d) {
-                    const HintCell* cell = around[d];
-                    if (cell && cell->piece && cell->matchable && cell->color == c) {
-                        side[d] = cell->piece;
-                        sideMoves[d] = cell->movable;
-                    }
-                }
-                int h = (side[0] ? 1 : 0) + (side[1] ? 1 : 0);
-                int v = (side[2] ? 1 : 0) + (side[3] ? 1 : 0);
+                for (size_t d = 0; d < 4; ++d)
+                    if (same >> d & 1u) side[d] = around[d]->piece;
+                const int h = int(same >> L1 & 1u) + int(same >> R1 & 1u);
+                const int v = int(same >> U1 & 1u) + int(same >> D1 & 1u);
                 std::vector<Item*> move;
                 if (h + v == 3) {
                     size_t lone = 4;  // the side whose piece would move into P
                     for (size_t d = 0; d < 4; ++d)
                         if (side[d] && ((v > h && d < 2) || (h > v && d >= 2))) lone = d;
-                    if (lone < 4 && sideMoves[lone])
+                    if (lone < 4 && (moves >> lone & 1u))
                         for (Item* piece : side)
                             if (piece) move.push_back(piece);
                 } else if (h + v == 4) {
                     // The first movable one in visiting order moves in; its opposite is left out.
                     static constexpr size_t kOpposite[4] = {1, 0, 3, 2};
                     for (size_t d = 0; d < 4; ++d) {
-                        if (!sideMoves[d]) continue;
+                        if (!(moves >> d & 1u)) continue;
                         for (size_t e = 0; e < 4; ++e)
                             if (e != kOpposite[d]) move.push_back(side[e]);
                         break;
@@ -302,7 +300,6 @@ bool Board::GetHintByColor() {
                 }
             }
     }
-    hintItems.clear();
     return false;
 }
 
