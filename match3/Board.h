@@ -266,6 +266,9 @@ public:
     // The cells' factory tells the board of every piece it makes, so the check at rest finds the
     // pieces without walking every object under the board.
     void NotePieceMade(Item* piece);
+    // How many marshmallows, chocolates and rock candies were ever made for this board: while
+    // none were, a destroyed piece has no such neighbour to hurt.
+    int neighbourObstaclesMade = 0;
 
 private:
     // BrokenInvariant's tests without its report: true when it would find nothing.

@@ -32,6 +32,7 @@ void Board::NotePieceMade(Item* piece) {
             piecesMade_.reserve(2 * piecesMade_.size() + 4 * nodes.size());
     }
     piecesMade_.emplace_back(piece);
+    if (piece->IsMarshmallow() || piece->IsChocolate() || piece->IsRockCandy()) ++neighbourObstaclesMade;
 }
 
 // A piece is held when the cell it names as its own holds it, that cell being the board's cell

@@ -194,6 +194,7 @@ void DestroyAll(const std::vector<engine::Handle<Item>>& pieces) {
 }  // namespace
 
 void Board::DestroyNeighborItems(Item* item) {
+    if (neighbourObstaclesMade == 0) return;
     DestroyMarshmallow(item);
     DestroyChocolate(item);
     DestroyRockCandy(item);

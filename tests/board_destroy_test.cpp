@@ -72,6 +72,23 @@ TEST_F(BoardDestroy, NeighbourObstaclesTakeDamageFromCookiesOnly) {
     }
 }
 
+TEST_F(BoardDestroy, AnObstacleMadeAfterTheBoardWasBuiltIsHurtToo) {
+    // A board built without obstacles that is given one later, through its cells' factory.
+    for (ITEM_TYPE obstacle : {ITEM_TYPE::MARSHMALLOW, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::ROCK_CANDY_1}) {
+        SCOPED_TRACE(ToInt(obstacle));
+        engine::Engine::ResetForTest();
+        SetUp();
+        LevelPicture p;
+        p.items = {"B ."};
+        Build(p);
+        ASSERT_NE(At(0, 1)->GenerateItem(obstacle), nullptr);
+        PieceAt(0, 0)->Destroy(false);
+        RunUntilStill();
+        EXPECT_EQ(PieceAt(0, 1), nullptr);
+        EXPECT_EQ(board->destroyingItems, 0);
+    }
+}
+
 TEST_F(BoardDestroy, ChocolateLosesOneLayerPerHitAndEachCounts) {
     for (const char* token : {"C4", "C6"}) {
         SCOPED_TRACE(token);
