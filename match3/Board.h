@@ -304,6 +304,15 @@ private:
     bool RereadDestroyingInScan(const Item* piece) const;
     // GetMatches' answer from what scan_ holds.
     std::vector<std::vector<Item*>> RunsInScan(FIND_DIRECTION direction, int matches) const;
+    // The row runs of three or more in scan_, as a row, its first and its last column.
+    struct ScanRun {
+        int row = 0, first = 0, last = 0;
+    };
+    std::vector<ScanRun> scanRowRuns_;  // (the room kept between calls)
+    void FindRowRunsInScan();
+    // SetBombBreakerOrXBreakerCombine on the row runs found in scan_, with the column runs read
+    // from it too: the same pieces visited in the same order, without a list or a cell walk per piece.
+    void SetCrossingBreakersInScan();
     std::vector<engine::Handle<Item>> followed_;  // FollowDraggedPieces' copy, kept for its room
     // What SetDropTargets reads of a cell, one column at a time (the room kept between calls).
     struct DropCell {

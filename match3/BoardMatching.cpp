@@ -311,22 +311,78 @@ void Board::SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>
     }
 }
 
+void Board::SetCrossingBreakersInScan() {
+    const int rows = scanRows_, cols = scanColumns_;
+    auto key = [&](int i, int j) { return scan_[static_cast<size_t>(i * cols + j)].key; };
+    // A piece of a row run whose column run has three or more too becomes a breaker by the shape
+    // the two runs make; true when it became an X breaker, which ends the search.
+    auto crossing = [&](int i, int j, int left, int right) {
+        Item* p = scan_[static_cast<size_t>(i * cols + j)].piece;
+        Node* cell = p->node.get();
+        if (!cell || p->next != ITEM_TYPE::NONE) return false;
+        int top = i, bottom = i;
+        while (top > 0 && key(top - 1, j) == key(i, j)) --top;
+        while (bottom + 1 < rows && key(bottom + 1, j) == key(i, j)) ++bottom;
+        if (bottom - top + 1 < 3) return false;
+        // On the top or bottom row the crossing can only be an L as far as the board knows.
+        if (!cell->TopNeighbor() || !cell->BottomNeighbor()) {
+            p->next = Item::GetBombBreaker(p->type);
+            return false;
+        }
+        // Inside its column run: a cross, or a T lying on its side. At an end of its column run
+        // with two more beyond, inside its row run: a T, upright or upside down.
+        const bool insideRow = left < j && j < right;
+        if ((top < i && i < bottom) || (insideRow && (top <= i - 2 || bottom >= i + 2))) {
+            p->next = Item::GetXBreaker(p->type);
+            return true;
+        }
+        // An end of both runs: an L.
+        p->next = Item::GetBombBreaker(p->type);
+        return false;
+    };
+    for (const ScanRun& run : scanRowRuns_) {
+        // Each cell of the run lists it: itself, then leftwards, then rightwards.
+        for (int start = run.first; start <= run.last; ++start) {
+            if (crossing(run.row, start, run.first, run.last)) return;
+            for (int j = start - 1; j >= run.first; --j)
+                if (crossing(run.row, j, run.first, run.last)) return;
+            for (int j = start + 1; j <= run.last; ++j)
+                if (crossing(run.row, j, run.first, run.last)) return;
+        }
+    }
+}
+
+void Board::FindRowRunsInScan() {
+    scanRowRuns_.clear();
+    const size_t cols = static_cast<size_t>(scanColumns_);
+    for (int i = 0; i < scanRows_; ++i) {
+        const ScanCell* row = &scan_[static_cast<size_t>(i) * cols];
+        for (size_t first = 0, last = 0; first < cols; first = last + 1) {
+            last = first;
+            while (last + 1 < cols && row[last + 1].key == row[first].key) ++last;
+            if (last - first >= 2) scanRowRuns_.push_back({i, static_cast<int>(first), static_cast<int>(last)});
+        }
+    }
+}
+
 void Board::DestroyMatchSet(const std::vector<std::vector<Item*>>& lists) {
     // The crossings are looked for in the rows as the runs destroyed so far left them. Marking
     // breakers moves no piece, so the rows found stay true until a destruction starts; and a
     // destruction that starts changes only whether its own piece may still join a run, so the
     // board read for the first search is kept and only that piece is read again.
-    std::vector<std::vector<Item*>> rows;
+    std::vector<std::vector<Item*>> rows;  // found cell by cell, when the board cannot be read flat
     bool rowsCurrent = false, scanCurrent = false;
     for (const auto& run : lists) {
         // More than the three copies of one lone run of three: look for crossings.
         if (run.size() == 3 && lists.size() >= 4) {
             if (!rowsCurrent) {
                 if (!scanCurrent) scanCurrent = ReadScan();
-                rows = scanCurrent ? RunsInScan(FIND_DIRECTION::ROW, 3) : GetMatchesByCell(FIND_DIRECTION::ROW, 3);
+                if (scanCurrent) FindRowRunsInScan();
+                else rows = GetMatchesByCell(FIND_DIRECTION::ROW, 3);
                 rowsCurrent = true;
             }
-            SetBombBreakerOrXBreakerCombine(rows);
+            if (scanCurrent) SetCrossingBreakersInScan();
+            else SetBombBreakerOrXBreakerCombine(rows);
         } else if (run.size() == 4) {
             SetColRowBreakerCombine(run);
         } else if (run.size() >= 5) {
