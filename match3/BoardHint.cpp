@@ -177,14 +177,22 @@ Item* MovablePiece(const Node* n) {
     return piece && piece->Movable() ? piece : nullptr;
 }
 
+// The cell's piece when it is of the kind asked for and can move. The kind is asked first: most
+// cells fail it, and whether a piece can move takes a look at its cage.
+template <class Kind>
+Item* MovablePieceOfKind(const Node* n, Kind kind) {
+    Item* piece = n ? n->item.get() : nullptr;
+    return piece && kind(piece->type) && piece->Movable() ? piece : nullptr;
+}
+
 }  // namespace
 
 bool Board::GetHintByRainbowItem() {
     for (int r = 0; r < Rows(); ++r)
         for (int k = 0; k < Columns(); ++k) {
             Node* cell = GetNode(r, k);
-            Item* rainbow = MovablePiece(cell);
-            if (!rainbow || rainbow->type != ITEM_TYPE::COOKIE_RAINBOW) continue;
+            Item* rainbow = MovablePieceOfKind(cell, [](ITEM_TYPE t) { return t == ITEM_TYPE::COOKIE_RAINBOW; });
+            if (!rainbow) continue;
             for (Node* n : Around(cell))
                 if (MovablePiece(n)) {
                     hintItems.emplace_back(rainbow);
@@ -198,10 +206,10 @@ bool Board::GetHintByBreaker() {
     for (int r = 0; r < Rows(); ++r)
         for (int k = 0; k < Columns(); ++k) {
             Node* cell = GetNode(r, k);
-            Item* breaker = MovablePiece(cell);
-            if (!breaker || !Item::IsBreaker(breaker->type)) continue;
+            Item* breaker = MovablePieceOfKind(cell, Item::IsBreaker);
+            if (!breaker) continue;
             for (Node* n : Around(cell))
-                if (Item* other = MovablePiece(n); other && Item::IsBreaker(other->type)) {
+                if (Item* other = MovablePieceOfKind(n, Item::IsBreaker)) {
                     hintItems.emplace_back(other);
                     hintItems.emplace_back(breaker);
                     return true;
