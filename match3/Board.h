@@ -155,6 +155,8 @@ public:
     void CollectWaffle(Waffle* waffle);
     void CollectCage(Cage* cage);
 
+    // The refill: straight falls, new pieces, diagonal slides, then the fall animations. It reads
+    // the cells once; each step alone reads them for itself.
     void Drop();
     void SetDropTargets();
     void GenerateNewItems(bool IsDrop, engine::Vector3 pos);
@@ -314,13 +316,36 @@ private:
     // from it too: the same pieces visited in the same order, without a list or a cell walk per piece.
     void SetCrossingBreakersInScan();
     std::vector<engine::Handle<Item>> followed_;  // FollowDraggedPieces' copy, kept for its room
-    // What SetDropTargets reads of a cell, one column at a time (the room kept between calls).
+    // What a refill knows of every cell, in board order. It is read once when the refill starts
+    // and kept up to date by the refill's own falls, slides and new pieces: nothing else changes a
+    // cell while a refill runs, so its steps need not ask the cells again.
     struct DropCell {
         Node* node = nullptr;
         Item* piece = nullptr;
+        engine::Vector3 home{};  // where the cell holds its piece (NodeLocalPosition)
         bool movable = false, passable = false, storable = false;
+        // An empty cell that can hold a piece: the steps of a refill only act on these.
+        bool IsHole() const { return node && !piece && storable; }
     };
-    std::vector<DropCell> dropColumn_;
+    std::vector<DropCell> dropCells_;
+    int dropRows_ = 0, dropColumns_ = 0;
+    int dropHoles_ = 0;  // how many cells are holes
+    DropCell& DropCellAt(int i, int j) { return dropCells_[static_cast<size_t>(i * dropColumns_ + j)]; }
+    void ReadDropCells();
+    // The lowest empty cell of column j that can hold a piece; -1 when there is none.
+    int LowestHole(int j);
+    // The steps of a refill, on the cells as it read them.
+    void SettleFalls();
+    void FillColumns(bool IsDrop, engine::Vector3 pos);
+    void SlideDiagonally();
+    void StartFalls();
+    // Hands the piece of `from` to `to`, keeping where it is shown.
+    void MovePiece(DropCell& from, DropCell& to);
+    // Works out the cells' homes again when the grid, the first cell's position or the board's
+    // scale has changed since they were: nothing else moves them.
+    void KeepDropHomes();
+    bool dropHomesKnown_ = false;  // for this grid, with the position and scale below
+    engine::Vector3 dropHomesFirst_{}, dropHomesScale_{};
 
 public:
 

@@ -3,6 +3,7 @@
 // reached sideways. Only then do the fall animations start; they just catch the display up.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Random.h"
 #include "engine/Tween.h"
@@ -21,14 +22,6 @@ constexpr float kTolerance = 0.1f;
 
 int Rows() { return LevelLoader::instance ? LevelLoader::instance->row : 0; }
 int Columns() { return LevelLoader::instance ? LevelLoader::instance->column : 0; }
-
-// Hands `piece` from its cell to `to`, keeping where it is shown.
-void MovePiece(Item* piece, Node* from, Node* to) {
-    to->item = piece;
-    piece->node = to;
-    from->item.reset();
-    piece->entity()->SetParent(to->entity(), true);
-}
 
 bool HoldsMovable(const Node* n) { return n && n->item && n->item->Movable(); }
 
@@ -132,35 +125,88 @@ std::vector<engine::Vector3> Node::GetMovePath() const {
 // ---- the board ------------------------------------------------------------------------------
 
 void Board::Drop() {
-    SetDropTargets();
-    GenerateNewItems(true, engine::Vector3::Zero());
-    Move();
-    DropItems();
+    ReadDropCells();
+    SettleFalls();
+    FillColumns(true, engine::Vector3::Zero());
+    SlideDiagonally();
+    StartFalls();
 }
 
 void Board::SetDropTargets() {
-    const int rows = Rows();
-    // One column at a time, read once: only the falls settled here change it, and they are written
-    // into the copy as they are made.
-    std::vector<DropCell>& column = dropColumn_;
-    column.resize(static_cast<size_t>(std::max(0, rows)));
-    for (int j = 0; j < Columns(); ++j) {
-        for (int i = 0; i < rows; ++i) {
-            DropCell& c = column[static_cast<size_t>(i)];
-            c.node = GetNode(i, j);
-            c.piece = c.node ? c.node->item.get() : nullptr;
-            c.movable = c.piece && c.piece->Movable();
-            c.passable = c.node && c.node->CanGoThrough();
-            c.storable = c.node && c.node->CanStoreItem();
-        }
-        for (int i = rows - 1; i >= 0; --i) {
-            DropCell& cell = column[static_cast<size_t>(i)];
-            if (!cell.node || !cell.movable || i + 1 >= rows) continue;
+    ReadDropCells();
+    SettleFalls();
+}
+
+void Board::GenerateNewItems(bool IsDrop, engine::Vector3 pos) {
+    ReadDropCells();
+    FillColumns(IsDrop, pos);
+}
+
+void Board::Move() {
+    ReadDropCells();
+    SlideDiagonally();
+}
+
+void Board::DropItems() {
+    ReadDropCells();
+    StartFalls();
+}
+
+void Board::ReadDropCells() {
+    if (Rows() != dropRows_ || Columns() != dropColumns_) {
+        dropRows_ = Rows();
+        dropColumns_ = Columns();
+        dropCells_.assign(static_cast<size_t>(dropRows_ * dropColumns_), DropCell{});
+        dropHomesKnown_ = false;
+    }
+    const size_t cells = dropCells_.size();
+    dropHoles_ = 0;
+    // Cells not built yet read as none, as GetNode gives them.
+    const size_t built = std::min(nodes.size(), cells);
+    for (size_t order = 0; order < cells; ++order) {
+        DropCell& c = dropCells_[order];
+        c.node = order < built ? nodes[order].get() : nullptr;
+        c.piece = c.node ? c.node->item.get() : nullptr;
+        c.movable = c.piece && c.piece->Movable();
+        // CanGoThrough and CanStoreItem, with one look at the tile.
+        const Tile* tile = c.node ? c.node->tile.get() : nullptr;
+        c.passable = tile && tile->LetsPiecesThrough();
+        c.storable = tile && tile->HoldsPieces();
+        if (c.IsHole()) ++dropHoles_;
+    }
+}
+
+void Board::MovePiece(DropCell& from, DropCell& to) {
+    Item* piece = from.piece;
+    dropHoles_ -= from.IsHole() + to.IsHole();
+    to.node->item = piece;
+    piece->node = to.node;
+    from.node->item.reset();
+    piece->entity()->SetParent(to.node->entity(), true);
+    to.piece = piece;
+    to.movable = piece->Movable();  // now under the new cell's cage, if it has one
+    from.piece = nullptr;
+    from.movable = false;
+    dropHoles_ += from.IsHole() + to.IsHole();
+}
+
+int Board::LowestHole(int j) {
+    for (int i = dropRows_ - 1; i >= 0; --i)
+        if (DropCellAt(i, j).IsHole()) return i;
+    return -1;
+}
+
+void Board::SettleFalls() {
+    for (int j = 0; j < dropColumns_ && dropHoles_ > 0; ++j) {
+        // Only a piece above an empty cell can fall; each fall leaves its hole higher up.
+        for (int i = LowestHole(j) - 1; i >= 0; --i) {
+            DropCell& cell = DropCellAt(i, j);
+            if (!cell.node || !cell.movable) continue;
             int target = i + 1;
-            if (!column[static_cast<size_t>(target)].node || !column[static_cast<size_t>(target)].passable) continue;
-            if (!column[static_cast<size_t>(target)].piece) {
-                for (int k = i + 2; k < rows; ++k) {
-                    const DropCell& below = column[static_cast<size_t>(k)];
+            if (!DropCellAt(target, j).node || !DropCellAt(target, j).passable) continue;
+            if (!DropCellAt(target, j).piece) {
+                for (int k = i + 2; k < dropRows_; ++k) {
+                    const DropCell& below = DropCellAt(k, j);
                     if (!below.node || !below.passable) break;
                     if (!below.piece) {
                         if (below.storable) target = k;
@@ -169,26 +215,45 @@ void Board::SetDropTargets() {
                     }
                 }
             }
-            DropCell& to = column[static_cast<size_t>(target)];
+            DropCell& to = DropCellAt(target, j);
             if (to.piece || !to.storable) continue;
-            MovePiece(cell.piece, cell.node, to.node);
-            to.piece = cell.piece;
-            to.movable = to.piece->Movable();  // now under the new cell's cage, if it has one
-            cell.piece = nullptr;
-            cell.movable = false;
+            MovePiece(cell, to);
         }
     }
 }
 
-void Board::GenerateNewItems(bool IsDrop, engine::Vector3 pos) {
+void Board::KeepDropHomes() {
+    NodeLocalPosition(0, 0);  // the first cell's position is worked out when first asked for
+    auto same = [](engine::Vector3 a, engine::Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (dropHomesKnown_ && same(dropHomesFirst_, firstNodePosition) && same(dropHomesScale_, localScale)) return;
+    for (int i = 0; i < dropRows_; ++i)
+        for (int j = 0; j < dropColumns_; ++j) DropCellAt(i, j).home = NodeLocalPosition(i, j);
+    dropHomesKnown_ = true;
+    dropHomesFirst_ = firstNodePosition;
+    dropHomesScale_ = localScale;
+}
+
+void Board::FillColumns(bool IsDrop, engine::Vector3 pos) {
+    // Only a new marshmallow changes whether one may come, and one is the most a step makes.
+    std::optional<bool> marshmallowAllowed;
     bool madeMarshmallow = false;
-    const int rows = Rows();
+    const int rows = dropRows_;
     const LevelLoader* level = LevelLoader::instance.get();
-    for (int j = 0; j < Columns(); ++j) {
+    for (int j = 0; j < dropColumns_ && dropHoles_ > 0; ++j) {
+        // A cell may get a new piece (CanGenerateNewItem) when it is empty and every cell above can
+        // be crossed and is empty or holds a movable piece: the empty cells of the open stretch from
+        // the top. New pieces go in bottom up and so never change what the cells above them see.
+        int lowestHole = -1;
+        for (int i = 0; i < rows; ++i) {
+            const DropCell& c = DropCellAt(i, j);
+            if (c.IsHole()) lowestHole = i;
+            if (!c.node || !c.passable || (c.piece && !c.movable)) break;
+        }
         int lowestNew = -1;
-        for (int i = rows - 1; i >= 0; --i) {
-            Node* cell = GetNode(i, j);
-            if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
+        int passThrough = -1;  // gap rows on top of the column, counted when first needed
+        for (int i = lowestHole; i >= 0; --i) {
+            DropCell& cell = DropCellAt(i, j);
+            if (!cell.IsHole() || !cell.node->board) continue;
 
             std::optional<std::vector<ITEM_TYPE>> collectibles;
             bool collectibleCandidate = false;
@@ -200,18 +265,20 @@ void Board::GenerateNewItems(bool IsDrop, engine::Vector3 pos) {
                         markers.empty() || std::find(markers.begin(), markers.end(), j) != markers.end();
                 }
             }
-            bool marshmallowAllowed = CheckGenerateMarshmallow();
+            if (!marshmallowAllowed.has_value()) marshmallowAllowed = CheckGenerateMarshmallow();
 
             engine::Vector3 spawn;
             if (pos != engine::Vector3::Zero()) {
                 spawn = pos + engine::Vector3{0, kPitch, 0};
             } else {
                 lowestNew = std::max(lowestNew, i);
-                int passThrough = 0;
-                for (int r = 0; r < rows; ++r) {
-                    Node* n = GetNode(r, j);
-                    if (!n || !n->tile || n->tile->type != TILE_TYPE::PASS_THROUGH) break;
-                    ++passThrough;
+                if (passThrough < 0) {
+                    passThrough = 0;
+                    for (int r = 0; r < rows; ++r) {
+                        Node* n = DropCellAt(r, j).node;
+                        if (!n || !n->tile || n->tile->type != TILE_TYPE::PASS_THROUGH) break;
+                        ++passThrough;
+                    }
                 }
                 // Every new piece of the column shifts up by the same amount: they start stacked in
                 // their final order, the lowest just above the first row that is not a gap.
@@ -221,47 +288,72 @@ void Board::GenerateNewItems(bool IsDrop, engine::Vector3 pos) {
             ITEM_TYPE kind = ITEM_TYPE::COOKIE_RAMDOM;
             if (collectibleCandidate && engine::Random::Range(0, 2) == 1) {
                 kind = (*collectibles)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(collectibles->size())))];
-            } else if (marshmallowAllowed && !madeMarshmallow && engine::Random::Range(0, 2) == 1) {
+            } else if (*marshmallowAllowed && !madeMarshmallow && engine::Random::Range(0, 2) == 1) {
                 kind = ITEM_TYPE::MARSHMALLOW;
                 madeMarshmallow = true;
             } else if (dropTime >= kLongCascade && level) {
                 kind = CalmCookie(*this, *level, i, j);
             }
-            if (Item* piece = cell->GenerateItem(kind))
+            if (Item* piece = cell.node->GenerateItem(kind)) {
                 piece->entity()->SetPosition(IsDrop ? spawn : NodeLocalPosition(i, j));
+                cell.piece = piece;
+                cell.movable = piece->Movable();
+                --dropHoles_;
+            }
         }
     }
 }
 
-void Board::Move() {
-    for (int i = Rows() - 1; i >= 0; --i) {
-        for (int j = 0; j < Columns(); ++j) {
-            Node* cell = GetNode(i, j);
-            if (!cell || cell->item || !cell->CanStoreItem()) continue;
-            Node* source = cell->GetSourceNode();
+void Board::SlideDiagonally() {
+    for (int i = dropRows_ - 1; i >= 0 && dropHoles_ > 0; --i) {
+        for (int j = 0; j < dropColumns_ && dropHoles_ > 0; ++j) {
+            DropCell& cell = DropCellAt(i, j);
+            if (!cell.IsHole()) continue;
+            Node* source = cell.node->GetSourceNode();
             if (!source || !source->item) continue;
             // Where the topmost piece of the source column is shown now, before anything moves:
             // the pieces that enter that column queue behind it.
             engine::Vector3 queue = ColumnFirstItemPosition(0, source->j);
-            std::vector<engine::Vector3> path = cell->GetMovePath();
+            std::vector<engine::Vector3> path = cell.node->GetMovePath();
             // The source's own position always closes the route, wherever the cell sits.
             path.push_back(NodeLocalPosition(source->i, source->j));
             Item* piece = source->item.get();
-            MovePiece(piece, source, cell);
+            MovePiece(DropCellAt(source->i, source->j), cell);
             if (path.size() > 1) {
                 std::reverse(path.begin(), path.end());
                 piece->dropPath = std::move(path);
             }
-            SetDropTargets();
-            GenerateNewItems(true, queue);
+            SettleFalls();
+            FillColumns(true, queue);
         }
     }
 }
 
-void Board::DropItems() {
-    for (int j = 0; j < Columns(); ++j)
-        for (int i = Rows() - 1; i >= 0; --i)
-            if (Node* cell = GetNode(i, j); cell && cell->item) cell->item->Drop();
+namespace {
+
+bool NearHome(engine::Vector3 shown, engine::Vector3 home) {
+    return std::fabs(shown.x - home.x) <= kTolerance && std::fabs(shown.y - home.y) <= kTolerance;
+}
+
+}  // namespace
+
+void Board::StartFalls() {
+    KeepDropHomes();
+    for (int j = 0; j < dropColumns_; ++j) {
+        for (int i = dropRows_ - 1; i >= 0; --i) {
+            const DropCell& cell = DropCellAt(i, j);
+            Item* piece = cell.piece;
+            if (!piece) continue;
+            // What Drop does with a piece that is not falling and has no route: most pieces of a
+            // board are at rest where they belong and stay, the others fall straight to their cell.
+            if (!piece->dropping && piece->dropPath.empty() && piece->node.get() == cell.node && piece->board.get() == this) {
+                const engine::Vector3 shownAt = piece->entity()->position();
+                if (!NearHome(shownAt, cell.home)) piece->FallTo(*this, cell.node, shownAt, cell.home, false);
+                continue;
+            }
+            piece->Drop();
+        }
+    }
 }
 
 // ---- pieces ---------------------------------------------------------------------------------
@@ -307,7 +399,7 @@ void Item::Drop() {
 
     if (dropPath.size() < 2) {
         engine::Vector3 target = home;
-        if (std::fabs(now.x - target.x) <= kTolerance && std::fabs(now.y - target.y) <= kTolerance) {
+        if (NearHome(now, target)) {
             if (reaim) {
                 // Already where the new cell is: the fall it was counted for ends here.
                 object->SetPosition(target);
@@ -317,15 +409,7 @@ void Item::Drop() {
             }
             return;
         }
-        if (!reaim) ++b->droppingItems;
-        fallingTo = cell;
-        // Fall time counts height only; a piece that is not above its cell gets there at once.
-        float duration = std::max(0.0f, (now.y - target.y) / kPitch * TuningDropTime());
-        engine::Tweens::MoveTo(object, target, duration)
-            .SetEase(engine::Ease::Linear)
-            .SetName("drop")
-            .OnStart(WhenFallStarts(this))
-            .OnComplete(WhenFallEnds(this));
+        FallTo(*b, cell, now, target, reaim);
         return;
     }
 
@@ -342,6 +426,19 @@ void Item::Drop() {
         dropPath.insert(dropPath.begin(), now);
     float duration = std::max(0.0f, (now.y - dropPath.back().y) / kPitch * TuningDropTime());
     engine::Tweens::MovePath(object, dropPath, duration)
+        .SetEase(engine::Ease::Linear)
+        .SetName("drop")
+        .OnStart(WhenFallStarts(this))
+        .OnComplete(WhenFallEnds(this));
+}
+
+void Item::FallTo(Board& b, Node* cell, engine::Vector3 shownAt, engine::Vector3 home, bool counted) {
+    dropping = true;
+    if (!counted) ++b.droppingItems;
+    fallingTo = cell;
+    // Fall time counts height only; a piece that is not above its cell gets there at once.
+    float duration = std::max(0.0f, (shownAt.y - home.y) / kPitch * TuningDropTime());
+    engine::Tweens::MoveTo(entity(), home, duration)
         .SetEase(engine::Ease::Linear)
         .SetName("drop")
         .OnStart(WhenFallStarts(this))

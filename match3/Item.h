@@ -139,6 +139,9 @@ public:
 
     // ---- falling (BoardDrop.cpp) ----------------------------------------------------------------
     void Drop();
+    // The straight fall from where the piece is shown to `home`, the position of `cell`; `counted`
+    // when the piece is on the board's fall counter already (a fall aimed again).
+    void FallTo(Board& b, Node* cell, engine::Vector3 shownAt, engine::Vector3 home, bool counted);
     void OnStartDrop();
     void OnCompleteDrop();
 

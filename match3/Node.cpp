@@ -25,10 +25,10 @@ int Node::OrderOnBoard() const {
 
 bool Node::CanStoreItem() const {
     Tile* t = tile.get();
-    return t && (t->type == TILE_TYPE::LIGHT_TILE || t->type == TILE_TYPE::DARD_TILE);
+    return t && t->HoldsPieces();
 }
 
 bool Node::CanGoThrough() const {
     Tile* t = tile.get();
-    return t && t->type != TILE_TYPE::NONE;
+    return t && t->LetsPiecesThrough();
 }

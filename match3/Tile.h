@@ -13,6 +13,9 @@ public:
 
     // True for NONE and PASS_THROUGH: nothing rests here.
     bool NoTile() const { return type == TILE_TYPE::NONE || type == TILE_TYPE::PASS_THROUGH; }
+    // Only light and dark tiles hold pieces; any tile but NONE lets a falling piece cross.
+    bool HoldsPieces() const { return type == TILE_TYPE::LIGHT_TILE || type == TILE_TYPE::DARD_TILE; }
+    bool LetsPiecesThrough() const { return type != TILE_TYPE::NONE; }
     // True when `check` is a playable cell; false for none.
     bool TileNode(const Node* check) const;
 
